@@ -1,0 +1,157 @@
+#include "Schema.h"
+#include "platform/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+void exec(Database& db, const QString& sql)
+{
+    Statement st(db);
+    st.exec(sql);
+}
+
+QString q(const QString& v) { return QLatin1Char('\'') + Sql::quote(v) + QLatin1Char('\''); }
+QString q(const QDate& d) { return q(Sql::date(d)); }
+QString q(qint64 v) { return q(QString::number(v)); }
+QString money(double v) { return q(Text::money(v)); }
+
+qint64 nextKey(Database& db, const char* table, const char* key)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select coalesce(Max(\"%1\"),0) from \"%2\"").arg(QLatin1String(key), QLatin1String(table)));
+    return st.asInteger() + 1;
+}
+}
+
+namespace DeliveredDb {
+void fillDemo(Database& db)
+{
+    db.action([&] {
+        const QDate today = QDate::currentDate();
+        struct Person { const char* imie; const char* nazwisko; const char* stanowisko; };
+        const Person people[] = {{"Jan", "Kowalski", "Przedstawiciel handlowy"},
+                                 {"Anna", "Nowak", "Kierownik działu"},
+                                 {"Piotr", "Wiśniewski", "Serwisant"}};
+        qint64 firstPerson = nextKey(db, "Pracownicy", "ID_P");
+        qint64 p = firstPerson;
+        for (const Person& x : people)
+            exec(db, QStringLiteral("INSERT INTO \"Pracownicy\" VALUES (%1,%2,%3,%4)")
+                         .arg(q(p++), q(QString::fromUtf8(x.imie)), q(QString::fromUtf8(x.nazwisko)),
+                              q(QString::fromUtf8(x.stanowisko))));
+
+        struct Car { const char* producent; const char* marka; const char* poj; const char* rok; const char* rej; };
+        const Car cars[] = {{"Skoda", "Octavia", "1968", "2021", "WA 12345"}, {"Toyota", "Corolla", "1798", "2022", "KR 7T123"}};
+        qint64 s = nextKey(db, "Samochody", "ID_S");
+        QStringList registrations;
+        for (const Car& c : cars) {
+            exec(db, QStringLiteral("INSERT INTO \"Samochody\" VALUES (%1,%2,%3,%4,%5,%6,'aktywny')")
+                         .arg(q(s), q(QLatin1String(c.producent)), q(QLatin1String(c.marka)), q(QLatin1String(c.poj)),
+                              q(QLatin1String(c.rok)), q(QLatin1String(c.rej))));
+            const QDate from(today.year() - 1, 1, 1), to(today.year() + 1, 12, 31);
+            exec(db, QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,%1,%2,'PZU S.A.',%3,%4,%5)")
+                         .arg(q(firstPerson), q(s), q(from), q(to), q(QStringLiteral("POL/%1").arg(s))));
+            exec(db, QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,%1,%2,'Stacja Kontroli Pojazdów',%3,%4)")
+                         .arg(q(firstPerson), q(s), q(from), q(to)));
+            registrations << QLatin1String(c.rej);
+            ++s;
+        }
+
+        const char* companies[][6] = {{"Orlen S.A.", "ul. Chemików 7", "Płock", "09-411", "7740001454", "24 256 00 00"},
+                                      {"Shell Polska Sp. z o.o.", "ul. Bitwy Warszawskiej 7a", "Warszawa", "02-366", "5270008597", "22 555 55 55"},
+                                      {"Restauracja Pod Lipą", "ul. Rynek 3", "Kraków", "31-042", "6760000001", "12 421 11 11"}};
+        qint64 f = nextKey(db, "Firmy", "ID_F");
+        const qint64 firstCompany = f;
+        for (auto& c : companies)
+            exec(db, QStringLiteral("INSERT INTO \"Firmy\" VALUES (%1,%2,%3,%4,%5,%6,%7)")
+                         .arg(q(f++), q(QString::fromUtf8(c[0])), q(QString::fromUtf8(c[1])), q(QString::fromUtf8(c[2])),
+                              q(QString::fromUtf8(c[3])), q(QString::fromUtf8(c[4])), q(QString::fromUtf8(c[5]))));
+
+        const char* hotels[][3] = {{"Hotel Polonia", "Kraków", "ul. Basztowa 25"},
+                                   {"Hotel Mercure", "Gdańsk", "ul. Jana Heweliusza 22"},
+                                   {"Hotel Ibis", "Poznań", "ul. Kazimierza Wielkiego 23"}};
+        qint64 h = nextKey(db, "Hotel", "ID_H");
+        const qint64 firstHotel = h;
+        for (auto& x : hotels)
+            exec(db, QStringLiteral("INSERT INTO \"Hotel\" VALUES (%1,%2,%3,%4,'','','','brak uwag')")
+                         .arg(q(h++), q(QString::fromUtf8(x[0])), q(QString::fromUtf8(x[2])), q(QString::fromUtf8(x[1]))));
+
+        const char* cities[] = {"Kraków", "Gdańsk", "Poznań", "Wrocław", "Łódź", "Lublin"};
+        qint64 d = nextKey(db, "Delegacje", "ID_D");
+        qint64 inv = nextKey(db, "Faktury", "ID_F");
+        qint64 km = nextKey(db, "Kilometrowka", "ID_K");
+        for (qint64 person = firstPerson; person < p; ++person) {
+            for (int t = 0; t < 6; ++t) {
+                const QDate from = today.addDays(-20 * (6 - t) - int(person % 3));
+                const int days = 1 + (t % 3);
+                const QDate to = from.addDays(days - 1);
+                const bool settled = t < 3;
+                const double diety = 45.0 * days;
+                const double advance = t % 2 ? 300 : 0;
+                exec(db, QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\","
+                                        "\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\",\"Nr_Del\",\"Diety\",\"Samochod\",\"Data_P\",\"Data_R\") "
+                                        "VALUES (%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12,%13,%14)")
+                             .arg(q(d), q(person), q(QString::fromUtf8(cities[(t + person) % 6])), money(advance), q(days),
+                                  q(days > 1 ? firstHotel + t % 3 : 1), q(settled ? 1 : 0), q(from), q(to))
+                             .arg(q(QStringLiteral("%1/%2/%3").arg(d).arg(person).arg(from.year())), money(diety),
+                                  q(registrations[t % 2]), settled ? q(to.addDays(2)) : QStringLiteral("NULL"),
+                                  settled ? q(to.addDays(5)) : QStringLiteral("NULL")));
+                for (int i = 0; i < 2 + t % 2; ++i) {
+                    const bool fuel = i == 0;
+                    const double amount = fuel ? 250.0 + 13.37 * t : 48.5 + 10 * i;
+                    exec(db, QStringLiteral("INSERT INTO \"Faktury\" VALUES (%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,NULL,0)")
+                                 .arg(q(inv), q(person), q(d), q(settled ? 1 : 0), q(firstCompany + (fuel ? t % 2 : 2)),
+                                      q(fuel ? QStringLiteral("Paliwo ON") : QStringLiteral("Posiłek")), money(amount),
+                                      q(QStringLiteral("FV/%1/%2").arg(inv).arg(from.year())), q(from))
+                                 .arg(fuel ? QStringLiteral("'%1'").arg(Text::money(amount / 6.2)) : QStringLiteral("0")));
+                    ++inv;
+                }
+                exec(db, QStringLiteral("INSERT INTO \"Kilometrowka\" VALUES (%1,%2,'Warszawa',%3,%4,%5,%6)")
+                             .arg(q(km++), q(from), q(QString::fromUtf8(cities[(t + person) % 6])), q(120 + 40 * t), q(d), q(person)));
+                ++d;
+            }
+        }
+        qint64 fe = nextKey(db, "FakturyEksp", "ID_FE");
+        exec(db, QStringLiteral("INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\","
+                                "\"Kwota\",\"Zaliczka\",\"ID_S\",\"Przebieg\") VALUES (%1,%2,'SERW/1/2026',%3,0,0,%4,'830.00',0,%5,45210)")
+                     .arg(q(fe), q(firstPerson), q(today.addDays(-10)), q(firstCompany), q(s - 1)));
+        exec(db, QStringLiteral("INSERT INTO \"FakturyEkspPoz\" VALUES (%1,%2,'Wymiana oleju i filtrów','830')").arg(q(1), q(fe)));
+    });
+}
+
+void fillBench(Database& db, int trips, int invoices)
+{
+    db.action([&] {
+        const qint64 person = nextKey(db, "Pracownicy", "ID_P");
+        exec(db, QStringLiteral("INSERT INTO \"Pracownicy\" VALUES (%1,'Test','Wydajności','Benchmark')").arg(q(person)));
+        qint64 d = nextKey(db, "Delegacje", "ID_D");
+        qint64 inv = nextKey(db, "Faktury", "ID_F");
+        QSqlQuery trip(db.handle());
+        trip.prepare(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\",\"Hotel\","
+                                    "\"Roz\",\"Data_Od\",\"Data_Do\",\"Nr_Del\",\"Diety\",\"Samochod\") "
+                                    "VALUES (?,?,?,?,?,1,?,?,?,?,?,'')"));
+        QSqlQuery invoice(db.handle());
+        invoice.prepare(QStringLiteral("INSERT INTO \"Faktury\" VALUES (?,?,?,?,1,'Paliwo',?,?,?,10,NULL,0)"));
+        const QDate start(2000, 1, 1);
+        const qint64 firstTrip = d;
+        for (int t = 0; t < trips; ++t, ++d) {
+            const QDate from = start.addDays(t * 2);
+            const QList<QVariant> values = {d, person, QStringLiteral("Kraków"), 100.0, 2, t % 2 ? 1 : 0, from,
+                                            from.addDays(1), QStringLiteral("B/%1").arg(t), 90.0};
+            for (int i = 0; i < values.size(); ++i) trip.bindValue(i, values[i]);
+            if (!trip.exec()) Database::fail(trip.lastError());
+        }
+        for (int i = 0; i < invoices; ++i, ++inv) {
+            const qint64 tripId = trips ? firstTrip + i % trips : 0;
+            const QList<QVariant> values = {inv, person, tripId, (tripId - firstTrip) % 2, 12.34 + i % 100,
+                                            QStringLiteral("B/%1").arg(inv), start.addDays((i % trips) * 2)};
+            for (int k = 0; k < values.size(); ++k) invoice.bindValue(k, values[k]);
+            if (!invoice.exec()) Database::fail(invoice.lastError());
+        }
+    });
+}
+}

@@ -1,0 +1,133 @@
+#include "Schema.h"
+#include "core/SchemaLadder.h"
+#include "platform/Error.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Messages.h"
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+#include <ibase.h>
+
+namespace {
+void exec(Database& db, const QString& sql)
+{
+    Statement st(db);
+    st.exec(sql);
+}
+
+const char* const BaseTables[] = {
+    "CREATE TABLE \"Pracownicy\" (\"ID_P\" INTEGER NOT NULL, \"Imie\" VARCHAR(40), \"Nazwisko\" VARCHAR(60), "
+    "\"Stanowisko\" VARCHAR(60), CONSTRAINT \"PK_Pracownicy\" PRIMARY KEY (\"ID_P\"))",
+    "CREATE TABLE \"Samochody\" (\"ID_S\" INTEGER NOT NULL, \"Producent\" VARCHAR(40), \"Marka\" VARCHAR(40), "
+    "\"Pojemnosc\" VARCHAR(10), \"Rok\" VARCHAR(4), \"Nr_rej\" VARCHAR(12), CONSTRAINT \"PK_Samochody\" PRIMARY KEY (\"ID_S\"))",
+    "CREATE TABLE \"Delegacje\" (\"ID_D\" INTEGER NOT NULL, \"ID_P\" INTEGER, \"Miasto\" VARCHAR(100), "
+    "\"Zaliczka\" NUMERIC(18,2), \"Ilosc_dni\" INTEGER, \"Hotel\" INTEGER, \"Roz\" INTEGER, \"Data_Od\" DATE, "
+    "\"Data_Do\" DATE, \"Nr_Del\" VARCHAR(30), \"Diety\" NUMERIC(18,2), \"Samochod\" VARCHAR(40), "
+    "CONSTRAINT \"PK_Delegacje\" PRIMARY KEY (\"ID_D\"))",
+    "CREATE TABLE \"Faktury\" (\"ID_F\" INTEGER NOT NULL, \"ID_P\" INTEGER, \"ID_D\" INTEGER, \"Roz\" INTEGER, "
+    "\"Wystawil\" INTEGER, \"Towar\" VARCHAR(100), \"Kwota\" NUMERIC(18,2), \"Nr_Fv\" VARCHAR(30), \"Data\" DATE, "
+    "CONSTRAINT \"PK_Faktury\" PRIMARY KEY (\"ID_F\"))",
+    "CREATE TABLE \"Firmy\" (\"ID_F\" INTEGER NOT NULL, \"Nazwa\" VARCHAR(200), \"Ulica\" VARCHAR(100), "
+    "\"Miasto\" VARCHAR(100), \"Kod\" VARCHAR(10), \"Nip\" VARCHAR(20), \"telefon\" VARCHAR(30), "
+    "CONSTRAINT \"PK_Firmy\" PRIMARY KEY (\"ID_F\"))",
+    "CREATE TABLE \"Hotel\" (\"ID_H\" INTEGER NOT NULL, \"Nazwa\" VARCHAR(200), \"Ulica\" VARCHAR(100), "
+    "\"Miasto\" VARCHAR(100), \"Kod\" VARCHAR(10), \"Nip\" VARCHAR(20), \"Telefon\" VARCHAR(30), "
+    "CONSTRAINT \"PK_Hotel\" PRIMARY KEY (\"ID_H\"))",
+    "CREATE TABLE \"JST\" (\"ID\" INTEGER NOT NULL, \"Nazwa\" VARCHAR(100), CONSTRAINT \"PK_JST\" PRIMARY KEY (\"ID\"))",
+    "CREATE TABLE \"Kilometrowka\" (\"ID_K\" INTEGER NOT NULL, \"Data\" DATE, \"Skad\" VARCHAR(100), "
+    "\"Dokad\" VARCHAR(100), \"Kilometry\" DOUBLE PRECISION, \"ID_D\" INTEGER, \"ID_P\" INTEGER, "
+    "CONSTRAINT \"PK_Kilometrowka\" PRIMARY KEY (\"ID_K\"))",
+    "CREATE TABLE \"Stawki\" (\"ID_ST\" INTEGER NOT NULL, \"Wartosc\" NUMERIC(18,2), \"Aktualne\" VARCHAR(1), "
+    "\"Parent\" VARCHAR(10), CONSTRAINT \"PK_Stawki\" PRIMARY KEY (\"ID_ST\"))",
+    "CREATE GENERATOR GEN_PB",
+};
+
+// The columns the trip list, the balance and the invoice lists join and filter by.
+const char* const Indexes[] = {
+    "CREATE INDEX \"IX_Faktury_ID_D\" ON \"Faktury\" (\"ID_D\")",
+    "CREATE INDEX \"IX_Faktury_Wystawil\" ON \"Faktury\" (\"Wystawil\")",
+    "CREATE INDEX \"IX_Delegacje_ID_P\" ON \"Delegacje\" (\"ID_P\", \"Roz\")",
+    "CREATE INDEX \"IX_Delegacje_Hotel\" ON \"Delegacje\" (\"Hotel\")",
+    "CREATE INDEX \"IX_Samochody_Nr_rej\" ON \"Samochody\" (\"Nr_rej\")",
+    "CREATE INDEX \"IX_Kilometrowka_ID_D\" ON \"Kilometrowka\" (\"ID_D\")",
+    "CREATE INDEX \"IX_JST_Nazwa\" ON \"JST\" (\"Nazwa\")",
+    "CREATE INDEX \"IX_FakturyEksp_Roz\" ON \"FakturyEksp\" (\"Roz\", \"Platnosc\")",
+    "CREATE INDEX \"IX_FakturyEkspPoz_ID_FE\" ON \"FakturyEkspPoz\" (\"ID_FE\")",
+    "CREATE INDEX \"IX_Ubezpieczenia_ID_S\" ON \"Ubezpieczenia\" (\"ID_S\")",
+    "CREATE INDEX \"IX_Przeglady_ID_S\" ON \"Przeglady\" (\"ID_S\")",
+    "CREATE INDEX \"IX_Produkt_ID_FV\" ON \"Produkt\" (\"ID_FV\")",
+};
+
+class SilentMessages : public MessageSink {
+public:
+    void info(const QString&) override {}
+    bool ask(const QString&, const QString&) override { return true; }
+    void error(const QString&) override {}
+};
+}
+
+namespace DeliveredDb {
+void createFile(const QString& path)
+{
+    const QByteArray sql = (QStringLiteral("CREATE DATABASE '") + Sql::quote(path) + QStringLiteral("' USER '")
+                            + QLatin1String(Database::UserName) + QStringLiteral("' PASSWORD '")
+                            + QLatin1String(Database::Password)
+                            + QStringLiteral("' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8"))
+                               .toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr)) {
+        char buf[512];
+        const ISC_STATUS* p = status;
+        QStringList parts;
+        while (fb_interpret(buf, sizeof buf, &p)) parts << QString::fromLocal8Bit(buf);
+        throw AppError(parts.join(QLatin1Char('\n')));
+    }
+    isc_detach_database(status, &db);
+}
+
+void createBaseTables(Database& db, const QString& cityListPath)
+{
+    QFile cities(cityListPath);
+    if (!cities.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw AppError(QStringLiteral("Nie można otworzyć listy miejscowości %1: %2").arg(cityListPath, cities.errorString()));
+    QStringList names;
+    QTextStream in(&cities);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) names << line;
+    }
+
+    for (const char* ddl : BaseTables) exec(db, QLatin1String(ddl));  // DDL commits on its own
+    db.action([&] {
+        exec(db, QStringLiteral("INSERT INTO \"Firmy\" VALUES (1, 'Firma nieokreślona', '', '', '', '', '')"));
+        exec(db, QStringLiteral("INSERT INTO \"Hotel\" VALUES (1, 'Bez hotelu', '', '', '', '', '')"));
+        // Polish statutory domestic per diem: 45 zł a day.
+        exec(db, QStringLiteral("INSERT INTO \"Stawki\" VALUES (1, 45, '1', '1d')"));
+        exec(db, QStringLiteral("INSERT INTO \"Stawki\" VALUES (2, 45, '1', '2d')"));
+        int id = 0;
+        for (const QString& name : names)
+            exec(db, QStringLiteral("INSERT INTO \"JST\" VALUES (%1, '%2')").arg(++id).arg(Sql::quote(name)));
+        // The generator continues after the keys given here (the city trigger draws from it later).
+        exec(db, QStringLiteral("SET GENERATOR GEN_PB TO %1").arg(id));
+    });
+}
+
+void upgradeAndIndex(Database& db)
+{
+    SilentMessages silent;
+    MessageSink* previous = Messages::setSink(&silent);
+    try {
+        SchemaLadder(db).run();
+    } catch (...) {
+        Messages::setSink(previous);
+        throw;
+    }
+    Messages::setSink(previous);
+    for (const char* ddl : Indexes) exec(db, QLatin1String(ddl));
+}
+}

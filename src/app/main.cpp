@@ -1,0 +1,17 @@
+#include "app/Windows.h"
+#include "core/Start.h"
+#include "platform/db/Database.h"
+#include <QApplication>
+#include <QLocale>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Delegacje"));
+    // Numbers are written and read with a full stop whatever the system locale says.
+    QLocale::setDefault(QLocale::c());
+    Database db;
+    Windows windows(db);
+    windows.Form7->show();
+    return app.exec();
+}

@@ -1,0 +1,211 @@
+#include "core/SchemaLadder.h"
+#include "platform/Text.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Messages.h"
+#include "platform/db/DataSet.h"
+#include <functional>
+
+namespace {
+const char* const ConfDdl =
+    "Create Table \"Conf\" (\"ID_C\" INTEGER NOT NULL, \"Ver\" DOUBLE PRECISION, CONSTRAINT \"PK_Conf\" PRIMARY KEY (\"ID_C\"));";
+const char* const FakturyEkspDdl =
+    "Create Table \"FakturyEksp\" (\"ID_FE\" INTEGER NOT NULL, \"ID_P\" INTEGER NOT NULL, \"Nr_Fv\" CHAR(20), \"Data\" DATE, "
+    "\"Roz\" INTEGER NOT NULL, \"Platnosc\" DOUBLE PRECISION, \"Wystawil\" INTEGER NOT NULL, \"Towar\" CHAR(20), "
+    "\"Kwota\" VARCHAR(24),CONSTRAINT \"PK_FakturyEksp\" PRIMARY KEY (\"ID_FE\"));";
+const char* const UbezpieczeniaDdl =
+    "Create Table \"Ubezpieczenia\" (\"ID_UB\" INTEGER NOT NULL, \"ID_P\" INTEGER NOT NULL, \"ID_S\" INTEGER NOT NULL, "
+    "\"Ubezpieczyciel\" CHAR(100), \"DataOD\" DATE, \"DataDO\" DATE, \"NR_P\" CHAR(20),CONSTRAINT \"PK_Ubezpieczenia\" "
+    "PRIMARY KEY (\"ID_UB\"));";
+const char* const PrzegladyDdl =
+    "Create Table \"Przeglady\" (\"ID_PR\" INTEGER NOT NULL, \"ID_P\" INTEGER NOT NULL, \"ID_S\" INTEGER NOT NULL, "
+    "\"Wystawil\" CHAR(100), \"Data_Od\" DATE, \"Data_Do\" DATE,CONSTRAINT \"PK_Przeglady\" PRIMARY KEY (\"ID_PR\"));";
+const char* const FakturyEkspPozDdl =
+    "Create Table \"FakturyEkspPoz\" (\"ID_Poz\" INTEGER NOT NULL, \"ID_FE\" INTEGER NOT NULL, \"Nazwa\" CHAR(100), "
+    "\"Kwota\" VARCHAR(24),CONSTRAINT \"PK_FakturyEkspPoz\" PRIMARY KEY (\"ID_Poz\"));";
+const char* const ProduktDdl =
+    "Create Table \"Produkt\" (\"ID_PROD\" INTEGER NOT NULL, \"ProduktA\" INTEGER, \"ProduktB\" INTEGER, \"ProduktC\" INTEGER, "
+    "\"ProduktD\" INTEGER, \"ProduktE\" INTEGER, \"ProduktF\" INTEGER, \"ProduktG\" INTEGER, \"ProduktH\" INTEGER, "
+    "\"ProduktI\" INTEGER, \"ProduktJ\" INTEGER, \"Ogolne\" INTEGER, \"Inne\" VARCHAR(50),CONSTRAINT \"PK_Produkt\" "
+    "PRIMARY KEY (\"ID_PROD\"));";
+
+QString trigger(const char* name, const char* table, const char* key)
+{
+    return QStringLiteral("CREATE TRIGGER %1 FOR \"%2\" ACTIVE BEFORE INSERT POSITION 0 AS BEGIN NEW.%3 = GEN_ID(GEN_PB,1); END")
+        .arg(QLatin1String(name), QLatin1String(table), QLatin1String(key));
+}
+
+QString updateMessage(const char* v) { return QStringLiteral("Baza zostanie teraz zaktualizowana do wersji ") + QLatin1String(v); }
+
+// Stops the ladder after the step a caller asked for.
+struct StopHere {};
+}
+
+QString SchemaLadder::versionText() const { return Text::number(version_); }
+
+void SchemaLadder::exec(const QString& sql)
+{
+    Statement st(db_);
+    st.exec(sql);
+}
+
+bool SchemaLadder::tableExists(const QString& table)
+{
+    Statement st(db_);
+    st.exec(QStringLiteral("Select COUNT(\"RDB$RELATION_NAME\") from \"RDB$RELATIONS\" where \"RDB$RELATION_NAME\"='")
+            + Sql::quote(table) + QStringLiteral("';"));
+    return st.asInteger() != 0;
+}
+
+void SchemaLadder::readVersion()
+{
+    Statement st(db_);
+    st.exec(read_ == Read::Quoted ? QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"='1';")
+                                  : QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1;"));
+    version_ = st.asFloat();
+}
+
+void SchemaLadder::setVersion(const QString& v)
+{
+    // Steps up to 1.6 name the key column unquoted, later ones quoted; both reach the same column.
+    const bool early = Text::toFloat(v) < 1.7;
+    exec(QStringLiteral("UPDATE \"Conf\" SET \"Ver\"=") + v
+         + (early ? QStringLiteral(" where ID_C=1;") : QStringLiteral(" where \"ID_C\"=1;")));
+    readVersion();
+}
+
+bool SchemaLadder::due(const QString& step, Test test) const
+{
+    if (test == Test::Numeric) return version_ < Text::toFloat(step);
+    return versionText() < step;  // byte order of the texts: "1.9" < "2" < "2.1"
+}
+
+void SchemaLadder::run(const QString& lastStep)
+{
+    auto stopAfter = [&](const char* step) {
+        if (!lastStep.isEmpty() && lastStep == QLatin1String(step)) throw StopHere{};
+    };
+    // A step that only announces itself and raises the version.
+    auto plainStep = [&](const char* v, Test test) {
+        if (due(QLatin1String(v), test)) {
+            Messages::info(updateMessage(v));
+            setVersion(QLatin1String(v));
+        }
+        stopAfter(v);
+    };
+    auto step = [&](const char* v, Test test, const std::function<void()>& body) {
+        if (due(QLatin1String(v), test)) {
+            Messages::info(updateMessage(v));
+            body();
+            setVersion(QLatin1String(v));
+        }
+        stopAfter(v);
+    };
+    // Makes its table when missing; 1.4 and 1.5 stay silent and keep the version when it exists.
+    auto tableStep = [&](const char* v, const char* table, const char* ddl) {
+        if (due(QLatin1String(v), Test::Text) && !tableExists(QLatin1String(table))) {
+            Messages::info(updateMessage(v));
+            exec(QLatin1String(ddl));
+            setVersion(QLatin1String(v));
+        }
+        stopAfter(v);
+    };
+
+    try {
+        read_ = Read::Quoted;
+        if (!tableExists(QStringLiteral("Conf"))) {
+            Messages::info(updateMessage("0.9"));
+            exec(QLatin1String(ConfDdl));
+            exec(QStringLiteral("Insert INTO \"Conf\" Values (1,0.9);"));
+        }
+        readVersion();
+        stopAfter("0.9");
+
+        step("1.0", Test::Numeric, [&] {
+            // Trips named their car by make; point them at the registration instead, car by car in key order.
+            DataSet keys(db_);
+            keys.open(QStringLiteral("Select \"ID_S\" from \"Samochody\" order by \"ID_S\";"));
+            for (int r = 0; r < keys.recordCount(); ++r) {
+                DataSet car(db_);
+                car.open(QStringLiteral("Select \"Marka\",\"Nr_rej\" from \"Samochody\" where \"ID_S\"='")
+                         + keys.value(r, 0).asString() + QStringLiteral("';"));
+                exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Samochod\"='") + Sql::quote(car.field(1).asString())
+                     + QStringLiteral("' where \"Samochod\"='") + Sql::quote(car.field(0).asString())
+                     + QStringLiteral("';"));
+            }
+        });
+        step("1.1", Test::Numeric, [&] { exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"Paliwo\" Float;")); });
+        step("1.2", Test::Numeric, [&] {
+            exec(QStringLiteral("ALTER TABLE \"Stawki\" ADD \"Uwagi\" Char(100);"));
+            exec(QStringLiteral("UPDATE \"Stawki\" SET \"Uwagi\"='brak uwag';"));
+        });
+        step("1.3", Test::Text, [&] {
+            exec(QStringLiteral("ALTER TABLE \"Hotel\" ADD \"Uwagi\" Char(500);"));
+            exec(QStringLiteral("UPDATE \"Hotel\" SET \"Uwagi\"='brak uwag';"));
+        });
+        tableStep("1.4", "FakturyEksp", FakturyEkspDdl);
+        tableStep("1.5", "Ubezpieczenia", UbezpieczeniaDdl);
+        if (due(QStringLiteral("1.6"), Test::Text)) {
+            const bool exists = tableExists(QStringLiteral("Przeglady"));
+            Messages::info(updateMessage("1.6"));
+            if (!exists) exec(QLatin1String(PrzegladyDdl));
+            setVersion(QStringLiteral("1.6"));
+        }
+        stopAfter("1.6");
+        plainStep("1.7", Test::Numeric);
+        read_ = Read::Plain;
+        step("1.8", Test::Text,
+             [&] { exec(QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"Zaliczka\" DOUBLE PRECISION;")); });
+        plainStep("1.9", Test::Text);
+        if (due(QStringLiteral("2"), Test::Text)) {
+            Messages::info(updateMessage("2.0"));
+            exec(QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"ID_S\" Integer;"));
+            setVersion(QStringLiteral("2.0"));
+        }
+        stopAfter("2.0");
+        if (due(QStringLiteral("2.1"), Test::Text)) {
+            const bool exists = tableExists(QStringLiteral("FakturyEkspPoz"));
+            Messages::info(updateMessage("2.1"));
+            if (!exists) exec(QLatin1String(FakturyEkspPozDdl));
+            setVersion(QStringLiteral("2.1"));
+        }
+        stopAfter("2.1");
+        step("2.2", Test::Text, [&] {
+            exec(trigger("TRIG_Ubezpieczenia_1", "Ubezpieczenia", "ID_UB"));
+            exec(trigger("TRIG_Przeglady_1", "Przeglady", "ID_PR"));
+        });
+        step("2.3", Test::Text, [&] { exec(QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"Przebieg\" FLOAT;")); });
+        plainStep("2.4", Test::Text);
+        step("2.5", Test::Text, [&] { exec(QStringLiteral("ALTER TABLE \"Samochody\" ADD \"Status\" CHAR(12);")); });
+        step("2.6", Test::Text, [&] { exec(trigger("TRIG_JST_1", "JST", "ID")); });
+        if (due(QStringLiteral("2.7"), Test::Text)) {
+            const bool exists = tableExists(QStringLiteral("Produkt"));
+            Messages::info(updateMessage("2.7"));
+            if (!exists) {
+                exec(QLatin1String(ProduktDdl));
+                exec(trigger("TRIG_PROD_1", "Produkt", "ID_PROD"));
+            }
+            exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER, ADD \"ID_PROD\" INTEGER;"));
+            setVersion(QStringLiteral("2.7"));
+        }
+        stopAfter("2.7");
+        step("2.8", Test::Text, [&] { exec(QStringLiteral("ALTER TABLE \"Produkt\" ADD \"ID_FV\" INTEGER;")); });
+        plainStep("2.9", Test::Text);
+        step("3.0", Test::Numeric,
+             [&] { exec(QStringLiteral("ALTER TABLE \"Delegacje\" ADD \"Data_P\" Date, ADD \"Data_R\" Date;")); });
+        if (due(QStringLiteral("3.1"), Test::Text)) {
+            Messages::info(updateMessage("3.1"));
+            Messages::info(QStringLiteral("Poprawki: \rPoprawiony blad konwersji przy edycji faktury"));
+            setVersion(QStringLiteral("3.1"));
+        }
+        stopAfter("3.1");
+        if (due(QStringLiteral("3.2"), Test::Text)) {
+            Messages::info(updateMessage("3.2"));
+            Messages::info(QStringLiteral("Poprawki: \rDodano opcje wlaczania/wylaczania aktualizacji"));
+            exec(QStringLiteral("INSERT INTO \"Conf\" Values(2,1);"));
+            setVersion(QStringLiteral("3.2"));
+        }
+    } catch (const StopHere&) {
+    }
+}

@@ -1,0 +1,107 @@
+#include "core/Start.h"
+#include "app/Windows.h"
+#include "core/Main.h"
+#include "core/SchemaLadder.h"
+#include "platform/Error.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
+    : Form(QStringLiteral("Start"), parent), db(db), windows(windows)
+{
+    IBQuery1 = new DataSet(db, this);
+    Label1 = new QLabel(QStringLiteral("Wybierz pracownika"), this);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Button1 = new QPushButton(QStringLiteral("info"), this);
+    Button1->setAutoDefault(false);
+    Button1->setMaximumWidth(50);
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    DBGrid1->setColumns({{QStringLiteral("Imie"), QString(), true, 140},
+                         {QStringLiteral("Nazwisko"), QString(), true, 180},
+                         {QStringLiteral("Stanowisko"), QString(), true, 200},
+                         {QStringLiteral("ID_P"), QString(), false, 40}});
+    BitBtn2 = new QPushButton(QStringLiteral("Wybierz"), this);
+    BitBtn2->setDefault(true);
+    BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
+    BitBtn3->setAutoDefault(false);
+    conf = new QPlainTextEdit(this);
+    conf->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addStretch();
+    top->addWidget(Button1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid1);
+    layout->addLayout(buttons);
+    resize(600, 400);
+
+    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    // Closing the start window by any means ends the program.
+    connect(this, &QDialog::finished, this, [this] { this->db.disconnect(); });
+
+    guard([this] { FormCreate(); });
+}
+
+void TForm7::FormCreate()
+{
+    // conf.txt holds the database name, byte for byte: a file path or host:path.
+    QFile file(QStringLiteral("conf.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Nie można odczytać pliku conf.txt: ") + file.errorString());
+    conf->setPlainText(QString::fromUtf8(file.readAll()));
+    db.connect(conf->toPlainText());
+}
+
+void TForm7::FormShow()
+{
+    SchemaLadder(db).run();
+    IBQuery1->open(QStringLiteral("select \"Imie\", \"Nazwisko\", \"Stanowisko\", \"ID_P\" from \"Pracownicy\";"));
+    DBGrid1->setFocus();
+}
+
+void TForm7::BitBtn2Click()
+{
+    TForm1* main = windows.Form1;
+    main->CurrentEmployeeId = IBQuery1->fieldByName(QStringLiteral("ID_P")).asInteger();
+    main->CurrentEmployeeName = IBQuery1->fieldByName(QStringLiteral("Imie")).asString() + QLatin1Char(' ')
+                                + IBQuery1->fieldByName(QStringLiteral("Nazwisko")).asString();
+    hide();
+    ModalHost::show(*main);
+    close();
+}
+
+void TForm7::BitBtn3Click()
+{
+    db.disconnect();
+    close();
+}
+
+void TForm7::Button1Click()
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1;"));
+    QString server = db.serverVersion();
+    if (server.isEmpty()) server = QStringLiteral("nieznana");
+    Messages::info(QStringLiteral("wersja aplikacji: ") + st.asString() + QLatin1Char('\r') + QStringLiteral("wersja serwera: ")
+                   + server);
+}

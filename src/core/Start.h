@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/ui/Widgets.h"
+
+class DataGrid;
+class DataSet;
+class Database;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class Windows;
+
+// "Start": connects to the database named in conf.txt, brings its schema up to date and lets the
+// user choose the employee to work as. It is the main form: closing it ends the program.
+class TForm7 : public Form {
+    Q_OBJECT
+public:
+    TForm7(Database& db, Windows& windows, QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    DataGrid* DBGrid1;
+    QPushButton* BitBtn2;   // "Wybierz"
+    QPushButton* BitBtn3;   // "Koniec"
+    QPushButton* Button1;   // "info"
+    QPlainTextEdit* conf;   // hidden buffer for small text files
+    DataSet* IBQuery1;      // employee list
+
+    void FormCreate();
+    void FormShow() override;
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void Button1Click();
+
+private:
+    Database& db;
+    Windows& windows;
+};

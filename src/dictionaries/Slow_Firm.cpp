@@ -1,0 +1,7 @@
+#include "dictionaries/Slow_Firm.h"
+
+TFirmy::TFirmy(Database& db, Windows& windows, QWidget* parent)
+    : Form(QStringLiteral("Slownik Firm"), parent), db(db), windows(windows)
+{
+    resize(640, 420);
+}

@@ -1,0 +1,47 @@
+#include "platform/Text.h"
+#include "platform/Error.h"
+#include <cmath>
+
+namespace Text {
+QString number(double v)
+{
+    if (v == 0) return QStringLiteral("0");  // also folds -0
+    QString s = QString::number(v, 'g', 15);
+    return s;
+}
+
+double roundCents(double v)
+{
+    // Scale with a nudge so values such as 1.005 (stored as 1.00499999...) round as typed.
+    const double scaled = v * 100.0;
+    double r = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7));
+    return r / 100.0;
+}
+
+QString money(double v)
+{
+    double r = roundCents(v);
+    if (r == 0) r = 0;  // no "-0.00"
+    return QString::number(r, 'f', 2);
+}
+
+double toFloat(const QString& text)
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    double v = t.toDouble(&ok);
+    if (!ok || t.isEmpty() || t.contains(QLatin1Char(',')) || !std::isfinite(v))
+        throw AppError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return v;
+}
+
+qint64 toInteger(const QString& text)
+{
+    bool ok = false;
+    qint64 v = text.trimmed().toLongLong(&ok);
+    if (!ok) throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
+}
+
+QString date(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// Number and date texts as the program shows, parses and writes them (full stop as separator).
+namespace Text {
+// Shortest text of a float, at most 15 significant digits, no thousands separator ("1", "3.2", "120.5").
+QString number(double v);
+// Money with exactly two decimals, rounded at the cent ("1234.50").
+QString money(double v);
+// Rounds to whole cents, half away from zero.
+double roundCents(double v);
+// Strict parsing; throws AppError with the conversion error text on bad input.
+double toFloat(const QString& text);
+qint64 toInteger(const QString& text);
+QString date(const QDate& d);
+}

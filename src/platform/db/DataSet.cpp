@@ -1,0 +1,162 @@
+#include "platform/db/DataSet.h"
+#include "platform/Error.h"
+#include "platform/Text.h"
+#include "platform/db/Database.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+QString Field::asString() const
+{
+    if (isNull()) return QString();
+    switch (v_.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Text::number(v_.toDouble());
+    case QMetaType::QDate:
+        return Text::date(v_.toDate());
+    case QMetaType::QDateTime:
+        return v_.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    default:
+        return v_.toString();
+    }
+}
+
+qint64 Field::asInteger() const
+{
+    if (isNull()) return 0;
+    switch (v_.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return qint64(std::llround(v_.toDouble()));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+        return v_.toLongLong();
+    default:
+        return Text::toInteger(v_.toString());
+    }
+}
+
+double Field::asFloat() const
+{
+    if (isNull()) return 0;
+    switch (v_.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Text::toFloat(v_.toString());
+    default:
+        return v_.toDouble();
+    }
+}
+
+QDate Field::asDate() const
+{
+    if (isNull()) return QDate();
+    if (v_.typeId() == QMetaType::QDate) return v_.toDate();
+    if (v_.typeId() == QMetaType::QDateTime) return v_.toDateTime().date();
+    const QDate d = QDate::fromString(v_.toString().trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) throw AppError(QStringLiteral("'%1' is not a valid date").arg(v_.toString()));
+    return d;
+}
+
+DataSet::DataSet(Database& db, QObject* parent) : QObject(parent), db_(db) {}
+
+void DataSet::open(const QString& sql)
+{
+    close();
+    sql_ = sql;
+    QSqlQuery q(db_.handle());
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) Database::fail(q.lastError());
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    QVector<QVector<QVariant>> rows;
+    const int n = rec.count();
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) row[i] = q.value(i);
+        rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid()) Database::fail(q.lastError());
+    names_ = names;
+    rows_ = std::move(rows);
+    open_ = true;
+    current_ = rows_.isEmpty() ? -1 : 0;
+    eof_ = rows_.isEmpty();
+    emit reset();
+    emit currentRowChanged(current_);
+}
+
+void DataSet::close()
+{
+    if (!open_ && rows_.isEmpty() && names_.isEmpty()) return;
+    open_ = false;
+    rows_.clear();
+    names_.clear();
+    current_ = -1;
+    eof_ = true;
+    emit reset();
+    emit currentRowChanged(current_);
+}
+
+int DataSet::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Field DataSet::value(int row, int col) const
+{
+    if (row < 0 || row >= rows_.size() || col < 0 || col >= names_.size()) return Field();
+    return Field(rows_[row][col]);
+}
+
+Field DataSet::field(int i) const { return value(current_, i); }
+
+Field DataSet::fieldByName(const QString& name) const
+{
+    if (!open_) return Field();
+    const int i = fieldIndex(name);
+    if (i < 0) throw AppError(QStringLiteral("Field '%1' not found").arg(name));
+    return field(i);
+}
+
+void DataSet::setCurrentRow(int row)
+{
+    if (rows_.isEmpty()) {
+        eof_ = true;
+        return;
+    }
+    row = qBound(0, row, int(rows_.size()) - 1);
+    eof_ = false;
+    if (row == current_) return;
+    current_ = row;
+    emit currentRowChanged(current_);
+}
+
+void DataSet::next()
+{
+    if (rows_.isEmpty() || current_ >= rows_.size() - 1) {
+        eof_ = true;  // the last row stays current, as the toolkit does
+        return;
+    }
+    setCurrentRow(current_ + 1);
+}
+
+bool DataSet::locate(const QString& fieldName, const QString& val)
+{
+    const int col = fieldIndex(fieldName);
+    if (col < 0) return false;
+    for (int r = 0; r < rows_.size(); ++r)
+        if (Field(rows_[r][col]).asString() == val) {
+            setCurrentRow(r);
+            return true;
+        }
+    return false;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class Database;
+
+// One value read from a data set or statement, with the toolkit's conversions:
+// NULL (or a missing row) reads as 0 / empty text; bad text throws the conversion error.
+class Field {
+public:
+    Field() = default;
+    explicit Field(const QVariant& v) : v_(v) {}
+    bool isNull() const { return v_.isNull() || !v_.isValid(); }
+    QVariant value() const { return v_; }
+    QString asString() const;
+    qint64 asInteger() const;
+    double asFloat() const;
+    QDate asDate() const;
+private:
+    QVariant v_;
+};
+
+// A query result read wholly into memory when opened, so that a commit never closes what a window shows.
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSet(Database& db, QObject* parent = nullptr);
+
+    // Runs the SELECT and reads every row; on failure the set stays closed and AppError is thrown.
+    void open(const QString& sql);
+    void close();
+    bool isOpen() const { return open_; }
+    QString sql() const { return sql_; }
+
+    int recordCount() const { return int(rows_.size()); }
+    int fieldCount() const { return int(names_.size()); }
+    QString fieldName(int i) const { return names_.value(i); }
+    // Case-insensitive, as unquoted aliases come back in upper case; -1 when absent.
+    int fieldIndex(const QString& name) const;
+
+    // Fields of the current row (an empty or closed set reads as NULL).
+    Field field(int i) const;
+    Field fieldByName(const QString& name) const;
+    Field value(int row, int col) const;
+
+    int currentRow() const { return current_; }
+    void setCurrentRow(int row);
+    void first() { setCurrentRow(0); }
+    void next();
+    bool eof() const { return eof_; }
+    // Makes the first row whose field equals value (compared as text) current.
+    bool locate(const QString& field, const QString& value);
+
+signals:
+    void reset();                 // opened or closed: rows and fields replaced
+    void currentRowChanged(int row);
+
+private:
+    Database& db_;
+    QString sql_;
+    bool open_ = false;
+    bool eof_ = true;
+    int current_ = -1;
+    QStringList names_;
+    QVector<QVector<QVariant>> rows_;
+};

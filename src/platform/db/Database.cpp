@@ -1,0 +1,127 @@
+#include "platform/db/Database.h"
+#include "platform/Error.h"
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <ibase.h>
+
+namespace {
+QAtomicInt connectionCounter;
+}
+
+Database::Database()
+    : connectionName_(QStringLiteral("delegacje-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Database::~Database()
+{
+    try {
+        disconnect();
+    } catch (...) {
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void Database::fail(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty()) text = error.text().trimmed();
+    if (text.isEmpty()) text = QStringLiteral("Nieznany błąd bazy danych");
+    throw AppError(text);
+}
+
+void Database::connect(const QString& name)
+{
+    disconnect();
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+    if (!db.isValid())
+        throw AppError(QStringLiteral("Brak sterownika bazy danych Firebird (QIBASE)"));
+    name_ = name;
+    db.setDatabaseName(name);
+    db.setUserName(QLatin1String(UserName));
+    db.setPassword(QLatin1String(Password));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open()) fail(db.lastError());
+}
+
+void Database::disconnect()
+{
+    if (!QSqlDatabase::contains(connectionName_)) return;
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (!db.isOpen()) return;
+    if (actionDepth_ > 0) {
+        db.commit();
+        actionDepth_ = 0;
+    }
+    db.close();
+}
+
+bool Database::isConnected() const
+{
+    return QSqlDatabase::contains(connectionName_) && QSqlDatabase::database(connectionName_, false).isOpen();
+}
+
+QSqlDatabase Database::handle() const
+{
+    ensureConnected();
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+void Database::ensureConnected() const
+{
+    if (!QSqlDatabase::contains(connectionName_) || !QSqlDatabase::database(connectionName_, false).isOpen())
+        throw AppError(QStringLiteral("Brak połączenia z bazą danych"));
+}
+
+QString Database::serverVersion()
+{
+    QSqlDatabase db = handle();
+    QVariant h = db.driver()->handle();
+    if (h.isValid() && h.metaType().sizeOf() == int(sizeof(isc_db_handle))) {
+        isc_db_handle dbh = *static_cast<isc_db_handle*>(h.data());
+        ISC_STATUS_ARRAY status;
+        const char items[] = {isc_info_firebird_version, isc_info_end};
+        char buffer[512] = {};
+        if (dbh && !isc_database_info(status, &dbh, sizeof(items), items, sizeof(buffer), buffer)
+            && buffer[0] == isc_info_firebird_version) {
+            // item, 2-byte length, count, then length-prefixed texts; the first one is the full version
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(buffer) + 3;
+            if (p[0] > 0) {
+                int len = p[1];
+                return QString::fromLatin1(reinterpret_cast<const char*>(p + 2), len);
+            }
+        }
+    }
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("select rdb$get_context('SYSTEM','ENGINE_VERSION') from rdb$database")) && q.next())
+        return QStringLiteral("Firebird ") + q.value(0).toString();
+    return QString();
+}
+
+void Database::action(const std::function<void()>& fn)
+{
+    QSqlDatabase db = handle();
+    if (actionDepth_ > 0) {
+        fn();
+        return;
+    }
+    if (!db.transaction()) fail(db.lastError());
+    actionDepth_ = 1;
+    try {
+        fn();
+    } catch (...) {
+        actionDepth_ = 0;
+        db.rollback();
+        throw;
+    }
+    actionDepth_ = 0;
+    if (!db.commit()) {
+        QSqlError e = db.lastError();
+        db.rollback();
+        fail(e);
+    }
+}

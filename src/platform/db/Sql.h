@@ -1,0 +1,14 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// The single place where a typed value enters SQL text.
+namespace Sql {
+// Doubles single quotes and adds nothing else: the fragments around it keep their own quotes.
+QString quote(const QString& value);
+// The date text statements use: yyyy-MM-dd (the Polish short date form).
+QString date(const QDate& d);
+// Escapes LIKE wildcards (with '\') where an exact match is meant; pair with likeEscapeClause.
+QString likeLiteral(const QString& value);
+inline const char* likeEscapeClause() { return " ESCAPE '\\'"; }
+}

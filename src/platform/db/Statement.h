@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+class Database;
+
+// Executes one SQL text and keeps the first value of its first row (if any).
+class Statement {
+public:
+    explicit Statement(Database& db) : db_(db) {}
+    // Throws AppError with the engine's text when the statement fails.
+    void exec(const QString& sql);
+    QVariant value() const { return value_; }
+    // The first value in the toolkit's conversions: NULL or no row reads as 0 / empty text.
+    qint64 asInteger() const;
+    double asFloat() const;
+    QString asString() const;
+
+private:
+    Database& db_;
+    QVariant value_;
+};

@@ -1,0 +1,122 @@
+#include "platform/ui/DataGrid.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include <QHeaderView>
+
+DataSetModel::DataSetModel(DataSet& data, QObject* parent) : QAbstractTableModel(parent), data_(data)
+{
+    connect(&data_, &DataSet::reset, this, [this] {
+        beginResetModel();
+        refreshMapping();
+        endResetModel();
+    });
+}
+
+void DataSetModel::setColumns(const QVector<GridColumn>& columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    refreshMapping();
+    endResetModel();
+}
+
+void DataSetModel::refreshMapping()
+{
+    fieldOf_.clear();
+    if (columns_.isEmpty()) {
+        for (int i = 0; i < data_.fieldCount(); ++i) fieldOf_ << i;
+        return;
+    }
+    for (const GridColumn& c : columns_) fieldOf_ << data_.fieldIndex(c.field);
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid()) return 0;
+    return columns_.isEmpty() ? data_.fieldCount() : columns_.size();
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : data_.recordCount(); }
+
+Field DataSetModel::cell(int row, int column) const
+{
+    if (column < 0 || column >= fieldOf_.size()) return Field();
+    return data_.value(row, fieldOf_[column]);
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    const bool money = !columns_.isEmpty() && columns_[index.column()].format == GridColumn::Format::Money;
+    if (role == Qt::DisplayRole) {
+        const Field f = cell(index.row(), index.column());
+        if (money && !f.isNull()) return Text::money(f.asFloat());
+        return f.asString();
+    }
+    if (role == Qt::TextAlignmentRole && money) return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Vertical) return {};
+    if (columns_.isEmpty()) return data_.fieldName(section);
+    const GridColumn& c = columns_.value(section);
+    return c.title.isEmpty() ? c.field : c.title;
+}
+
+DataGrid::DataGrid(DataSet& data, QWidget* parent) : QTableView(parent), data_(data), model_(new DataSetModel(data, this))
+{
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    setTabKeyNavigation(false);
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) { if (cur.isValid()) data_.setCurrentRow(cur.row()); });
+    connect(&data_, &DataSet::currentRowChanged, this, &DataGrid::followDataSet);
+    connect(&data_, &DataSet::reset, this, &DataGrid::applyColumns);
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) { emit cellClicked(i.row(), i.column()); });
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit cellDoubleClicked(i.row(), i.column()); });
+}
+
+void DataGrid::setColumns(const QVector<GridColumn>& columns)
+{
+    model_->setColumns(columns);
+    applyColumns();
+}
+
+void DataGrid::applyColumns()
+{
+    const auto& cols = model_->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        setColumnHidden(i, !cols[i].visible);
+        setColumnWidth(i, cols[i].width);
+    }
+    followDataSet(data_.currentRow());
+}
+
+void DataGrid::followDataSet(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) return;
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() == row) return;
+    int col = 0;
+    while (col < model_->columnCount() - 1 && isColumnHidden(col)) ++col;
+    const QModelIndex idx = model_->index(row, col);
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(idx);
+}
+
+Field DataGrid::cell(int column) const
+{
+    return model_->cell(data_.currentRow(), column);
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QString>
+#include <QTableView>
+#include <QVector>
+
+class DataSet;
+class Field;
+
+// One column of a grid: the data set field it shows, its title, whether it is visible, its width.
+struct GridColumn {
+    enum class Format { Plain, Money };
+    QString field;
+    QString title;          // empty: the field name
+    bool visible = true;
+    int width = 90;
+    Format format = Format::Plain;
+};
+
+// A table model over a DataSet's in-memory rows: cheap for tens of thousands of rows.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(DataSet& data, QObject* parent = nullptr);
+    // An empty list shows every field of the set, titled by its name.
+    void setColumns(const QVector<GridColumn>& columns);
+    const QVector<GridColumn>& columns() const { return columns_; }
+    int columnCount(const QModelIndex& parent = {}) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    // The field shown at a column position for a row.
+    Field cell(int row, int column) const;
+
+private:
+    void refreshMapping();
+    DataSet& data_;
+    QVector<GridColumn> columns_;
+    QVector<int> fieldOf_;  // column position -> field index in the set (-1 when missing)
+};
+
+// The data grid: whole-row selection, the set's current row is the grid's current row.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(DataSet& data, QWidget* parent = nullptr);
+    void setColumns(const QVector<GridColumn>& columns);
+    DataSetModel* dataModel() const { return model_; }
+    DataSet& dataSet() const { return data_; }
+    // A cell of the current row by its position in the column list (hidden columns included);
+    // an empty or closed list reads as NULL (0 / empty text).
+    Field cell(int column) const;
+
+signals:
+    void cellClicked(int row, int column);
+    void cellDoubleClicked(int row, int column);
+
+private:
+    void applyColumns();
+    void followDataSet(int row);
+    DataSet& data_;
+    DataSetModel* model_;
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <QDialog>
+#include <QLabel>
+
+// A label with a click event (the employee name of the main window counts clicks).
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// Base of every window: created once, shown modally; FormShow runs guarded each time it is shown.
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(const QString& caption, QWidget* parent = nullptr);
+    virtual void FormShow() {}
+protected:
+    void showEvent(QShowEvent* e) override;
+};
