@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale::c());
     Database db;
     Windows windows(db);
+    QObject::connect(windows.Form7, &QDialog::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     windows.Form7->show();
     return app.exec();
 }

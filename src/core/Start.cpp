@@ -56,7 +56,7 @@ TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
     connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { BitBtn2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
-    // Closing the start window by any means ends the program.
+    // The start window ends the program, whichever way it is closed.
     connect(this, &QDialog::finished, this, [this] { this->db.disconnect(); });
 
     guard([this] { FormCreate(); });
@@ -87,13 +87,13 @@ void TForm7::BitBtn2Click()
                                 + IBQuery1->fieldByName(QStringLiteral("Nazwisko")).asString();
     hide();
     ModalHost::show(*main);
-    close();
+    done(QDialog::Accepted);  // hidden windows ignore close(); done() always ends the start window
 }
 
 void TForm7::BitBtn3Click()
 {
     db.disconnect();
-    close();
+    done(QDialog::Rejected);
 }
 
 void TForm7::Button1Click()

@@ -1,4 +1,5 @@
 #include "platform/ui/Messages.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>

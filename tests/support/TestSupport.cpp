@@ -1,0 +1,76 @@
+#include "TestSupport.h"
+#include "platform/Error.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+TestDb::TestDb(Kind kind, bool connect)
+{
+    const QString source = kind == Kind::Delivered ? QStringLiteral(DELIVERED_DB) : QStringLiteral(BASE_DB);
+    path_ = dir_.filePath(QStringLiteral("DELEGACJA.GDB"));
+    if (!QFile::copy(source, path_)) throw AppError(QStringLiteral("cannot copy ") + source);
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+    db_ = std::make_unique<Database>();
+    if (connect) db_->connect(path_);
+}
+
+TestDb::~TestDb()
+{
+    db_.reset();
+    if (!previousDir_.isEmpty()) QDir::setCurrent(previousDir_);
+}
+
+void TestDb::exec(const QString& sql)
+{
+    Statement st(*db_);
+    st.exec(sql);
+}
+
+QVariant TestDb::scalar(const QString& sql)
+{
+    Statement st(*db_);
+    st.exec(sql);
+    return st.value();
+}
+
+void TestDb::makeWorkingFolder(const QByteArray& confText)
+{
+    QFile conf(dir_.filePath(QStringLiteral("conf.txt")));
+    if (!conf.open(QIODevice::WriteOnly) || conf.write(confText) != confText.size()) throw AppError(QStringLiteral("conf.txt"));
+    conf.close();
+    if (previousDir_.isEmpty()) previousDir_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+}
+
+QString isql(const QString& path, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), path});
+    p.waitForStarted();
+    p.write(sql.toUtf8());
+    p.write("\n");
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+QStringList ScriptedMessages::texts(const QString& kind) const
+{
+    QStringList out;
+    for (const Box& b : boxes)
+        if (b.kind == kind) out << b.text;
+    return out;
+}
+
+int ScriptedModal::show(QDialog& d)
+{
+    shown << d.windowTitle();
+    // The window runs its show handler as it would when shown for real.
+    d.show();
+    const int result = script_ ? script_(d) : int(QDialog::Rejected);
+    d.hide();
+    return result;
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include "platform/db/Database.h"
+#include "platform/ui/Messages.h"
+#include <QDialog>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <memory>
+
+// A fresh copy of a freshly built database in a folder of its own.
+class TestDb {
+public:
+    enum class Kind { Delivered, Base };
+    explicit TestDb(Kind kind = Kind::Delivered, bool connect = true);
+    ~TestDb();
+    QString dir() const { return dir_.path(); }
+    QString path() const { return path_; }
+    Database& db() { return *db_; }
+    void exec(const QString& sql);
+    QVariant scalar(const QString& sql);
+    // Writes conf.txt (exactly these bytes) into the folder and makes it the working folder.
+    void makeWorkingFolder(const QByteArray& confText);
+    void makeWorkingFolder() { makeWorkingFolder(path_.toUtf8()); }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    QString previousDir_;
+    std::unique_ptr<Database> db_;
+};
+
+// Runs isql-fb (an independent client) on a closed database file and returns what it printed.
+QString isql(const QString& path, const QString& sql);
+
+// Records every message box and answers questions from a queue (default: Yes).
+class ScriptedMessages : public MessageSink {
+public:
+    struct Box { QString kind, text, caption; };
+    ScriptedMessages() { previous_ = Messages::setSink(this); }
+    ~ScriptedMessages() override { Messages::setSink(previous_); }
+    void info(const QString& text) override { boxes.push_back({QStringLiteral("info"), text, {}}); }
+    bool ask(const QString& text, const QString& caption) override
+    {
+        boxes.push_back({QStringLiteral("ask"), text, caption});
+        if (answers.empty()) return true;
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void error(const QString& text) override { boxes.push_back({QStringLiteral("error"), text, {}}); }
+    QStringList texts(const QString& kind) const;
+    QStringList errors() const { return texts(QStringLiteral("error")); }
+    std::vector<Box> boxes;
+    std::deque<bool> answers;
+
+private:
+    MessageSink* previous_;
+};
+
+// Instead of a modal loop, calls a script on every window a handler shows.
+class ScriptedModal : public ModalHandler {
+public:
+    explicit ScriptedModal(std::function<int(QDialog&)> script = {}) : script_(std::move(script))
+    {
+        previous_ = ModalHost::setHandler(this);
+    }
+    ~ScriptedModal() override { ModalHost::setHandler(previous_); }
+    int show(QDialog& d) override;
+    QStringList shown;  // captions, in order
+
+private:
+    std::function<int(QDialog&)> script_;
+    ModalHandler* previous_;
+};

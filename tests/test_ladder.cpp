@@ -1,0 +1,156 @@
+// The schema ladder on real database files of every older shape.
+#include "TestSupport.h"
+#include "core/SchemaLadder.h"
+#include "platform/Error.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/Guard.h"
+#include <gtest/gtest.h>
+
+namespace {
+QString msg(const char* v) { return QStringLiteral("Baza zostanie teraz zaktualizowana do wersji ") + QLatin1String(v); }
+const QString Fix31 = QStringLiteral("Poprawki: \rPoprawiony blad konwersji przy edycji faktury");
+const QString Fix32 = QStringLiteral("Poprawki: \rDodano opcje wlaczania/wylaczania aktualizacji");
+
+QStringList messagesFrom(std::initializer_list<const char*> versions)
+{
+    QStringList out;
+    for (const char* v : versions) {
+        out << msg(v);
+        if (QLatin1String(v) == QLatin1String("3.1")) out << Fix31;
+        if (QLatin1String(v) == QLatin1String("3.2")) out << Fix32;
+    }
+    return out;
+}
+
+// A database brought silently to an older version, as it stood in the field.
+void bringTo(TestDb& t, const char* version)
+{
+    ScriptedMessages silent;
+    SchemaLadder(t.db()).run(QLatin1String(version));
+}
+
+void expectCurrent(TestDb& t)
+{
+    EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 3.2);
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2")).toInt(), 1);
+    // The columns and triggers of the later steps are in place.
+    t.exec(QStringLiteral("Select \"Paliwo\",\"ID_DZIAL\",\"ID_PROD\" from \"Faktury\""));
+    t.exec(QStringLiteral("Select \"Data_P\",\"Data_R\" from \"Delegacje\""));
+    t.exec(QStringLiteral("Select \"Zaliczka\",\"ID_S\",\"Przebieg\" from \"FakturyEksp\""));
+    t.exec(QStringLiteral("Select \"ID_FV\" from \"Produkt\""));
+    t.exec(QStringLiteral("Select \"Status\" from \"Samochody\""));
+    EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from RDB$TRIGGERS where RDB$SYSTEM_FLAG=0")).toInt(), 4);
+}
+}
+
+TEST(Ladder, FromADatabaseWithoutConfShowsEveryStepAndEndsAtCurrent)
+{
+    TestDb t(TestDb::Kind::Base);
+    t.exec(QStringLiteral("INSERT INTO \"Stawki\" VALUES ('3','30','0','2d')"));
+    {
+        ScriptedMessages messages;
+        SchemaLadder(t.db()).run();
+        EXPECT_EQ(messages.texts(QStringLiteral("info")),
+                  messagesFrom({"0.9", "1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2.0", "2.1",
+                                "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2"}));
+        EXPECT_TRUE(messages.errors().isEmpty());
+    }
+    expectCurrent(t);
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Uwagi\" from \"Stawki\" where \"ID_ST\"=3")).toString().trimmed(),
+              QStringLiteral("brak uwag"));
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Uwagi\" from \"Hotel\" where \"ID_H\"=1")).toString().trimmed(),
+              QStringLiteral("brak uwag"));
+    // Every step was committed: an independent client sees the result.
+    t.db().disconnect();
+    const QString out = isql(t.path(), QStringLiteral("select \"ID_C\", \"Ver\" from \"Conf\" order by 1;"));
+    EXPECT_TRUE(out.contains(QLatin1String("3.2000"))) << out.toStdString();
+}
+
+TEST(Ladder, AtCurrentVersionRunsNothingAndSaysNothing)
+{
+    TestDb t;
+    ScriptedMessages messages;
+    SchemaLadder ladder(t.db());
+    ladder.run();
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(ladder.versionText(), QStringLiteral("3.2"));
+}
+
+TEST(Ladder, OlderVersionsResumeAtTheRightStep)
+{
+    struct Case { const char* from; QStringList expected; };
+    const Case cases[] = {
+        // 1.0 reads as "1", below every later text test.
+        {"1.0", messagesFrom({"1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2.0", "2.1", "2.2", "2.3",
+                              "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2"})},
+        // "1.9" sorts before "2", and "2" before "2.1".
+        {"1.9", messagesFrom({"2.0", "2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2"})},
+        {"2.0", messagesFrom({"2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2"})},
+        {"3.0", messagesFrom({"3.1", "3.2"})},
+    };
+    for (const Case& c : cases) {
+        TestDb t(TestDb::Kind::Base);
+        bringTo(t, c.from);
+        SchemaLadder before(t.db());
+        ScriptedMessages messages;
+        before.run();
+        EXPECT_EQ(messages.texts(QStringLiteral("info")), c.expected) << c.from;
+        expectCurrent(t);
+    }
+}
+
+TEST(Ladder, ExistingOperatingInvoiceTableSkipsStep14Silently)
+{
+    TestDb t(TestDb::Kind::Base);
+    bringTo(t, "1.3");
+    t.exec(QStringLiteral("Create Table \"FakturyEksp\" (\"ID_FE\" INTEGER NOT NULL, \"ID_P\" INTEGER NOT NULL, \"Nr_Fv\" CHAR(20), "
+                          "\"Data\" DATE, \"Roz\" INTEGER NOT NULL, \"Platnosc\" DOUBLE PRECISION, \"Wystawil\" INTEGER NOT NULL, "
+                          "\"Towar\" CHAR(20), \"Kwota\" VARCHAR(24),CONSTRAINT \"PK_FakturyEksp\" PRIMARY KEY (\"ID_FE\"));"));
+    ScriptedMessages messages;
+    SchemaLadder(t.db()).run();
+    const QStringList shown = messages.texts(QStringLiteral("info"));
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[0], msg("1.5"));
+    EXPECT_FALSE(shown.contains(msg("1.4")));
+    EXPECT_EQ(shown[1], msg("1.6"));
+    expectCurrent(t);
+}
+
+TEST(Ladder, Step10PointsTripsAtTheFirstCarOfTheirMake)
+{
+    TestDb t(TestDb::Kind::Base);
+    t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1.9','2004','WA 111')"));
+    t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('2','Skoda','Octavia','2.0','2006','WA 222')"));
+    t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('3','Fiat','Punto','1.2','2003','KR O''K')"));
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"Samochod\") VALUES ('1','Octavia')"));
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"Samochod\") VALUES ('2','Punto')"));
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"Samochod\") VALUES ('3','Trabant')"));
+    bringTo(t, "1.0");
+    DataSet trips(t.db());
+    trips.open(QStringLiteral("Select \"Samochod\" from \"Delegacje\" order by \"ID_D\""));
+    QStringList cars;
+    for (trips.first(); !trips.eof(); trips.next()) cars << trips.field(0).asString();
+    EXPECT_EQ(cars, (QStringList{QStringLiteral("WA 111"), QStringLiteral("KR O'K"), QStringLiteral("Trabant")}));
+}
+
+TEST(Ladder, AFailingStepStopsTheRestAndTheNextStartResumesThere)
+{
+    TestDb t(TestDb::Kind::Base);
+    bringTo(t, "2.4");
+    // A column that is already there makes step 2.5 fail.
+    t.exec(QStringLiteral("ALTER TABLE \"Samochody\" ADD \"Status\" CHAR(12);"));
+    {
+        ScriptedMessages messages;
+        guard([&] { SchemaLadder(t.db()).run(); });
+        EXPECT_EQ(messages.texts(QStringLiteral("info")), messagesFrom({"2.5"}));
+        ASSERT_EQ(messages.errors().size(), 1u);
+        EXPECT_TRUE(messages.errors()[0].contains(QStringLiteral("Status"))) << messages.errors()[0].toStdString();
+    }
+    EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 2.4);
+
+    t.exec(QStringLiteral("ALTER TABLE \"Samochody\" DROP \"Status\";"));
+    ScriptedMessages messages;
+    SchemaLadder(t.db()).run();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")).value(0), msg("2.5"));
+    expectCurrent(t);
+}

@@ -1,0 +1,160 @@
+// Platform layer: text forms, SQL quoting, in-memory data sets, actions and the guard.
+#include "TestSupport.h"
+#include "platform/Error.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <gtest/gtest.h>
+
+TEST(Text, NumbersAndMoney)
+{
+    struct Case { double v; const char* number; const char* money; };
+    const Case cases[] = {
+        {0, "0", "0.00"},         {1.0, "1", "1.00"},           {3.2, "3.2", "3.20"},
+        {0.1 + 0.2, "0.3", "0.30"}, {1234.5, "1234.5", "1234.50"}, {-0.004, "-0.004", "0.00"},
+        {1.005, "1.005", "1.01"}, {2.675, "2.675", "2.68"},     {123456789.125, "123456789.125", "123456789.13"},
+        {-12.345, "-12.345", "-12.35"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Text::number(c.v), QLatin1String(c.number)) << c.v;
+        EXPECT_EQ(Text::money(c.v), QLatin1String(c.money)) << c.v;
+    }
+}
+
+TEST(Text, StrictParsingUsesTheToolkitTexts)
+{
+    EXPECT_DOUBLE_EQ(Text::toFloat(QStringLiteral("12.5")), 12.5);
+    EXPECT_EQ(Text::toInteger(QStringLiteral("42")), 42);
+    for (const char* bad : {"", "12,5", "abc", "1.2.3", "inf"}) {
+        try {
+            Text::toFloat(QLatin1String(bad));
+            ADD_FAILURE() << bad;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("'%1' is not a valid floating point value").arg(QLatin1String(bad)));
+        }
+    }
+    try {
+        Text::toInteger(QStringLiteral("4.5"));
+        ADD_FAILURE();
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("'4.5' is not a valid integer value"));
+    }
+}
+
+TEST(Sql, QuoteDoublesApostrophesOnly)
+{
+    EXPECT_EQ(Sql::quote(QStringLiteral("O'Brien")), QStringLiteral("O''Brien"));
+    EXPECT_EQ(Sql::quote(QStringLiteral("50% \"x\"")), QStringLiteral("50% \"x\""));
+    EXPECT_EQ(Sql::date(QDate(2026, 3, 7)), QStringLiteral("2026-03-07"));
+}
+
+TEST(Sql, QuotedValuesRoundTripAndLikeLiteralMatchesExactly)
+{
+    TestDb t;
+    const QString name = QStringLiteral("Zażółć gęślą jaźń O'Hara 100%");
+    t.exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\") VALUES ('2','") + Sql::quote(name) + QStringLiteral("')"));
+    t.exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\") VALUES ('3','Zażółć gęślą jaźń O''Hara 1000')"));
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Nazwa\" from \"Firmy\" where \"ID_F\"='2'")).toString(), name);
+    const QString exact = QStringLiteral("Select count(*) from \"Firmy\" where \"Nazwa\" like '") + Sql::likeLiteral(name)
+                          + QLatin1String("'") + QLatin1String(Sql::likeEscapeClause());
+    EXPECT_EQ(t.scalar(exact).toInt(), 1);
+}
+
+TEST(DataSet, RowsStayReadableAfterCommitAndConvertLikeTheToolkit)
+{
+    TestDb t;
+    DataSet set(t.db());
+    set.open(QStringLiteral("Select \"ID_ST\",\"Wartosc\",\"Parent\",\"Uwagi\" from \"Stawki\" order by \"ID_ST\""));
+    ASSERT_EQ(set.recordCount(), 2);
+    t.db().action([&] { t.exec(QStringLiteral("UPDATE \"Stawki\" SET \"Wartosc\"='50'")); });
+    EXPECT_TRUE(set.isOpen());
+    EXPECT_EQ(set.fieldByName(QStringLiteral("parent")).asString(), QStringLiteral("1d"));  // names are case-insensitive
+    EXPECT_EQ(set.field(1).asInteger(), 45);
+    set.next();
+    set.next();  // past the end: the last row stays current
+    EXPECT_TRUE(set.eof());
+    EXPECT_EQ(set.field(0).asInteger(), 2);
+    EXPECT_TRUE(set.locate(QStringLiteral("ID_ST"), QStringLiteral("1")));
+    EXPECT_EQ(set.currentRow(), 0);
+
+    set.open(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"ID_ST\"='99'"));
+    EXPECT_EQ(set.field(0).asString(), QString());
+    EXPECT_EQ(set.field(0).asInteger(), 0);
+    Statement st(t.db());
+    st.exec(QStringLiteral("Select max(\"Wartosc\") from \"Stawki\" where \"ID_ST\"='99'"));
+    EXPECT_TRUE(st.value().isNull());
+    EXPECT_EQ(st.asFloat(), 0.0);
+}
+
+TEST(DataSet, FailedOpenLeavesTheSetClosedWithTheEngineText)
+{
+    TestDb t;
+    DataSet set(t.db());
+    set.open(QStringLiteral("Select \"ID_ST\" from \"Stawki\""));
+    try {
+        set.open(QStringLiteral("Select \"Nope\" from \"Stawki\""));
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Nope"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(set.isOpen());
+    EXPECT_EQ(set.recordCount(), 0);
+}
+
+TEST(Database, ActionCommitsWholeOrRollsBackWhole)
+{
+    TestDb t;
+    ScriptedMessages messages;
+    guard([&] {
+        t.db().action([&] {
+            t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','x')"));
+            t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Duplikat','Klucza','x')"));  // fails
+        });
+    });
+    ASSERT_EQ(messages.errors().size(), 1u);
+    EXPECT_TRUE(messages.errors()[0].contains(QStringLiteral("PK_Pracownicy"))) << messages.errors()[0].toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from \"Pracownicy\"")).toInt(), 0);
+
+    t.db().action([&] {
+        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','x')"));
+        t.db().action([&] { t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('2','Anna','Nowak','y')")); });
+    });
+    t.db().disconnect();
+    // An independent client sees both rows: the action was committed.
+    EXPECT_TRUE(isql(t.path(), QStringLiteral("select count(*) from \"Pracownicy\";")).contains(QLatin1String("2")));
+}
+
+TEST(Database, ConnectFailureCarriesTheEngineText)
+{
+    Database db;
+    try {
+        db.connect(QStringLiteral("/nonexistent/folder/BRAK.GDB"));
+        FAIL();
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("BRAK.GDB"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(db.isConnected());
+}
+
+TEST(DataGrid, FollowsTheCurrentRowAndReadsCellsByPosition)
+{
+    TestDb t;
+    DataSet set(t.db());
+    DataGrid grid(set);
+    grid.setColumns({{QStringLiteral("ID_ST"), QString(), false, 10},
+                     {QStringLiteral("Wartosc"), QStringLiteral("Stawka"), true, 50, GridColumn::Format::Money},
+                     {QStringLiteral("Parent"), QString(), true, 50}});
+    EXPECT_EQ(grid.cell(0).asString(), QString());  // closed list
+    set.open(QStringLiteral("Select \"ID_ST\",\"Wartosc\",\"Parent\" from \"Stawki\" order by \"ID_ST\""));
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Stawka"));
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), QStringLiteral("45.00"));
+    grid.setCurrentIndex(grid.model()->index(1, 2));
+    EXPECT_EQ(set.currentRow(), 1);
+    EXPECT_EQ(grid.cell(2).asString(), QStringLiteral("2d"));
+    set.first();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+}

@@ -1,0 +1,217 @@
+// Start-up: conf.txt, the connection, the 28 windows, the ladder, the employee choice and "info".
+#include "TestSupport.h"
+#include "app/Windows.h"
+#include "core/Main.h"
+#include "core/SchemaLadder.h"
+#include "core/Start.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DataGrid.h"
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+void addEmployees(TestDb& t)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+    t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('2','Zofia','Wójcik-Łęcka','Księgowa')"));
+}
+}
+
+TEST(Start, CreatesTheWindowsInOrderAndConnectsToTheDatabaseInConf)
+{
+    TestDb t(TestDb::Kind::Delivered, false);
+    t.makeWorkingFolder();
+    ScriptedMessages messages;
+    Database db;
+    Windows windows(db);
+    QStringList captions;
+    for (QWidget* w : windows.all()) captions << w->windowTitle();
+    const QStringList expected = {
+        "Start", "Delegacje dla Kelvaro SP. z o.o.", "Nowa Delegacja", "Edycja Delegacji", "-", "Edycja Faktury",
+        "Zmiana Pracownika", "Rozliczenie", "Dodaj/Usuń Pracownika", "Usuń Fakturę", "Nowy Samochód", "Faktury", "Miasto",
+        "Slownik Firm", "Słownik Hoteli", "Szukanie Delegacji", "Refakturowanie", "Stawki", "Kilometrówka",
+        "Wybór bazy danych", "Szukanie Faktur", "Ubezpieczenia", "Przeglądy", "Faktury Obce", "Znajdź Fakturę",
+        "Pozycje Faktury", "Wybierz Dzial", "Wybierz Program"};
+    EXPECT_EQ(captions, expected);
+    EXPECT_TRUE(db.isConnected());
+    EXPECT_EQ(db.name(), t.path());
+    EXPECT_TRUE(messages.boxes.empty());
+    // The main window was created with an empty list for employee 0.
+    EXPECT_TRUE(windows.Form1->IBQuery1->isOpen());
+    EXPECT_EQ(windows.Form1->IBQuery1->recordCount(), 0);
+    EXPECT_EQ(windows.Form1->Edit_Saldo->text(), QStringLiteral("0"));
+}
+
+TEST(Start, ConfIsReadByteForByteAsTheDatabaseName)
+{
+    TestDb t(TestDb::Kind::Delivered, false);
+    // A path with blanks and Polish letters, no line break: connects unchanged.
+    const QString folder = t.dir() + QStringLiteral("/Moje Dane ąę");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/Firma 1.GDB");
+    ASSERT_TRUE(QFile::copy(t.path(), path));
+    t.makeWorkingFolder(path.toUtf8());
+    ScriptedMessages messages;
+    Database db;
+    Windows windows(db);
+    EXPECT_TRUE(messages.errors().isEmpty());
+    EXPECT_EQ(db.name(), path);
+}
+
+TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
+{
+    TestDb t(TestDb::Kind::Base);
+    addEmployees(t);
+    t.db().disconnect();
+    t.makeWorkingFolder();
+    ScriptedMessages messages;
+    Database db;
+    Windows windows(db);
+    TForm7& start = *windows.Form7;
+    start.show();  // runs FormShow
+    EXPECT_EQ(messages.texts(QStringLiteral("info")).size(), 26);
+    EXPECT_TRUE(messages.errors().isEmpty());
+    ASSERT_EQ(start.IBQuery1->recordCount(), 2);
+    EXPECT_EQ(start.DBGrid1->cell(0).asString(), QStringLiteral("Jan"));
+    EXPECT_TRUE(start.DBGrid1->isColumnHidden(3));
+
+    messages.boxes.clear();
+    start.Button1Click();
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    const QStringList lines = messages.boxes[0].text.split(QLatin1Char('\r'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("wersja aplikacji: 3.2"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("wersja serwera: ")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("3.0"))) << lines[1].toStdString();
+    start.hide();
+}
+
+TEST(Start, WybierzHandsTheChosenEmployeeToTheMainWindow)
+{
+    TestDb t;
+    addEmployees(t);
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\",\"Hotel\",\"Roz\","
+                          "\"Data_Od\",\"Data_Do\",\"Nr_Del\",\"Diety\",\"Samochod\") "
+                          "VALUES ('7','2','Gdańsk','0','1','1','0','2026-05-04','2026-05-04','D/7','45','')"));
+    t.db().disconnect();
+    t.makeWorkingFolder();
+    ScriptedMessages messages;
+    Database db;
+    Windows windows(db);
+    TForm7& start = *windows.Form7;
+    start.show();
+    start.DBGrid1->setCurrentIndex(start.DBGrid1->model()->index(1, 0));
+
+    qint64 shownId = -1;
+    QString label;
+    int rows = -1;
+    ScriptedModal modal([&](QDialog&) {
+        shownId = windows.Form1->CurrentEmployeeId;
+        label = windows.Form1->Label2->text();
+        rows = windows.Form1->IBQuery1->recordCount();
+        return 0;
+    });
+    start.BitBtn2Click();
+    EXPECT_EQ(modal.shown, QStringList{QStringLiteral("Delegacje dla Kelvaro SP. z o.o.")});
+    EXPECT_EQ(shownId, 2);
+    EXPECT_EQ(label, QStringLiteral("Zofia Wójcik-Łęcka"));
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(windows.Form1->Edit_Saldo->text(), QStringLiteral("45"));
+    // The main window closed: so did the start window, and the connection with it.
+    EXPECT_FALSE(start.isVisible());
+    EXPECT_FALSE(db.isConnected());
+    EXPECT_TRUE(messages.errors().isEmpty());
+}
+
+TEST(Start, WybierzOnAnEmptyEmployeeListOpensEmployeeZero)
+{
+    TestDb t(TestDb::Kind::Delivered, false);
+    t.makeWorkingFolder();
+    ScriptedMessages messages;
+    Database db;
+    Windows windows(db);
+    windows.Form7->show();
+    QString label = QStringLiteral("unset");
+    ScriptedModal modal([&](QDialog&) {
+        label = windows.Form1->Label2->text();
+        return 0;
+    });
+    windows.Form7->BitBtn2Click();
+    EXPECT_EQ(windows.Form1->CurrentEmployeeId, 0);
+    EXPECT_EQ(label, QStringLiteral(" "));
+    EXPECT_TRUE(messages.errors().isEmpty());
+}
+
+TEST(Start, KoniecCommitsNothingNewAndEnds)
+{
+    TestDb t(TestDb::Kind::Delivered, false);
+    t.makeWorkingFolder();
+    ScriptedMessages messages;
+    Database db;
+    Windows windows(db);
+    windows.Form7->show();
+    windows.Form7->BitBtn3Click();
+    EXPECT_FALSE(db.isConnected());
+    EXPECT_FALSE(windows.Form7->isVisible());
+    const QString out = isql(t.path(), QStringLiteral("select count(*) from \"Conf\";"));
+    EXPECT_TRUE(out.contains(QLatin1String("2"))) << out.toStdString();
+}
+
+TEST(Start, BadConfigurationShowsTheUnderlyingErrorAndKeepsGoing)
+{
+    struct Case { const char* name; std::function<void(TestDb&)> prepare; QString expectedText; };
+    const Case cases[] = {
+        {"missing conf.txt", [](TestDb& t) {
+             t.makeWorkingFolder();
+             QFile::remove(QStringLiteral("conf.txt"));
+         }, QStringLiteral("conf.txt")},
+        {"missing database file", [](TestDb& t) { t.makeWorkingFolder(QByteArray("BRAK_BAZY.GDB")); },
+         QStringLiteral("BRAK_BAZY.GDB")},
+        {"trailing line break is part of the name", [](TestDb& t) { t.makeWorkingFolder(t.path().toUtf8() + "\n"); },
+         QStringLiteral("DELEGACJA.GDB")},
+        {"not a database", [](TestDb& t) {
+             t.makeWorkingFolder(QByteArray("conf.txt"));
+         }, QStringLiteral("conf.txt")},
+    };
+    for (const Case& c : cases) {
+        TestDb t(TestDb::Kind::Delivered, false);
+        c.prepare(t);
+        ScriptedMessages messages;
+        Database db;
+        Windows windows(db);
+        ASSERT_EQ(messages.errors().size(), 1u) << c.name;
+        EXPECT_TRUE(messages.errors()[0].contains(c.expectedText)) << c.name << ": " << messages.errors()[0].toStdString();
+        EXPECT_FALSE(db.isConnected()) << c.name;
+        // Showing the start window reports the missing connection instead of crashing; the list stays empty.
+        windows.Form7->show();
+        EXPECT_EQ(messages.errors().size(), 2u) << c.name;
+        EXPECT_FALSE(windows.Form7->IBQuery1->isOpen()) << c.name;
+        windows.Form7->hide();
+    }
+}
+
+TEST(Start, AFailingLadderStepLeavesTheEmployeeListClosed)
+{
+    TestDb t(TestDb::Kind::Base);
+    addEmployees(t);
+    {
+        ScriptedMessages silent;
+        SchemaLadder(t.db()).run(QStringLiteral("2.6"));
+    }
+    t.exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER;"));  // makes step 2.7 fail
+    t.db().disconnect();
+    t.makeWorkingFolder();
+    ScriptedMessages messages;
+    Database db;
+    Windows windows(db);
+    windows.Form7->show();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")),
+              QStringList{QStringLiteral("Baza zostanie teraz zaktualizowana do wersji 2.7")});
+    ASSERT_EQ(messages.errors().size(), 1u);
+    EXPECT_TRUE(messages.errors()[0].contains(QStringLiteral("ID_DZIAL"))) << messages.errors()[0].toStdString();
+    EXPECT_FALSE(windows.Form7->IBQuery1->isOpen());
+    windows.Form7->hide();
+}
