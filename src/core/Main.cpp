@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,7 +94,8 @@ TForm1::TForm1(Database& db, Windows& windows, QWidget* parent)
     SaldoBitBtn = new QPushButton(QStringLiteral("Saldo z okresu"), this);
     SaldoBitBtn->setEnabled(false);
     Edit_Saldo = new QLineEdit(this);
-    Edit_Saldo->setEnabled(false);
+    Edit_Saldo->setReadOnly(true);  // display only, but kept readable and selectable for copying
+    Edit_Saldo->setFocusPolicy(Qt::ClickFocus);
     Edit_Saldo->setFont(bold);
     Edit_Saldo->setAlignment(Qt::AlignRight);
     Edit_Saldo->setMaximumWidth(130);
@@ -303,3 +305,13 @@ void TForm1::SaldoBitBtnClick()
 void TForm1::Label2Click() { ++DesignClicks; }
 
 void TForm1::BitBtn3Click() { close(); }
+
+void TForm1::keyPressEvent(QKeyEvent* e)
+{
+    // Escape must not end the program by accident; "Koniec" and the close box do that.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    Form::keyPressEvent(e);
+}

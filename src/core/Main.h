@@ -75,6 +75,9 @@ public:
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.
     QString tripListSql(bool settled, bool searchRestriction, bool dateRange) const;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     QString rangeCondition(bool dateRange) const;
     QString rangeSumSql() const;
