@@ -5,7 +5,8 @@ PACKAGES=(
   build-essential cmake ninja-build
   qt6-base-dev libqt6sql6-ibase
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
-  libgtest-dev
+  libmstch-dev libxlsxwriter-dev libzip-dev
+  libgtest-dev poppler-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -10,6 +10,8 @@ class TChangeDB : public Form {
 public:
     TChangeDB(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    int DatabaseChanged = 0;     // out: 1 when another database was chosen
+
 private:
     Database& db;
     Windows& windows;

@@ -1,5 +1,30 @@
 #include "core/Main.h"
 #include "app/Windows.h"
+#include "core/ChangeDataBase.h"
+#include "dictionaries/Miasto.h"
+#include "dictionaries/Slow_Firm.h"
+#include "dictionaries/Slow_Hotel.h"
+#include "invoices/Edycja_FV.h"
+#include "invoices/Nowa_FV.h"
+#include "invoices/PokazFV.h"
+#include "invoices/Szukanie_Fv.h"
+#include "invoices/Usun_FV.h"
+#include "platform/Error.h"
+#include "platform/report/Report.h"
+#include "staff/Nowy.h"
+#include "staff/Stawki.h"
+#include "staff/Zmiana_Pr.h"
+#include "trips/Edycja_DEL.h"
+#include "trips/Kilometrowka.h"
+#include "trips/Nowa_DEL.h"
+#include "trips/Roz_Del.h"
+#include "trips/Szukanie_del.h"
+#include "trips/ZmDel.h"
+#include "vehicles/FakturyE.h"
+#include "vehicles/Nowy_Sam.h"
+#include "vehicles/Przeglady.h"
+#include "vehicles/Ubezpieczenia.h"
+#include "vehicles/Znajdz_Fv_Eksp.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -14,6 +39,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -41,7 +68,12 @@ TForm1::TForm1(Database& db, Windows& windows, QWidget* parent)
 {
     IBQuery1 = new DataSet(db, this);
     IBQuery3 = new DataSet(db, this);
+    IBQuery4 = new DataSet(db, this);
     IBSQL2 = new Statement(db);
+    frxReport1 = new Report;
+    frxReport1->addDataSet(QStringLiteral("frxDBDataset1"), *IBQuery1);
+    frxReport1->addDataSet(QStringLiteral("frxDane_pr"), *IBQuery4);
+    frxReport1->setValueCallback({QStringLiteral("Druk"), QStringLiteral("DataOd"), QStringLiteral("DataDo")}, [this](const QString& name) { return frxReport1GetValue(name); });
 
     DBGrid1 = new DataGrid(*IBQuery1, this);
     using F = GridColumn::Format;
@@ -123,6 +155,8 @@ TForm1::TForm1(Database& db, Windows& windows, QWidget* parent)
     bottom->addWidget(BitBtn2);
     bottom->addWidget(BitBtn3);
     auto* layout = new QVBoxLayout(this);
+    buildMenus();
+    layout->setMenuBar(MainMenu);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(range);
     layout->addLayout(bottom);
@@ -138,11 +172,94 @@ TForm1::TForm1(Database& db, Windows& windows, QWidget* parent)
     connect(SaldoBitBtn, &QPushButton::clicked, this, guarded([this] { SaldoBitBtnClick(); }));
     connect(Label2, &ClickableLabel::clicked, this, guarded([this] { Label2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { EdytujDelegacj1Click(); }));
 
     guard([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { delete IBSQL2; }
+TForm1::~TForm1()
+{
+    delete IBSQL2;
+    delete frxReport1;
+}
+
+void TForm1::buildMenus()
+{
+    MainMenu = new QMenuBar(this);
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, guarded([this, handler] { (this->*handler)(); }));
+        return a;
+    };
+    QMenu* trips = MainMenu->addMenu(QStringLiteral("&Delegacje"));
+    NowaDelegacja1 = item(trips, "NowaDelegacja1", QStringLiteral("Nowa Delegacja"), &TForm1::NowaDelegacja1Click);
+    NowaDelegacja1->setShortcut(QKeySequence::New);
+    EdytujDelegacje1 = item(trips, "EdytujDelegacje1", QStringLiteral("Edytuj Delegacje"), &TForm1::EdytujDelegacje1Click);
+    UsuDelegacje1 = item(trips, "UsuDelegacje1", QStringLiteral("Usuń Delegacje"), &TForm1::UsuDelegacje1Click);
+    RozliczenieDelegacji1 =
+        item(trips, "RozliczenieDelegacji1", QStringLiteral("Rozliczenie Delegacji"), &TForm1::RozliczenieDelegacji1Click);
+    Kilometrwka1 = item(trips, "Kilometrwka1", QStringLiteral("Kilometrówka"), &TForm1::Kilometrwka1Click);
+
+    QMenu* invoices = MainMenu->addMenu(QStringLiteral("&Faktury"));
+    NowaFaktura1 = item(invoices, "NowaFaktura1", QStringLiteral("Nowa Faktura"), &TForm1::Nowafaktura1Click);
+    EdytujFakture1 = item(invoices, "EdytujFakture1", QStringLiteral("Edytuj Fakturę"), &TForm1::EdytujFaktur1Click);
+    UsuFaktur1 = item(invoices, "UsuFaktur1", QStringLiteral("Usuń Fakturę"), &TForm1::UsuFaktur1Click);
+    Zmiedelegacj1 = item(invoices, "Zmiedelegacj1", QStringLiteral("Zmień delegację"), &TForm1::Zmiedelegacj1Click);
+    PokaFaktury2 = item(invoices, "PokaFaktury2", QStringLiteral("Pokaż Faktury"), &TForm1::PokaFaktury2Click);
+
+    QMenu* operating = MainMenu->addMenu(QStringLiteral("&Eksploatacja"));
+    QMenu* operatingInvoices = operating->addMenu(QStringLiteral("Faktury"));
+    Nowa2 = item(operatingInvoices, "Nowa2", QStringLiteral("Nowa"), &TForm1::Nowa2Click);
+    EdytujUsu1 = item(operatingInvoices, "EdytujUsu1", QStringLiteral("Znajdź"), &TForm1::EdytujUsu1Click);
+
+    QMenu* staff = MainMenu->addMenu(QStringLiteral("&Pracownicy"));
+    ZmiePracownika1 = item(staff, "ZmiePracownika1", QStringLiteral("Zmień Pracownika"), &TForm1::ZmiePracownika1Click);
+    DodajUsuPracownika1 =
+        item(staff, "DodajUsuPracownika1", QStringLiteral("Dodaj/Usuń Pracownika"), &TForm1::DodajUsuPracownika1Click);
+
+    QMenu* cars = MainMenu->addMenu(QStringLiteral("&Samochody"));
+    Samochod = item(cars, "Samochod", QStringLiteral("Dodaj/Usuń Samochód"), &TForm1::SamochodClick);
+    Ubezpieczenie2 = item(cars, "Ubezpieczenie2", QStringLiteral("Ubezpieczenie"), &TForm1::Ubezpieczenie2Click);
+    Przeglady1 = item(cars, "Przeglady1", QStringLiteral("Przeglady"), &TForm1::Przeglady1Click);
+
+    Opcje2 = MainMenu->addMenu(QStringLiteral("&Opcje"));
+    Opcje2->setObjectName(QStringLiteral("Opcje2"));
+    // The database file commands and the update switch arrive with their screens; until then they are off.
+    ImportBazyDanych1 = Opcje2->addAction(QStringLiteral("Import Bazy Danych"));
+    EksportBazyDanych1 = Opcje2->addAction(QStringLiteral("Eksport Bazy Danych"));
+    Zmiebaz1 = Opcje2->addAction(QStringLiteral("Zmień bazę"));
+    for (QAction* pending : {ImportBazyDanych1, EksportBazyDanych1, Zmiebaz1}) pending->setEnabled(false);
+    SzukajDelegacji1 = item(Opcje2, "SzukajDelegacji1", QStringLiteral("Szukaj Delegacji"), &TForm1::SzukajDelegacji1Click);
+    SzukajFaktur1 = item(Opcje2, "SzukajFaktur1", QStringLiteral("Szukaj Faktur"), &TForm1::SzukajFaktur1Click);
+    Aktualizacje1 = Opcje2->addAction(QStringLiteral("Aktualizacje"));
+    Aktualizacje1->setEnabled(false);
+
+    QMenu* dictionaries = MainMenu->addMenu(QStringLiteral("S&łowniki"));
+    Staw1 = item(dictionaries, "Staw1", QStringLiteral("Stawki"), &TForm1::Staw1Click);
+    Hotele1 = item(dictionaries, "Hotele1", QStringLiteral("Hotele"), &TForm1::Hotele1Click);
+    S1 = item(dictionaries, "S1", QStringLiteral("Firmy"), &TForm1::S1Click);
+    Miejscowo1 = item(dictionaries, "Miejscowo1", QStringLiteral("Miejscowości"), &TForm1::Miejscowo1Click);
+
+    Koniec1 = MainMenu->addAction(QStringLiteral("&Koniec"));
+    Koniec1->setObjectName(QStringLiteral("Koniec1"));
+    connect(Koniec1, &QAction::triggered, this, guarded([this] { Koniec1Click(); }));
+
+    PopupMenu1 = new QMenu(this);
+    EdytujDelegacj1 = item(PopupMenu1, "EdytujDelegacj1", QStringLiteral("Edytuj Delegację"), &TForm1::EdytujDelegacj1Click);
+    UsuDelegacj1 = item(PopupMenu1, "UsuDelegacj1", QStringLiteral("Usuń Delegację"), &TForm1::UsuDelegacj1Click);
+    RozliczenieDelegacji2 =
+        item(PopupMenu1, "RozliczenieDelegacji2", QStringLiteral("Rozliczenie Delegacji"), &TForm1::RozliczenieDelegacji2Click);
+    PokaFaktury1 = item(PopupMenu1, "PokaFaktury1", QStringLiteral("Pokaż Faktury"), &TForm1::PokaFaktury1Click);
+    Exportcsv1 = item(PopupMenu1, "Exportcsv1", QStringLiteral("Format exportu"), &TForm1::Exportcsv1Click);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        // The row under the mouse becomes the current trip before the menu acts on it.
+        const QModelIndex at = DBGrid1->indexAt(pos);
+        if (at.isValid()) DBGrid1->dataSet().setCurrentRow(at.row());
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+}
 
 QString TForm1::rangeCondition(bool dateRange) const
 {
@@ -315,3 +432,310 @@ void TForm1::keyPressEvent(QKeyEvent* e)
     }
     Form::keyPressEvent(e);
 }
+
+// ---- Commands ------------------------------------------------------------------------------
+
+bool TForm1::tripGuard()
+{
+    Check();
+    if (IBSQL2->asInteger() == 0) {
+        Messages::info(QStringLiteral("Brak Delegacji"));
+        return false;
+    }
+    return true;
+}
+
+void TForm1::rememberRow() { SelectedTripId = DBGrid1->cell(ColID_D).asString(); }
+
+void TForm1::backToUnsettled()
+{
+    RB_Nroz->setChecked(true);  // runs RB_NrozClick when it was not selected
+    Pokaz();
+    Ustaw();
+    Saldo();
+}
+
+void TForm1::NowaDelegacja1Click()
+{
+    TForm2& screen = *windows.Form2;
+    screen.EmployeeId = CurrentEmployeeId;
+    screen.EmployeeName = CurrentEmployeeName;
+    rememberRow();
+    ModalHost::show(screen);
+    // The new trip was committed by its own screen; the list is read anew, as after any commit.
+    IBQuery1->close();
+    backToUnsettled();
+}
+
+void TForm1::EdytujDelegacje1Click()
+{
+    if (!tripGuard()) return;
+    EdytujDelegacj1Click();
+}
+
+void TForm1::EdytujDelegacj1Click()
+{
+    TForm3& screen = *windows.Form3;
+    screen.TripId = DBGrid1->cell(ColID_D).asInteger();
+    rememberRow();
+    ModalHost::show(screen);
+    backToUnsettled();
+}
+
+void TForm1::UsuDelegacj1Click()
+{
+    if (Messages::ask(QStringLiteral("Czy napewno usunac delegacje?"), QStringLiteral("Potwierdzenie"))) {
+        const QString id = DBGrid1->cell(ColID_D).asString();
+        if (id.isEmpty()) {
+            Messages::info(QStringLiteral("Brak Delegacji"));  // nothing selected: nothing to delete
+        } else {
+            Statement st(db);
+            db.action([&] {
+                st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"='") + Sql::quote(id) + QStringLiteral("';"));
+                st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_D\"='") + Sql::quote(id) + QStringLiteral("';"));
+            });
+        }
+    }
+    RB_Nroz->setChecked(true);
+    Pokaz();
+    Saldo();
+}
+
+void TForm1::RozliczenieDelegacji1Click()
+{
+    if (!tripGuard()) return;
+    TForm4& screen = *windows.Form4;
+    screen.TripId = DBGrid1->cell(ColID_D).asInteger();
+    screen.TripNumber = DBGrid1->cell(ColNr_Del).asString();
+    screen.TripCity = DBGrid1->cell(ColMiasto).asString();
+    screen.EmployeeId = CurrentEmployeeId;
+    screen.EmployeeName = CurrentEmployeeName;
+    ModalHost::show(screen);
+    RB_NrozClick();
+    RB_Nroz->setChecked(true);
+}
+
+void TForm1::Kilometrwka1Click()
+{
+    if (!tripGuard()) return;
+    TKilom_Form& screen = *windows.Kilom_Form;
+    screen.EmployeeId = QString::number(CurrentEmployeeId);
+    screen.TripId = DBGrid1->cell(ColID_D).asString();
+    ModalHost::show(screen);
+}
+
+void TForm1::Nowafaktura1Click()
+{
+    if (!tripGuard()) return;
+    TForm5& screen = *windows.Form5;
+    screen.EmployeeId = CurrentEmployeeId;
+    screen.EmployeeName = CurrentEmployeeName;
+    screen.CarRegistration = DBGrid1->cell(ColNr_rej).asString();
+    try {
+        screen.TripId = DBGrid1->cell(ColID_D).asInteger();
+    } catch (const AppError&) {
+        Messages::info(QStringLiteral("Brak Delegacji"));
+    }
+    screen.TripNumber = DBGrid1->cell(ColNr_Del).asString();
+    rememberRow();
+    ModalHost::show(screen);
+    // The radio buttons stay as they are: after the settled list the grid shows the unsettled trips.
+    RB_NrozClick();
+    Ustaw();
+    Saldo();
+}
+
+void TForm1::EdytujFaktur1Click()
+{
+    if (!tripGuard()) return;
+    TForm6& screen = *windows.Form6;
+    screen.EmployeeId = CurrentEmployeeId;
+    screen.CarRegistration = DBGrid1->cell(ColNr_rej).asString();
+    screen.TripId = DBGrid1->cell(ColID_D).asInteger();
+    screen.TripNumber = DBGrid1->cell(ColNr_Del).asString();
+    screen.EmployeeName = CurrentEmployeeName;
+    rememberRow();
+    ModalHost::show(screen);
+    backToUnsettled();
+}
+
+void TForm1::UsuFaktur1Click()
+{
+    if (!tripGuard()) return;
+    TForm9& screen = *windows.Form9;
+    screen.TripId = DBGrid1->cell(ColID_D).asInteger();
+    screen.EmployeeId = CurrentEmployeeId;
+    rememberRow();
+    ModalHost::show(screen);
+    RB_NrozClick();
+    Ustaw();
+    Saldo();
+}
+
+void TForm1::Zmiedelegacj1Click()
+{
+    TZmDel_Form& screen = *windows.ZmDel_Form;
+    screen.TripId = DBGrid1->cell(ColID_D).asString();
+    screen.EmployeeId = QString::number(CurrentEmployeeId);
+    rememberRow();
+    ModalHost::show(screen);
+    RB_NrozClick();
+    Saldo();
+}
+
+void TForm1::PokaFaktury1Click()
+{
+    if (!tripGuard()) return;
+    TForm12& screen = *windows.Form12;
+    screen.TripId = DBGrid1->cell(ColID_D).asInteger();
+    screen.EmployeeId = CurrentEmployeeId;
+    screen.EmployeeName = CurrentEmployeeName;
+    screen.CarRegistration = DBGrid1->cell(ColNr_rej).asString();
+    ModalHost::show(screen);
+}
+
+void TForm1::ZmiePracownika1Click()
+{
+    TForm8& screen = *windows.Form8;
+    screen.EmployeeId = CurrentEmployeeId;
+    screen.EmployeeName = CurrentEmployeeName;
+    rememberRow();
+    ModalHost::show(screen);
+    CurrentEmployeeId = screen.EmployeeId;
+    CurrentEmployeeName = screen.EmployeeName;
+    Label2->setText(CurrentEmployeeName);
+    backToUnsettled();
+}
+
+void TForm1::DodajUsuPracownika1Click()
+{
+    windows.Form10->EmployeeId = CurrentEmployeeId;
+    ModalHost::show(*windows.Form10);
+}
+
+void TForm1::Nowa2Click()
+{
+    windows.FakturyE_Form->EmployeeId = QString::number(CurrentEmployeeId);
+    windows.FakturyE_Form->EmployeeName = CurrentEmployeeName;
+    ModalHost::show(*windows.FakturyE_Form);
+}
+
+void TForm1::EdytujUsu1Click()
+{
+    windows.Find_FV_Eksp_Form->EmployeeId = QString::number(CurrentEmployeeId);
+    ModalHost::show(*windows.Find_FV_Eksp_Form);
+}
+
+void TForm1::Ubezpieczenie2Click()
+{
+    windows.Ubez_Form->EmployeeId = QString::number(CurrentEmployeeId);
+    ModalHost::show(*windows.Ubez_Form);
+}
+
+void TForm1::Przeglady1Click()
+{
+    windows.Przeglad_Form->EmployeeId = QString::number(CurrentEmployeeId);
+    ModalHost::show(*windows.Przeglad_Form);
+}
+
+void TForm1::SamochodClick() { ModalHost::show(*windows.Form11); }
+
+void TForm1::Staw1Click() { ModalHost::show(*windows.Stawki_Form); }
+
+void TForm1::Miejscowo1Click() { ModalHost::show(*windows.Form13); }
+
+void TForm1::S1Click()
+{
+    // Opened from here the dictionary only browses: nothing is chosen.
+    windows.Firmy->Wybierz_btn->setEnabled(false);
+    ModalHost::show(*windows.Firmy);
+    windows.Firmy->Wybierz_btn->setEnabled(true);
+}
+
+void TForm1::Hotele1Click()
+{
+    windows.Hotel->Wybierz_btn->setEnabled(false);
+    ModalHost::show(*windows.Hotel);
+    windows.Hotel->Wybierz_btn->setEnabled(true);
+}
+
+void TForm1::showFoundTrip(qint64 tripId, const QString& roz)
+{
+    if (tripId == 0) return;
+    if (roz == QLatin1String("1")) {
+        SearchResultMode = 1;
+        SearchResultTripId = tripId;
+        RB_RozClick();
+        RB_Roz->setChecked(true);
+    } else if (roz == QLatin1String("0")) {
+        SearchResultMode = 2;
+        SearchResultTripId = tripId;
+        RB_NrozClick();
+        RB_Nroz->setChecked(true);
+    }
+}
+
+void TForm1::SzukajDelegacji1Click()
+{
+    SearchResultMode = 0;
+    TSzukaj_DEL& screen = *windows.Szukaj_DEL;
+    screen.EmployeeId = CurrentEmployeeId;
+    screen.EmployeeName = CurrentEmployeeName;
+    ModalHost::show(screen);
+    struct Reset {
+        int& mode;
+        ~Reset() { mode = 0; }
+    } reset{SearchResultMode};
+    showFoundTrip(screen.FoundTripId, screen.FoundTripRoz);
+}
+
+void TForm1::SzukajFaktur1Click()
+{
+    SearchResultMode = 0;
+    TSzukajFvForm& screen = *windows.SzukajFvForm;
+    screen.EmployeeName = CurrentEmployeeName;
+    ModalHost::show(screen);
+    struct Reset {
+        int& mode;
+        ~Reset() { mode = 0; }
+    } reset{SearchResultMode};
+    showFoundTrip(screen.FoundTripId, screen.FoundTripRoz);
+}
+
+// ---- Reports --------------------------------------------------------------------------------
+
+void TForm1::printReport()
+{
+    // Three clicks on the employee's name since the last report open the designer instead.
+    if (DesignClicks < 3)
+        frxReport1->preview();
+    else
+        frxReport1->design();
+    DesignClicks = 0;
+}
+
+void TForm1::BitBtn2Click()
+{
+    IBQuery4->close();
+    IBQuery4->open(QStringLiteral("Select \"Imie\",\"Nazwisko\" from \"Pracownicy\" where \"Pracownicy\".\"ID_P\"='")
+                   + QString::number(CurrentEmployeeId) + QStringLiteral("'"));
+    frxReport1->load(QStringLiteral("frm/1.fr3"));
+    printReport();
+}
+
+void TForm1::Exportcsv1Click()
+{
+    frxReport1->load(QStringLiteral("frm/csv.fr3"));
+    printReport();
+}
+
+std::optional<QVariant> TForm1::frxReport1GetValue(const QString& name) const
+{
+    if (name == QLatin1String("Druk")) return QVariant(SaldoCheck->isChecked());
+    // The range the list is limited to, for templates that print it when "Druk" is true.
+    if (name == QLatin1String("DataOd")) return QVariant(Sql::date(Data_OD->date()));
+    if (name == QLatin1String("DataDo")) return QVariant(Sql::date(Data_DO->date()));
+    return std::nullopt;
+}
+
+void TForm1::Koniec1Click() { close(); }

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/ui/Widgets.h"
+#include <QVariant>
+#include <optional>
 
 class ClickableLabel;
 class DataGrid;
@@ -10,6 +12,10 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QAction;
+class QMenu;
+class QMenuBar;
+class Report;
 class QPushButton;
 class QRadioButton;
 class Statement;
@@ -50,9 +56,50 @@ public:
     QPushButton* BitBtn2;   // "Drukuj Raport"
     QPushButton* BitBtn3;   // "Koniec"
 
-    DataSet* IBQuery1;      // the trip list
+    DataSet* IBQuery1;      // the trip list (report data set "frxDBDataset1")
     DataSet* IBQuery3;      // sums for the balance
+    DataSet* IBQuery4;      // the report's employee (report data set "frxDane_pr")
     Statement* IBSQL2;      // counts
+    Report* frxReport1;
+
+    // Main menu
+    QMenuBar* MainMenu;
+    QAction* NowaDelegacja1;
+    QAction* EdytujDelegacje1;
+    QAction* UsuDelegacje1;
+    QAction* RozliczenieDelegacji1;
+    QAction* Kilometrwka1;
+    QAction* NowaFaktura1;
+    QAction* EdytujFakture1;
+    QAction* UsuFaktur1;
+    QAction* Zmiedelegacj1;
+    QAction* PokaFaktury2;
+    QAction* Nowa2;
+    QAction* EdytujUsu1;
+    QAction* ZmiePracownika1;
+    QAction* DodajUsuPracownika1;
+    QAction* Samochod;
+    QAction* Ubezpieczenie2;
+    QAction* Przeglady1;
+    QMenu* Opcje2;
+    QAction* ImportBazyDanych1;
+    QAction* EksportBazyDanych1;
+    QAction* Zmiebaz1;
+    QAction* SzukajDelegacji1;
+    QAction* SzukajFaktur1;
+    QAction* Aktualizacje1;
+    QAction* Staw1;
+    QAction* Hotele1;
+    QAction* S1;
+    QAction* Miejscowo1;
+    QAction* Koniec1;
+    // The trip grid's popup menu
+    QMenu* PopupMenu1;
+    QAction* EdytujDelegacj1;
+    QAction* UsuDelegacj1;
+    QAction* RozliczenieDelegacji2;
+    QAction* PokaFaktury1;
+    QAction* Exportcsv1;
 
     void Pokaz();
     void PokazRoz();
@@ -72,6 +119,39 @@ public:
     void Label2Click();
     void BitBtn3Click();
 
+    // Commands
+    void NowaDelegacja1Click();
+    void EdytujDelegacje1Click();
+    void EdytujDelegacj1Click();
+    void UsuDelegacj1Click();
+    void UsuDelegacje1Click() { UsuDelegacj1Click(); }
+    void RozliczenieDelegacji1Click();
+    void RozliczenieDelegacji2Click() { RozliczenieDelegacji1Click(); }
+    void Kilometrwka1Click();
+    void Nowafaktura1Click();
+    void EdytujFaktur1Click();
+    void UsuFaktur1Click();
+    void Zmiedelegacj1Click();
+    void PokaFaktury1Click();
+    void PokaFaktury2Click() { PokaFaktury1Click(); }
+    void ZmiePracownika1Click();
+    void DodajUsuPracownika1Click();
+    void Nowa2Click();
+    void EdytujUsu1Click();
+    void Ubezpieczenie2Click();
+    void Przeglady1Click();
+    void SamochodClick();
+    void Staw1Click();
+    void Miejscowo1Click();
+    void S1Click();
+    void Hotele1Click();
+    void SzukajDelegacji1Click();
+    void SzukajFaktur1Click();
+    void BitBtn2Click();
+    void Exportcsv1Click();
+    void Koniec1Click();
+    std::optional<QVariant> frxReport1GetValue(const QString& name) const;
+
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.
     QString tripListSql(bool settled, bool searchRestriction, bool dateRange) const;
 
@@ -83,6 +163,13 @@ private:
     QString rangeSumSql() const;
     void setRangeEnabled(bool on);
     void reloadForRadio();
+    void buildMenus();
+    // Shared steps of the commands.
+    bool tripGuard();          // false (after "Brak Delegacji") when the selected state has no trip
+    void rememberRow();
+    void backToUnsettled();
+    void showFoundTrip(qint64 tripId, const QString& roz);
+    void printReport();
     Database& db;
     Windows& windows;
 };

@@ -2,6 +2,7 @@
 #include "platform/ui/Widgets.h"
 
 class Database;
+class QPushButton;
 class Windows;
 
 // "Slownik Firm": the window exists from start-up; its controls and handlers come with its screen.
@@ -9,6 +10,9 @@ class TFirmy : public Form {
     Q_OBJECT
 public:
     TFirmy(Database& db, Windows& windows, QWidget* parent = nullptr);
+
+    QString SelectedCompanyId;
+    QPushButton* Wybierz_btn;
 
 private:
     Database& db;

@@ -10,6 +10,12 @@ class TForm5 : public Form {
 public:
     TForm5(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    qint64 TripId = 0;
+    qint64 EmployeeId = 0;
+    QString EmployeeName;
+    QString TripNumber;
+    QString CarRegistration;
+
 private:
     Database& db;
     Windows& windows;

@@ -10,6 +10,11 @@ class TForm12 : public Form {
 public:
     TForm12(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    qint64 TripId = 0;
+    qint64 EmployeeId = 0;
+    QString EmployeeName;
+    QString CarRegistration;
+
 private:
     Database& db;
     Windows& windows;

@@ -10,6 +10,10 @@ class TSzukajFvForm : public Form {
 public:
     TSzukajFvForm(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    QString EmployeeName;
+    qint64 FoundTripId = 0;     // out: 0 when nothing was picked
+    QString FoundTripRoz;
+
 private:
     Database& db;
     Windows& windows;

@@ -10,6 +10,9 @@ class TForm9 : public Form {
 public:
     TForm9(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    qint64 TripId = 0;
+    qint64 EmployeeId = 0;
+
 private:
     Database& db;
     Windows& windows;

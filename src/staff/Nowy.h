@@ -10,6 +10,8 @@ class TForm10 : public Form {
 public:
     TForm10(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    qint64 EmployeeId = 0;
+
 private:
     Database& db;
     Windows& windows;

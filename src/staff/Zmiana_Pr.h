@@ -10,6 +10,9 @@ class TForm8 : public Form {
 public:
     TForm8(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    qint64 EmployeeId = 0;       // in and out: the chosen employee
+    QString EmployeeName;
+
 private:
     Database& db;
     Windows& windows;

@@ -10,6 +10,8 @@ class TForm3 : public Form {
 public:
     TForm3(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    qint64 TripId = 0;
+
 private:
     Database& db;
     Windows& windows;

@@ -10,6 +10,9 @@ class TKilom_Form : public Form {
 public:
     TKilom_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    QString EmployeeId;
+    QString TripId;
+
 private:
     Database& db;
     Windows& windows;

@@ -10,6 +10,9 @@ class TForm2 : public Form {
 public:
     TForm2(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    qint64 EmployeeId = 0;
+    QString EmployeeName;
+
 private:
     Database& db;
     Windows& windows;

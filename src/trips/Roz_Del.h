@@ -10,6 +10,12 @@ class TForm4 : public Form {
 public:
     TForm4(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    qint64 TripId = 0;
+    QString TripNumber;
+    QString TripCity;
+    qint64 EmployeeId = 0;
+    QString EmployeeName;
+
 private:
     Database& db;
     Windows& windows;

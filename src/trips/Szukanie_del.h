@@ -10,6 +10,11 @@ class TSzukaj_DEL : public Form {
 public:
     TSzukaj_DEL(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    qint64 EmployeeId = 0;
+    QString EmployeeName;
+    qint64 FoundTripId = 0;     // out: 0 when nothing was picked
+    QString FoundTripRoz;
+
 private:
     Database& db;
     Windows& windows;

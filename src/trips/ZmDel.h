@@ -10,6 +10,9 @@ class TZmDel_Form : public Form {
 public:
     TZmDel_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    QString TripId;
+    QString EmployeeId;
+
 private:
     Database& db;
     Windows& windows;

@@ -10,6 +10,9 @@ class TFakturyE_Form : public Form {
 public:
     TFakturyE_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    QString EmployeeId;
+    QString EmployeeName;
+
 private:
     Database& db;
     Windows& windows;

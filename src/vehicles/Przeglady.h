@@ -10,6 +10,8 @@ class TPrzeglad_Form : public Form {
 public:
     TPrzeglad_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    QString EmployeeId;
+
 private:
     Database& db;
     Windows& windows;

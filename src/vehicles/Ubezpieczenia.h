@@ -10,6 +10,8 @@ class TUbez_Form : public Form {
 public:
     TUbez_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    QString EmployeeId;
+
 private:
     Database& db;
     Windows& windows;

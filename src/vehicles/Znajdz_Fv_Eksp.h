@@ -10,6 +10,8 @@ class TFind_FV_Eksp_Form : public Form {
 public:
     TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    QString EmployeeId;
+
 private:
     Database& db;
     Windows& windows;

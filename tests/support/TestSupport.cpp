@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 TestDb::TestDb(Kind kind, bool connect)
 {
@@ -73,4 +74,30 @@ int ScriptedModal::show(QDialog& d)
     const int result = script_ ? script_(d) : int(QDialog::Rejected);
     d.hide();
     return result;
+}
+
+QString readZipEntry(const QString& zipPath, const QString& entry)
+{
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+    if (!zip) return QString();
+    QByteArray bytes;
+    zip_stat_t st;
+    if (zip_stat(zip, entry.toUtf8().constData(), 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(zip, entry.toUtf8().constData(), 0)) {
+            bytes.resize(qsizetype(st.size));
+            zip_fread(f, bytes.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_close(zip);
+    return QString::fromUtf8(bytes);
+}
+
+QString pdfText(const QString& pdfPath)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }

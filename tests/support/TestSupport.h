@@ -34,6 +34,11 @@ private:
 // Runs isql-fb (an independent client) on a closed database file and returns what it printed.
 QString isql(const QString& path, const QString& sql);
 
+// One entry of a zip file (XLSX, ODS) as text; empty when missing.
+QString readZipEntry(const QString& zipPath, const QString& entry);
+// The text of a PDF, read by pdftotext.
+QString pdfText(const QString& pdfPath);
+
 // Records every message box and answers questions from a queue (default: Yes).
 class ScriptedMessages : public MessageSink {
 public:

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "platform/db/Database.h"
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -74,7 +75,12 @@ void DataSet::open(const QString& sql)
     if (!q.exec(sql)) Database::fail(q.lastError());
     const QSqlRecord rec = q.record();
     QStringList names;
-    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    QVector<int> scales;
+    for (int i = 0; i < rec.count(); ++i) {
+        names << rec.fieldName(i);
+        const QSqlField f = rec.field(i);
+        scales << (f.metaType().id() == QMetaType::Double ? qMax(0, f.precision()) : 0);
+    }
     QVector<QVector<QVariant>> rows;
     const int n = rec.count();
     while (q.next()) {
@@ -84,6 +90,7 @@ void DataSet::open(const QString& sql)
     }
     if (q.lastError().isValid()) Database::fail(q.lastError());
     names_ = names;
+    scales_ = scales;
     rows_ = std::move(rows);
     open_ = true;
     current_ = rows_.isEmpty() ? -1 : 0;
@@ -98,6 +105,7 @@ void DataSet::close()
     open_ = false;
     rows_.clear();
     names_.clear();
+    scales_.clear();
     current_ = -1;
     eof_ = true;
     emit reset();
@@ -115,6 +123,14 @@ Field DataSet::value(int row, int col) const
 {
     if (row < 0 || row >= rows_.size() || col < 0 || col >= names_.size()) return Field();
     return Field(rows_[row][col]);
+}
+
+QString DataSet::displayText(int row, int col) const
+{
+    const Field f = value(row, col);
+    const int scale = fieldScale(col);
+    if (scale > 0 && !f.isNull()) return QString::number(f.asFloat(), 'f', scale);
+    return f.asString();
 }
 
 Field DataSet::field(int i) const { return value(current_, i); }

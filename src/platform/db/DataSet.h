@@ -46,6 +46,9 @@ public:
     Field field(int i) const;
     Field fieldByName(const QString& name) const;
     Field value(int row, int col) const;
+    // The value as shown to people: exact numerics with their scale ("45.00"), other values as asString.
+    QString displayText(int row, int col) const;
+    int fieldScale(int col) const { return scales_.value(col); }
 
     int currentRow() const { return current_; }
     void setCurrentRow(int row);
@@ -66,5 +69,6 @@ private:
     bool eof_ = true;
     int current_ = -1;
     QStringList names_;
+    QVector<int> scales_;   // decimal places of NUMERIC/DECIMAL fields, 0 otherwise
     QVector<QVector<QVariant>> rows_;
 };

@@ -49,9 +49,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) return {};
     const bool money = !columns_.isEmpty() && columns_[index.column()].format == GridColumn::Format::Money;
     if (role == Qt::DisplayRole) {
-        const Field f = cell(index.row(), index.column());
+        const int col = fieldOf_.value(index.column(), -1);
+        const Field f = data_.value(index.row(), col);
         if (money && !f.isNull()) return Text::money(f.asFloat());
-        return f.asString();
+        return data_.displayText(index.row(), col);
     }
     if (role == Qt::TextAlignmentRole && money) return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};

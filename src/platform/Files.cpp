@@ -1,0 +1,44 @@
+#include "platform/Files.h"
+#include "platform/Error.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
+
+namespace Files {
+void copyAtomically(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(from, in.errorString()));
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(to, out.errorString()));
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(to, out.errorString()));
+        }
+    }
+    if (in.error() != QFile::NoError) {
+        out.cancelWriting();
+        throw AppError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(from, in.errorString()));
+    }
+    if (!out.commit()) throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(to, out.errorString()));
+}
+
+void writeAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, out.errorString()));
+}
+
+QString temporarySibling(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+}
+}

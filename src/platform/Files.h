@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+// File operations that must never leave a half-written file behind.
+namespace Files {
+// Copies `from` over `to` through a temporary file that replaces `to` only when complete.
+// Throws AppError with the system's text when either side fails.
+void copyAtomically(const QString& from, const QString& to);
+// Writes bytes to `path` the same way.
+void writeAtomically(const QString& path, const QByteArray& bytes);
+// A temporary file name in the folder of `path` (for libraries that write by file name).
+QString temporarySibling(const QString& path);
+}

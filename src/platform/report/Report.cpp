@@ -1,0 +1,142 @@
+#include "platform/report/Report.h"
+#include "platform/Error.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/Messages.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <mstch/mstch.hpp>
+
+namespace {
+std::string s(const QString& text) { return text.toStdString(); }
+
+mstch::node toNode(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (v.typeId() == QMetaType::Double) return s(Text::number(v.toDouble()));
+    return s(v.toString());
+}
+
+mstch::map rowMap(const DataSet& data, int row)
+{
+    mstch::map m;
+    for (int c = 0; c < data.fieldCount(); ++c) m.emplace(s(data.fieldName(c)), s(data.displayText(row, c)));
+    return m;
+}
+
+// The tag names a template uses, so the callback is asked only for those.
+QSet<QString> tagNames(const QString& text)
+{
+    static const QRegularExpression tag(QStringLiteral("\\{\\{\\{?\\s*[#^/&]?\\s*([^}\\s]+)\\s*\\}?\\}\\}"));
+    QSet<QString> names;
+    for (auto it = tag.globalMatch(text); it.hasNext();) names.insert(it.next().captured(1));
+    return names;
+}
+}
+
+bool Report::load(const QString& path)
+{
+    path_ = path;
+    text_.clear();
+    QFile f(path);
+    if (!f.exists()) return false;
+    if (!f.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("Nie można odczytać szablonu %1: %2").arg(path, f.errorString()));
+    text_ = QString::fromUtf8(f.readAll());
+    return true;
+}
+
+void Report::saveTemplate(const QString& text)
+{
+    if (path_.isEmpty()) throw AppError(QStringLiteral("Raport nie ma pliku szablonu"));
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QSaveFile f(path_);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
+        throw AppError(QStringLiteral("Nie można zapisać szablonu %1: %2").arg(path_, f.errorString()));
+    text_ = text;
+}
+
+void Report::addDataSet(const QString& userName, DataSet& data) { sources_.append({userName, &data}); }
+
+void Report::setValueCallback(const QStringList& variables, ValueCallback callback)
+{
+    variables_ = variables;
+    callback_ = std::move(callback);
+}
+
+QString Report::render() const { return render(text_, sources_, callback_); }
+
+QString Report::render(const QString& templateText, const QList<Source>& sources, const ValueCallback& callback)
+{
+    if (templateText.isEmpty()) return QString();
+    // Escape what HTML needs and nothing more, so "1/2026" stays readable in the rendered source.
+    static const bool escapeSet = [] {
+        mstch::config::escape = [](const std::string& in) {
+            std::string out;
+            out.reserve(in.size());
+            for (char c : in) {
+                switch (c) {
+                case '&': out += "&amp;"; break;
+                case '<': out += "&lt;"; break;
+                case '>': out += "&gt;"; break;
+                case '"': out += "&quot;"; break;
+                case '\'': out += "&#39;"; break;
+                default: out += c;
+                }
+            }
+            return out;
+        };
+        return true;
+    }();
+    (void)escapeSet;
+    mstch::map root;
+    for (const Source& src : sources) {
+        const DataSet& data = *src.data;
+        mstch::array rows;
+        rows.reserve(data.recordCount());
+        for (int r = 0; r < data.recordCount(); ++r) rows.push_back(rowMap(data, r));
+        mstch::map sums;
+        for (int c = 0; c < data.fieldCount(); ++c) {
+            double sum = 0;
+            bool numeric = data.recordCount() > 0;
+            for (int r = 0; r < data.recordCount() && numeric; ++r) {
+                const Field f = data.value(r, c);
+                if (f.isNull()) continue;
+                const int type = f.value().typeId();
+                numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+                if (numeric) sum += f.asFloat();
+            }
+            if (numeric) sums.emplace(s(data.fieldName(c)), s(Text::money(sum)));
+        }
+        const std::string name = s(src.userName);
+        root.emplace(name, std::move(rows));
+        root.emplace(name + "_count", s(QString::number(data.recordCount())));
+        root.emplace(name + "_first", data.recordCount() ? rowMap(data, 0) : mstch::map());
+        root.emplace(name + "_sum", std::move(sums));
+    }
+    if (callback) {
+        for (const QString& name : tagNames(templateText)) {
+            const QString base = name.section(QLatin1Char('.'), 0, 0);
+            if (root.count(s(base))) continue;
+            if (const std::optional<QVariant> v = callback(base)) root.emplace(s(base), toNode(*v));
+        }
+    }
+    return QString::fromStdString(mstch::render(s(templateText), root));
+}
+
+void Report::preview()
+{
+    ReportPreview window(*this);
+    ModalHost::show(window);
+}
+
+void Report::design()
+{
+    ReportDesigner window(*this);
+    ModalHost::show(window);
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <QList>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+
+// Exports of a rendered report. The spreadsheet and CSV exports take the report's HTML tables row
+// by row, so a template decides what its export holds.
+namespace ReportExport {
+enum class Format { Pdf, Csv, Xlsx, Ods };
+
+struct Table {
+    int headerRows = 0;
+    QList<QStringList> rows;
+};
+QList<Table> tables(const QString& html);
+// A template asks for landscape pages with <meta name="orientation" content="landscape">.
+QPageLayout::Orientation orientation(const QString& html);
+// A cell that spreadsheets should hold as a number ("12", "-3.50"; not "007" or "1/2026").
+bool isNumber(const QString& cell);
+
+// Writes the export completely or not at all; throws AppError on failure.
+void write(Format format, const QString& html, const QString& path, const QString& title = QString());
+QString fileFilter(Format format);
+QString suffix(Format format);
+}

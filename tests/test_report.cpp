@@ -1,0 +1,189 @@
+// Printing the trip list: the template, the preview's exports read back, and the designer.
+#include "MainFixture.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportPreview.h"
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+#include "platform/ui/Guard.h"
+#include <QTemporaryDir>
+
+namespace {
+class Printing : public MainWindow {
+protected:
+    // Runs "Drukuj Raport" and returns what the window it opened held.
+    QString printAndCapture(std::function<void(ReportPreview&)> onPreview = {})
+    {
+        QString html;
+        ScriptedModal modal([&](QDialog& d) {
+            if (auto* p = qobject_cast<ReportPreview*>(&d)) {
+                html = p->html();
+                if (onPreview) onPreview(*p);
+            }
+            return 0;
+        });
+        main->BitBtn2Click();
+        return html;
+    }
+    QTemporaryDir out;
+};
+
+QStringList csvRows(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));  // UTF-8 marked for spreadsheet programs
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+}
+
+TEST_F(Printing, TheTripListPrintsAsDisplayedWithTotals)
+{
+    const QString html = printAndCapture();
+    EXPECT_TRUE(html.contains(QStringLiteral("Jan Kowalski")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>D/1</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Hotel Polonia</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">105.25</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">285.25</td>")));  // the Saldo total of the two listed trips
+    EXPECT_TRUE(html.contains(QStringLiteral("Liczba delegacji: 2")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Okres")));         // "Druk" is false without the date range
+    EXPECT_FALSE(html.contains(QStringLiteral("D/3")));
+
+    main->SaldoCheck->setChecked(true);
+    main->Data_OD->setDate(QDate(2026, 3, 1));
+    main->Data_DO->setDate(QDate(2026, 3, 30));
+    const QString ranged = printAndCapture();
+    EXPECT_TRUE(ranged.contains(QStringLiteral("Okres: od 2026-03-01 do 2026-03-30")));
+    EXPECT_TRUE(ranged.contains(QStringLiteral("Liczba delegacji: 1")));
+}
+
+TEST_F(Printing, ValuesAreEscapedInTheReportAndComeBackPlainInExports)
+{
+    t.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Miasto\"='Kęty <Beskidy> & \"okolice\"; rejon' where \"ID_D\"=1"));
+    main->Pokaz();
+    QString csv = out.filePath(QStringLiteral("lista.csv"));
+    const QString html = printAndCapture([&](ReportPreview& p) { p.exportTo(ReportExport::Format::Csv, csv); });
+    EXPECT_TRUE(html.contains(QStringLiteral("Kęty &lt;Beskidy&gt; &amp;")));
+    const QStringList rows = csvRows(csv);
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_TRUE(rows[1].contains(QStringLiteral(";\"Kęty <Beskidy> & \"\"okolice\"\"; rejon\";"))) << rows[1].toStdString();
+}
+
+TEST_F(Printing, EveryExportHoldsTheSameRowsAndAmounts)
+{
+    using F = ReportExport::Format;
+    const QString pdf = out.filePath(QStringLiteral("lista.pdf")), csv = out.filePath(QStringLiteral("lista.csv")),
+                  xlsx = out.filePath(QStringLiteral("lista.xlsx")), ods = out.filePath(QStringLiteral("lista.ods"));
+    printAndCapture([&](ReportPreview& p) {
+        EXPECT_GE(p.pageCount(), 1);
+        p.exportTo(F::Pdf, pdf);
+        p.exportTo(F::Csv, csv);
+        p.exportTo(F::Xlsx, xlsx);
+        p.exportTo(F::Ods, ods);
+    });
+    EXPECT_EQ(messages.texts(QStringLiteral("info")).size(), 4);
+
+    const QString text = pdfText(pdf);
+    for (const char* expected : {"Zestawienie delegacji", "Jan Kowalski", "D/1", "D/2", "105.25", "285.25", "Hotel Polonia"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+
+    const QStringList rows = csvRows(csv);
+    ASSERT_EQ(rows.size(), 4);  // heading, two trips, totals
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Nr delegacji;Miejscowość;")));
+    EXPECT_EQ(rows[1], QStringLiteral("D/1;Kraków;Octavia;WA 1;2026-03-02;2026-03-04;1;Hotel Polonia;100.00;70.25;135.00;105.25"));
+    EXPECT_TRUE(rows[3].startsWith(QStringLiteral("Razem;")));
+    EXPECT_TRUE(rows[3].endsWith(QStringLiteral(";100.00;70.25;315.00;285.25"))) << rows[3].toStdString();
+
+    const QString sheet = readZipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString strings = readZipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml"));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>105.25</v>"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>285.25</v>")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("D/1")) && strings.contains(QStringLiteral("Hotel Polonia")));
+
+    EXPECT_EQ(readZipEntry(ods, QStringLiteral("mimetype")), QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"));
+    const QString content = readZipEntry(ods, QStringLiteral("content.xml"));
+    EXPECT_TRUE(content.contains(QStringLiteral("office:value=\"105.25\"")));
+    EXPECT_TRUE(content.contains(QStringLiteral("<text:p>D/2</text:p>")));
+    EXPECT_TRUE(content.contains(QStringLiteral("<text:p>Hotel Polonia</text:p>")));
+}
+
+TEST_F(Printing, AFailedExportSaysWhyAndLeavesNoFile)
+{
+    const QString target = out.filePath(QStringLiteral("brak/katalogu/lista.xlsx"));
+    printAndCapture([&](ReportPreview& p) {
+        guard([&] { p.exportTo(ReportExport::Format::Xlsx, target); });
+    });
+    ASSERT_EQ(messages.errors().size(), 1u);
+    EXPECT_FALSE(QFile::exists(target));
+    messages.boxes.clear();
+}
+
+TEST_F(Printing, AMissingTemplateGivesAnEmptyReportWithoutAnError)
+{
+    QFile::remove(QStringLiteral("frm/1.fr3"));
+    const QString html = printAndCapture();
+    EXPECT_TRUE(html.isEmpty());
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(Printing, TheExportFormatUsesItsOwnFlatTemplate)
+{
+    QString html;
+    ScriptedModal modal([&](QDialog& d) {
+        if (auto* p = qobject_cast<ReportPreview*>(&d)) html = p->html();
+        return 0;
+    });
+    main->Exportcsv1->trigger();
+    const QList<ReportExport::Table> tables = ReportExport::tables(html);
+    ASSERT_EQ(tables.size(), 1);
+    ASSERT_EQ(tables[0].rows.size(), 3);
+    EXPECT_EQ(tables[0].headerRows, 1);
+    EXPECT_EQ(tables[0].rows[1].value(0), QStringLiteral("1"));
+    EXPECT_EQ(tables[0].rows[2].value(12), QStringLiteral("180.00"));
+}
+
+TEST_F(Printing, ThreeClicksOnTheNameOpenTheDesignerWhoseSavedTemplateIsUsedNext)
+{
+    for (int i = 0; i < 3; ++i) main->Label2Click();
+    bool designer = false;
+    {
+        ScriptedModal modal([&](QDialog& d) {
+            auto* des = qobject_cast<ReportDesigner*>(&d);
+            if (!des) return 0;
+            designer = true;
+            EXPECT_TRUE(des->Source->toPlainText().contains(QStringLiteral("{{#frxDBDataset1}}")));
+            des->Source->setPlainText(QStringLiteral("<p>Nowy wzór: {{frxDane_pr_first.Imie}} {{frxDBDataset1_count}}</p>"));
+            des->refreshPreview();
+            EXPECT_TRUE(des->Preview->toPlainText().contains(QStringLiteral("Nowy wzór: Jan 2")));
+            des->SaveClick();
+            return 0;
+        });
+        main->BitBtn2Click();
+    }
+    EXPECT_TRUE(designer);
+    EXPECT_EQ(main->DesignClicks, 0);
+    const QString html = printAndCapture();  // the count started again: the preview, with the saved template
+    EXPECT_EQ(html, QStringLiteral("<p>Nowy wzór: Jan 2</p>"));
+}
+
+TEST_F(Printing, ClosingTheDesignerWithUnsavedChangesAsksFirst)
+{
+    QFile original(QStringLiteral("frm/1.fr3"));
+    original.open(QIODevice::ReadOnly);
+    const QByteArray before = original.readAll();
+    original.close();
+    for (int i = 0; i < 3; ++i) main->Label2Click();
+    messages.answers = {false};
+    ScriptedModal modal([&](QDialog& d) {
+        auto* des = qobject_cast<ReportDesigner*>(&d);
+        des->Source->appendPlainText(QStringLiteral("<p>dopisek</p>"));
+        des->reject();
+        return 0;
+    });
+    main->BitBtn2Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("ask")), QStringList{QStringLiteral("Zapisać zmiany w szablonie?")});
+    original.open(QIODevice::ReadOnly);
+    EXPECT_EQ(original.readAll(), before);
+}
