@@ -1,38 +1,17 @@
 // Times the main window's reload (trip list + balance) for one employee with many trips and
 // invoices, against the raw engine time of the same statements.
 // usage: bench_main_window [TRIPS [INVOICES]]   (defaults 5000 and 50000)
-#include "Schema.h"
+#include "BenchSupport.h"
 #include "app/Windows.h"
 #include "core/Main.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
-double medianMs(int runs, const std::function<void()>& fn)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // Runs a statement and reads every row, as bare as the driver allows.
 void raw(Database& db, const QString& sql)
 {
@@ -52,30 +31,12 @@ int main(int argc, char** argv)
     const int trips = argc > 1 ? std::atoi(argv[1]) : 5000;
     const int invoices = argc > 2 ? std::atoi(argv[2]) : 50000;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("DELEGACJA.GDB"));
-    QFile::copy(QStringLiteral(DELIVERED_DB), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        Database db;
-        db.connect(path);
-        QElapsedTimer fill;
-        fill.start();
-        DeliveredDb::fillBench(db, trips, invoices);
-        std::printf("filled %d trips and %d invoices in %.1f s\n", trips, invoices, fill.elapsed() / 1000.0);
-    }
-    QFile conf(dir.filePath(QStringLiteral("conf.txt")));
-    conf.open(QIODevice::WriteOnly);
-    conf.write(path.toUtf8());
-    conf.close();
-    QDir::setCurrent(dir.path());
+    prepareWorkingFolder(dir, trips, invoices);
 
     Database db;
     Windows windows(db);
     TForm1& main = *windows.Form1;
-    QSqlQuery who(db.handle());
-    who.exec(QStringLiteral("select max(\"ID_P\") from \"Pracownicy\""));
-    who.next();
-    main.CurrentEmployeeId = who.value(0).toLongLong();
+    main.CurrentEmployeeId = benchEmployee(db);
     main.CurrentEmployeeName = QStringLiteral("Test Wydajności");
 
     const int runs = 7;

@@ -661,6 +661,11 @@ void TForm1::Hotele1Click()
 
 void TForm1::showFoundTrip(qint64 tripId, const QString& roz)
 {
+    // The list shows the found trip alone only until its next reload.
+    struct Reset {
+        int& mode;
+        ~Reset() { mode = 0; }
+    } reset{SearchResultMode};
     if (tripId == 0) return;
     if (roz == QLatin1String("1")) {
         SearchResultMode = 1;
@@ -682,10 +687,6 @@ void TForm1::SzukajDelegacji1Click()
     screen.EmployeeId = CurrentEmployeeId;
     screen.EmployeeName = CurrentEmployeeName;
     ModalHost::show(screen);
-    struct Reset {
-        int& mode;
-        ~Reset() { mode = 0; }
-    } reset{SearchResultMode};
     showFoundTrip(screen.FoundTripId, screen.FoundTripRoz);
 }
 
@@ -695,10 +696,6 @@ void TForm1::SzukajFaktur1Click()
     TSzukajFvForm& screen = *windows.SzukajFvForm;
     screen.EmployeeName = CurrentEmployeeName;
     ModalHost::show(screen);
-    struct Reset {
-        int& mode;
-        ~Reset() { mode = 0; }
-    } reset{SearchResultMode};
     showFoundTrip(screen.FoundTripId, screen.FoundTripRoz);
 }
 

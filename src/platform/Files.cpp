@@ -36,6 +36,17 @@ void writeAtomically(const QString& path, const QByteArray& bytes)
         throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, out.errorString()));
 }
 
+void commitTemporary(const QString& temporary, const QString& path)
+{
+    try {
+        copyAtomically(temporary, path);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    QFile::remove(temporary);
+}
+
 QString temporarySibling(const QString& path)
 {
     const QFileInfo info(path);

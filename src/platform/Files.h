@@ -8,6 +8,8 @@ namespace Files {
 void copyAtomically(const QString& from, const QString& to);
 // Writes bytes to `path` the same way.
 void writeAtomically(const QString& path, const QByteArray& bytes);
+// Puts a finished temporary file in place of `path` and removes the temporary file in any case.
+void commitTemporary(const QString& temporary, const QString& path);
 // A temporary file name in the folder of `path` (for libraries that write by file name).
 QString temporarySibling(const QString& path);
 }

@@ -111,13 +111,7 @@ void writeXlsx(const QList<Table>& tables, const QString& path)
         QFile::remove(tmp);
         throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err))));
     }
-    try {
-        Files::copyAtomically(tmp, path);
-    } catch (...) {
-        QFile::remove(tmp);
-        throw;
-    }
-    QFile::remove(tmp);
+    Files::commitTemporary(tmp, path);
 }
 
 QByteArray odsContent(const QList<Table>& tables)
@@ -192,13 +186,7 @@ void writeOds(const QList<Table>& tables, const QString& path)
         QFile::remove(tmp);
         throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, why));
     }
-    try {
-        Files::copyAtomically(tmp, path);
-    } catch (...) {
-        QFile::remove(tmp);
-        throw;
-    }
-    QFile::remove(tmp);
+    Files::commitTemporary(tmp, path);
 }
 }
 
