@@ -1,7 +1,68 @@
 #include "dictionaries/Miasto.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-TForm13::TForm13(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Miasto"), parent), db(db), windows(windows)
+TForm13::TForm13(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Miasto"), parent), db(db)
 {
-    resize(640, 420);
+    IBQuery1 = new DataSet(db, this);
+    MiastoEdit = new ClickableLineEdit(this);
+    auto* label = new QLabel(QStringLiteral("Wpisz &Nazwę Miasta"), this);
+    label->setBuddy(MiastoEdit);
+    BitBtn1 = new QPushButton(QStringLiteral("Szukaj"), this);
+    BitBtn1->setDefault(true);  // Enter in the box searches
+    BitBtn2 = new QPushButton(QStringLiteral("Wybierz"), this);
+    BitBtn2->setAutoDefault(false);
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    DBGrid1->setColumns({{QStringLiteral("Nazwa"), QString(), true, 260}, {QStringLiteral("ID"), QString(), true, 60}});
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(MiastoEdit, 1);
+    search->addWidget(BitBtn1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addLayout(search);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(bottom);
+    resize(420, 520);
+
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(MiastoEdit, &ClickableLineEdit::clicked, this, [this] { MiastoEditClick(); });
+    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { BitBtn2Click(); }));
+}
+
+void TForm13::open(const QString& pattern)
+{
+    IBQuery1->close();
+    IBQuery1->open(QStringLiteral("Select \"Nazwa\",\"ID\" from \"JST\" Where (UPPER(\"Nazwa\") Like UPPER('") + Sql::quote(pattern)
+                   + QStringLiteral("')) order by \"Nazwa\";"));
+}
+
+void TForm13::FormShow()
+{
+    open(QStringLiteral("%"));
+    MiastoEdit->setFocus();
+}
+
+void TForm13::BitBtn1Click() { open(MiastoEdit->text() + QLatin1Char('%')); }
+
+void TForm13::MiastoEditClick() { MiastoEdit->clear(); }
+
+void TForm13::BitBtn2Click() { accept(); }  // closing hands back the current city
+
+void TForm13::FormClose() { SelectedCityName = IBQuery1->fieldByName(QStringLiteral("Nazwa")).asString(); }
+
+void TForm13::done(int result)
+{
+    guard([this] { FormClose(); });
+    Form::done(result);
 }

@@ -1,16 +1,37 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class ClickableLineEdit;
+class DataGrid;
+class DataSet;
 class Database;
+class QPushButton;
 class Windows;
 
-// "Miasto": the window exists from start-up; its controls and handlers come with its screen.
+// "Miasto": finds a town by the beginning of its name and hands it to the trip screens.
 class TForm13 : public Form {
     Q_OBJECT
 public:
     TForm13(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    QString SelectedCityName;   // out: the current row's name when the window closed
+
+    ClickableLineEdit* MiastoEdit;
+    QPushButton* BitBtn1;       // "Szukaj"
+    QPushButton* BitBtn2;       // "Wybierz"
+    DataGrid* DBGrid1;
+    DataSet* IBQuery1;
+
+    void FormShow() override;
+    void BitBtn1Click();
+    void MiastoEditClick();
+    void BitBtn2Click();
+    void FormClose();
+
+protected:
+    void done(int result) override;
+
 private:
+    void open(const QString& pattern);
     Database& db;
-    Windows& windows;
 };

@@ -1,20 +1,30 @@
 #pragma once
-#include "platform/ui/Widgets.h"
+#include "dictionaries/AddressDictionary.h"
 
-class Database;
-class QPushButton;
-class Windows;
-
-// "Slownik Firm": the window exists from start-up; its controls and handlers come with its screen.
-class TFirmy : public Form {
+// "Slownik Firm": the companies that issue invoices; the chooser of an invoice's issuer.
+class TFirmy : public AddressDictionary {
     Q_OBJECT
 public:
     TFirmy(Database& db, Windows& windows, QWidget* parent = nullptr);
 
-    QString SelectedCompanyId;
-    QPushButton* Wybierz_btn;
+    QString SelectedCompanyId;   // in/out: the chosen company's ID_F as text
+    QAction* Usu1;               // "Usuń"
 
-private:
-    Database& db;
-    Windows& windows;
+    void FormShow() override;
+    void Usu1Click() { deleteCurrent(); }
+    qint64 EditedCompanyId() const { return EditedId; }
+
+protected:
+    QString tableName() const override { return QStringLiteral("Firmy"); }
+    QString keyField() const override { return QStringLiteral("ID_F"); }
+    QString listSql() const override;
+    QString searchSql() const override;
+    QString insertSql(qint64 key) const override;
+    QString updateSql(qint64 key) const override;
+    QString deleteSql(qint64 key) const override;
+    void fillBoxes() override;
+    QString usedBy(qint64 key) override;
+    QString deleteQuestion() const override;
+    QString defaultRowText() const override;
+    void FormClose() override;
 };

@@ -1,9 +1,138 @@
 #include "dictionaries/Slow_Hotel.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-THotel::THotel(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Słownik Hoteli"), parent), db(db), windows(windows)
+THotel::THotel(Database& db, Windows&, QWidget* parent)
+    : AddressDictionary(QStringLiteral("Słownik Hoteli"), QStringLiteral("Wpisz &nazwę hotelu"), db, parent)
 {
-    resize(640, 420);
-    Wybierz_btn = new QPushButton(QStringLiteral("Wybierz"), this);
+    Usun1 = PopupMenu1->addAction(QStringLiteral("Usun"));
+    Uwagi1 = PopupMenu1->addAction(QStringLiteral("Uwagi"));
+    connect(Usun1, &QAction::triggered, this, guarded([this] { Usun1Click(); }));
+    connect(Uwagi1, &QAction::triggered, this, guarded([this] { Uwagi1Click(); }));
+    DBGrid1->setColumns({{QStringLiteral("ID_H"), QString(), true, 45},
+                         {QStringLiteral("Nazwa"), QString(), true, 200},
+                         {QStringLiteral("Miasto"), QString(), true, 110},
+                         {QStringLiteral("Kod"), QString(), true, 60},
+                         {QStringLiteral("Ulica"), QString(), true, 150},
+                         {QStringLiteral("Telefon"), QString(), true, 95},
+                         {QStringLiteral("Nip"), QString(), true, 95},
+                         {QStringLiteral("Uwagi"), QString(), false, 100}});
+    auto* remarks = new QWidget(this);
+    auto* l = new QVBoxLayout(remarks);
+    l->setContentsMargins(0, 0, 0, 0);
+    Uwagi_M = new QPlainTextEdit(remarks);
+    Uwagi_M->setMaximumHeight(70);
+    Uwagi_M->setTabChangesFocus(true);
+    auto* label = new QLabel(QStringLiteral("U&wagi"), remarks);
+    label->setBuddy(Uwagi_M);
+    l->addWidget(label);
+    l->addWidget(Uwagi_M);
+    buildLayout(remarks);
+}
+
+QString THotel::listSql() const { return QStringLiteral("Select * from \"Hotel\" Order by \"ID_H\";"); }
+
+QString THotel::searchSql() const
+{
+    return QStringLiteral("Select * from \"Hotel\" where (UPPER(\"Nazwa\") Like UPPER('") + v(Nazwa_E)
+           + QStringLiteral("%') and UPPER(\"Ulica\") Like UPPER('") + v(Ulica_E)
+           + QStringLiteral("%') and UPPER(\"Miasto\") Like UPPER('") + v(Miasto_E) + QStringLiteral("%') and \"Kod\" Like '")
+           + v(Kod_E) + QStringLiteral("%' and \"Nip\" Like '") + v(NIP_E) + QStringLiteral("%' and \"Telefon\" like '") + v(Tel_E)
+           + QStringLiteral("%' and UPPER(\"Uwagi\") like UPPER('") + Sql::quote(Uwagi_M->toPlainText())
+           + QStringLiteral("%') ) Order by \"ID_H\";");
+}
+
+QString THotel::insertSql(qint64 key) const
+{
+    return QStringLiteral("Insert INTO \"Hotel\" (\"ID_H\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"Telefon\",\"Uwagi\")Values('")
+           + QString::number(key) + QStringLiteral("','") + v(Nazwa_E) + QStringLiteral("','") + v(Ulica_E)
+           + QStringLiteral("','") + v(Miasto_E) + QStringLiteral("','") + v(Kod_E) + QStringLiteral("','") + v(NIP_E)
+           + QStringLiteral("','") + v(Tel_E) + QStringLiteral("','") + Sql::quote(Uwagi_M->toPlainText()) + QStringLiteral("');");
+}
+
+QString THotel::updateSql(qint64 key) const
+{
+    return QStringLiteral("Update \"Hotel\" SET \"Nazwa\"='") + v(Nazwa_E) + QStringLiteral("',\"Ulica\"='") + v(Ulica_E)
+           + QStringLiteral("',\"Miasto\"='") + v(Miasto_E) + QStringLiteral("', \"Kod\"='") + v(Kod_E)
+           + QStringLiteral("',\"Nip\"='") + v(NIP_E) + QStringLiteral("',\"Telefon\"='") + v(Tel_E)
+           + QStringLiteral("',\"Uwagi\"='") + Sql::quote(Uwagi_M->toPlainText()) + QStringLiteral("' where \"ID_H\"='")
+           + QString::number(key) + QStringLiteral("' ");
+}
+
+QString THotel::deleteSql(qint64 key) const
+{
+    return QStringLiteral("Delete from \"Hotel\" where \"ID_H\"='") + QString::number(key) + QStringLiteral("'");
+}
+
+void THotel::fillBoxes()
+{
+    Nazwa_E->setText(IBQuery1->fieldByName(QStringLiteral("Nazwa")).asString());
+    Ulica_E->setText(IBQuery1->fieldByName(QStringLiteral("Ulica")).asString());
+    Miasto_E->setText(IBQuery1->fieldByName(QStringLiteral("Miasto")).asString());
+    Kod_E->setText(IBQuery1->fieldByName(QStringLiteral("Kod")).asString());
+    NIP_E->setText(IBQuery1->fieldByName(QStringLiteral("Nip")).asString());
+    Tel_E->setText(IBQuery1->fieldByName(QStringLiteral("Telefon")).asString());
+    Uwagi_M->setPlainText(Text::unpadded(IBQuery1->fieldByName(QStringLiteral("Uwagi")).asString()));
+}
+
+void THotel::clearBoxes()
+{
+    AddressDictionary::clearBoxes();
+    Uwagi_M->clear();
+}
+
+QString THotel::usedBy(qint64 key)
+{
+    Statement count(db);
+    count.exec(QStringLiteral("Select count(*) from \"Delegacje\" where \"Hotel\"='%1'").arg(key));
+    const qint64 n = count.asInteger();
+    if (n == 0) return QString();
+    return QStringLiteral("Hotelu „%1” nie można usunąć: jest wpisany w %2 %3.")
+        .arg(IBQuery1->fieldByName(QStringLiteral("Nazwa")).asString())
+        .arg(n)
+        .arg(n == 1 ? QStringLiteral("delegacji") : QStringLiteral("delegacjach"));
+}
+
+QString THotel::deleteQuestion() const
+{
+    return QStringLiteral("Czy usunąć hotel „%1”?").arg(IBQuery1->fieldByName(QStringLiteral("Nazwa")).asString());
+}
+
+QString THotel::defaultRowText() const
+{
+    return QStringLiteral("Hotel nr 1 jest domyślnym hotelem nowych delegacji i nie może zostać usunięty.");
+}
+
+void THotel::Uwagi1Click() { Messages::info(Text::unpadded(IBQuery1->fieldByName(QStringLiteral("Uwagi")).asString())); }
+
+void THotel::FormShow()
+{
+    const bool single = SingleHotelMode == 1;
+    if (single) {
+        IBQuery1->close();
+        IBQuery1->open(QStringLiteral("Select * from \"Hotel\" where \"ID_H\"='") + Sql::quote(SelectedHotelId)
+                       + QStringLiteral("' Order by \"ID_H\";"));
+    }
+    for (QPushButton* b : {Szukaj_btn, Edytuj_Btn, Dodaj_btn, Wybierz_btn}) b->setVisible(!single);
+    if (!single) Pokaz();
+    clearBoxes();
+    Nazwa_E->setFocus();
+}
+
+void THotel::FormClose()
+{
+    if (Wybierz_btn->isEnabled()) SelectedHotelId = currentKeyText();
+    SingleHotelMode = 0;
+    AddressDictionary::FormClose();
 }

@@ -1,21 +1,38 @@
 #pragma once
-#include "platform/ui/Widgets.h"
+#include "dictionaries/AddressDictionary.h"
 
-class Database;
-class QPushButton;
-class Windows;
+class QPlainTextEdit;
 
-// "Słownik Hoteli": the window exists from start-up; its controls and handlers come with its screen.
-class THotel : public Form {
+// "Słownik Hoteli": the hotels of the trips; the hotel chooser of the trip screens, and a
+// read-only view of one hotel.
+class THotel : public AddressDictionary {
     Q_OBJECT
 public:
     THotel(Database& db, Windows& windows, QWidget* parent = nullptr);
 
-    QString SelectedHotelId;
-    int SingleHotelMode = 0;
-    QPushButton* Wybierz_btn;
+    QString SelectedHotelId;    // in/out: the chosen hotel's ID_H as text
+    int SingleHotelMode = 0;    // 1: the next opening shows only SelectedHotelId, read-only
+    QPlainTextEdit* Uwagi_M;
+    QAction* Usun1;             // "Usun"
+    QAction* Uwagi1;            // "Uwagi"
 
-private:
-    Database& db;
-    Windows& windows;
+    void FormShow() override;
+    void Usun1Click() { deleteCurrent(); }
+    void Uwagi1Click();
+    qint64 EditedHotelId() const { return EditedId; }
+
+protected:
+    QString tableName() const override { return QStringLiteral("Hotel"); }
+    QString keyField() const override { return QStringLiteral("ID_H"); }
+    QString listSql() const override;
+    QString searchSql() const override;
+    QString insertSql(qint64 key) const override;
+    QString updateSql(qint64 key) const override;
+    QString deleteSql(qint64 key) const override;
+    void fillBoxes() override;
+    void clearBoxes() override;
+    QString usedBy(qint64 key) override;
+    QString deleteQuestion() const override;
+    QString defaultRowText() const override;
+    void FormClose() override;
 };

@@ -44,4 +44,11 @@ qint64 toInteger(const QString& text)
 }
 
 QString date(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString unpadded(const QString& text)
+{
+    int end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+    return text.left(end);
+}
 }

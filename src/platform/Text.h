@@ -14,4 +14,6 @@ double roundCents(double v);
 double toFloat(const QString& text);
 qint64 toInteger(const QString& text);
 QString date(const QDate& d);
+// Drops the blanks a CHAR(n) column pads its text with (line breaks inside stay).
+QString unpadded(const QString& text);
 }

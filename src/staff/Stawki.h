@@ -1,16 +1,35 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class DataGrid;
 class Database;
+class DbNavigator;
+class QPushButton;
+class TableDataSet;
 class Windows;
 
-// "Stawki": the window exists from start-up; its controls and handlers come with its screen.
+// "Stawki": the per-diem rates, edited in place. The grid is locked until "+" or the navigator's
+// Edit opens it; Post, Cancel and Refresh lock it again.
 class TStawki_Form : public Form {
     Q_OBJECT
 public:
     TStawki_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    DataGrid* DBGrid1;
+    DbNavigator* DBNavigator1;
+    QPushButton* BitBtn1;   // "+"
+    QPushButton* BitBtn3;   // "Koniec"
+    TableDataSet* IBTable1;
+
+    void FormShow() override;
+    void BitBtn1Click();
+    void DBNavigator1Click(int button);
+    void BitBtn3Click() { reject(); }
+    void FormClose();
+
+protected:
+    void done(int result) override;
+
 private:
     Database& db;
-    Windows& windows;
 };

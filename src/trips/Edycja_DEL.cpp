@@ -1,7 +1,75 @@
 #include "trips/Edycja_DEL.h"
+#include "app/Windows.h"
+#include "dictionaries/Slow_Hotel.h"
+#include "platform/Error.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Guard.h"
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+// Column positions of "Delegacje" (the table's physical order).
+enum { ColID_D = 0, ColMiasto = 2, ColZaliczka = 3, ColHotel = 5, ColData_Od = 7, ColData_Do = 8, ColNr_Del = 9, ColSamochod = 11 };
+}
 
 TForm3::TForm3(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Edycja Delegacji"), parent), db(db), windows(windows)
+    : TripForm(QStringLiteral("Edycja Delegacji"), QStringLiteral("Modyfikuj"), db, windows, parent)
 {
-    resize(640, 420);
+    IBQuery1 = new DataSet(db, this);
+    buildLayout(QString(), nullptr);
+}
+
+void TForm3::FormShow()
+{
+    IBQuery1->close();
+    IBQuery1->open(QStringLiteral("Select * from \"Delegacje\" where \"ID_D\"='") + QString::number(TripId) + QStringLiteral("';"));
+    Edit1->setText(IBQuery1->field(ColNr_Del).asString());
+    Edit2->setText(IBQuery1->field(ColMiasto).asString());
+    if (IBQuery1->recordCount() > 0)
+        setDates(IBQuery1->field(ColData_Od).asDate(), IBQuery1->field(ColData_Do).asDate());
+    Edit7->setText(IBQuery1->displayText(IBQuery1->currentRow(), ColZaliczka));
+    windows.Hotel->SelectedHotelId = IBQuery1->field(ColHotel).asString();
+    openCars(QStringLiteral("ID_S"));
+    tripKey_ = IBQuery1->field(ColID_D).asString();
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"ID_S\" from \"Samochody\" where \"Nr_rej\"='") + Sql::quote(IBQuery1->field(ColSamochod).asString())
+            + QStringLiteral("';"));
+    const QString carId = st.asString();
+    // Step through the cars to the trip's; without a match the last car stays selected.
+    IBTable1->first();
+    while (!IBTable1->eof() && IBTable1->fieldByName(QStringLiteral("ID_S")).asString() != carId) IBTable1->next();
+    showHotelName();
+    Edit1->setFocus();
+    computeDaysAndPerDiem();  // last: a missing rate is reported with everything else in place
+}
+
+void TForm3::BitBtn2Click()
+{
+    if (tripKey_.isEmpty()) {
+        Messages::info(QStringLiteral("Brak Delegacji"));
+        return;
+    }
+    const QString advance = advanceText();
+    const QString perDiem = perDiemText();
+    db.action([&] {
+        Statement(db).exec(
+            QStringLiteral("Update \"Delegacje\" Set \"Nr_Del\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Zaliczka\"='")
+            + advance + QStringLiteral("',\"Data_Od\"='") + Sql::date(DateTimePicker1->date()) + QStringLiteral("',\"Data_Do\"='")
+            + Sql::date(DateTimePicker2->date()) + QStringLiteral("',\"Ilosc_dni\"='") + Sql::quote(Edit3->text())
+            + QStringLiteral("',\"Diety\"='") + Sql::quote(perDiem) + QStringLiteral("',\"Hotel\"='") + Sql::quote(hotelId())
+            + QStringLiteral("',\"Miasto\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Samochod\"='")
+            + Sql::quote(selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where \"ID_D\"='") + tripKey_
+            + QStringLiteral("';"));
+    });
+    Messages::info(QStringLiteral("Wpis zaktualizowano"));
+}
+
+void TForm3::BitBtn3Click()
+{
+    IBTable1->close();
+    reject();
 }

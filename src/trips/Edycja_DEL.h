@@ -1,18 +1,21 @@
 #pragma once
-#include "platform/ui/Widgets.h"
+#include "trips/TripForm.h"
 
-class Database;
-class Windows;
-
-// "Edycja Delegacji": the window exists from start-up; its controls and handlers come with its screen.
-class TForm3 : public Form {
+// "Edycja Delegacji": changes a trip's number, advance, dates, city, hotel and car, with the days
+// and per diem recomputed from today's rates.
+class TForm3 : public TripForm {
     Q_OBJECT
 public:
     TForm3(Database& db, Windows& windows, QWidget* parent = nullptr);
 
     qint64 TripId = 0;
 
+    DataSet* IBQuery1;   // the trip, read by column position
+
+    void FormShow() override;
+    void BitBtn2Click() override;   // "Modyfikuj"
+    void BitBtn3Click() override;   // "Koniec"
+
 private:
-    Database& db;
-    Windows& windows;
+    QString tripKey_;    // the key read on show; the update is addressed by it
 };

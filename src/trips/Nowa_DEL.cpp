@@ -1,7 +1,95 @@
 #include "trips/Nowa_DEL.h"
+#include "app/Windows.h"
+#include "dictionaries/Slow_Hotel.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Keys.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Guard.h"
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 
 TForm2::TForm2(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Nowa Delegacja"), parent), db(db), windows(windows)
+    : TripForm(QStringLiteral("Nowa Delegacja"), QStringLiteral("Dodaj"), db, windows, parent)
 {
-    resize(640, 420);
+    Edit6 = new QLineEdit(this);
+    Edit6->setEnabled(false);
+    buildLayout(QStringLiteral("Pracownik"), Edit6);
+}
+
+void TForm2::FormShow()
+{
+    Edit6->setText(EmployeeName);
+    setDates(QDate::currentDate(), QDate::currentDate());
+    Edit7->setText(QStringLiteral("0"));
+    windows.Hotel->SelectedHotelId = QStringLiteral("1");
+    showHotelName();
+    // Cars marked active come before inactive ones.
+    openCars(QStringLiteral("Status"));
+    Edit1->setFocus();
+    computeDaysAndPerDiem();  // last: a missing rate is reported with everything else in place
+}
+
+void TForm2::BitBtn2Click()
+{
+    const QString from = Sql::date(DateTimePicker1->date()), to = Sql::date(DateTimePicker2->date());
+    const QString advance = advanceText();
+    const QString perDiem = perDiemText();
+    if (IBTable1->recordCount() == 0) {
+        Messages::info(QStringLiteral("Brak samochodu do wybrania: dodaj samochód w menu Samochody."));
+        return;
+    }
+    const QString car = selectedCar(QStringLiteral("ID_S"));
+    bool saved = false;
+    db.action([&] {
+        Statement st(db);
+        // The number must not match another trip's exactly: "%" and "_" are plain characters here.
+        st.exec(QStringLiteral("Select Count(\"ID_D\") from \"Delegacje\" where \"Nr_Del\" like '")
+                + Sql::likeLiteral(Edit1->text()) + QLatin1Char('\'') + QLatin1String(Sql::likeEscapeClause()) + QStringLiteral(";"));
+        if (st.asInteger() != 0) {
+            Messages::info(QStringLiteral("Taki numer delegacji już istnieje! Popraw"));
+            return;
+        }
+        // Insurance and inspection must cover the whole trip (their periods strictly contain both dates).
+        st.exec(QStringLiteral("Select Count(\"ID_UB\") from \"Ubezpieczenia\" where (\"DataOD\"<'") + from
+                + QStringLiteral("' and \"DataDO\">'") + from + QStringLiteral("' and \"DataOD\"<'") + to
+                + QStringLiteral("' and \"DataDO\">'") + to + QStringLiteral("' and \"ID_S\"='") + Sql::quote(car)
+                + QStringLiteral("');"));
+        if (st.asInteger() == 0) {
+            Messages::info(QStringLiteral("Brak aktualnego ubezpieczenia"));
+            return;
+        }
+        st.exec(QStringLiteral("Select Count(\"ID_PR\") from \"Przeglady\" where (\"Data_Od\"<'") + from
+                + QStringLiteral("' and \"Data_Do\">'") + from + QStringLiteral("' and \"Data_Od\"<'") + to
+                + QStringLiteral("' and \"Data_Do\">'") + to + QStringLiteral("' and \"ID_S\"='") + Sql::quote(car)
+                + QStringLiteral("');"));
+        if (st.asInteger() == 0) {
+            Messages::info(QStringLiteral("Brak aktualnego przeglądu"));
+            return;
+        }
+        const qint64 key = nextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"));
+        st.exec(QStringLiteral("Insert INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Samochod\",\"Zaliczka\",\"Data_Od\",\"Data_Do\","
+                               "\"Ilosc_dni\",\"Roz\",\"Miasto\",\"Hotel\",\"Diety\") VALUES('")
+                + QString::number(key) + QStringLiteral("','") + QString::number(EmployeeId) + QStringLiteral("','")
+                + Sql::quote(Edit1->text()) + QStringLiteral("', '") + Sql::quote(selectedCar(QStringLiteral("Nr_rej")))
+                + QStringLiteral("','") + advance + QStringLiteral("','") + from + QStringLiteral("', '") + to
+                + QStringLiteral("','") + Sql::quote(Edit3->text()) + QStringLiteral("','0', '") + Sql::quote(Edit2->text())
+                + QStringLiteral("','") + Sql::quote(hotelId()) + QStringLiteral("','") + Sql::quote(perDiem)
+                + QStringLiteral("'); "));
+        saved = true;
+    });
+    if (!saved) return;
+    Messages::info(QStringLiteral("Delegacja dodana"));
+    clearEdits();
+    Edit6->clear();
+    accept();
+}
+
+void TForm2::BitBtn3Click()
+{
+    clearEdits();
+    Edit6->clear();
+    reject();
 }

@@ -1,11 +1,9 @@
 #pragma once
-#include "platform/ui/Widgets.h"
+#include "trips/TripForm.h"
 
-class Database;
-class Windows;
-
-// "Nowa Delegacja": the window exists from start-up; its controls and handlers come with its screen.
-class TForm2 : public Form {
+// "Nowa Delegacja": records a trip of the current employee after checking its number and the
+// car's insurance and inspection.
+class TForm2 : public TripForm {
     Q_OBJECT
 public:
     TForm2(Database& db, Windows& windows, QWidget* parent = nullptr);
@@ -13,7 +11,9 @@ public:
     qint64 EmployeeId = 0;
     QString EmployeeName;
 
-private:
-    Database& db;
-    Windows& windows;
+    QLineEdit* Edit6;   // "Pracownik"
+
+    void FormShow() override;
+    void BitBtn2Click() override;   // "Dodaj"
+    void BitBtn3Click() override;   // "Koniec"
 };

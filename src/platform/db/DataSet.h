@@ -29,6 +29,7 @@ class DataSet : public QObject {
     Q_OBJECT
 public:
     explicit DataSet(Database& db, QObject* parent = nullptr);
+    ~DataSet() override = default;
 
     // Runs the SELECT and reads every row; on failure the set stays closed and AppError is thrown.
     void open(const QString& sql);
@@ -51,19 +52,32 @@ public:
     int fieldScale(int col) const { return scales_.value(col); }
 
     int currentRow() const { return current_; }
-    void setCurrentRow(int row);
+    virtual void setCurrentRow(int row);
     void first() { setCurrentRow(0); }
     void next();
     bool eof() const { return eof_; }
     // Makes the first row whose field equals value (compared as text) current.
     bool locate(const QString& field, const QString& value);
 
+    // Editing in place (only TableDataSet allows it).
+    virtual bool isEditable(int /*col*/) const { return false; }
+    virtual void setText(int /*row*/, int /*col*/, const QString& /*text*/) {}
+
 signals:
     void reset();                 // opened or closed: rows and fields replaced
     void currentRowChanged(int row);
+    void rowChanged(int row);     // values of one row changed in place
+
+protected:
+    void storeValue(int row, int col, const QVariant& v) { rows_[row][col] = v; }
+    QVector<QVariant> storedRow(int row) const { return rows_.value(row); }
+    void storeRow(int row, const QVector<QVariant>& values) { rows_[row] = values; }
 
 private:
+protected:
     Database& db_;
+
+private:
     QString sql_;
     bool open_ = false;
     bool eof_ = true;

@@ -10,6 +10,25 @@ DataSetModel::DataSetModel(DataSet& data, QObject* parent) : QAbstractTableModel
         refreshMapping();
         endResetModel();
     });
+    connect(&data_, &DataSet::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && data_.isEditable(fieldOf_.value(index.column(), -1))) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid()) return false;
+    const int col = fieldOf_.value(index.column(), -1);
+    if (!data_.isEditable(col)) return false;
+    data_.setText(index.row(), col, value.toString());
+    return true;
 }
 
 void DataSetModel::setColumns(const QVector<GridColumn>& columns)
@@ -54,6 +73,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         if (money && !f.isNull()) return Text::money(f.asFloat());
         return data_.displayText(index.row(), col);
     }
+    if (role == Qt::EditRole) return data_.value(index.row(), fieldOf_.value(index.column(), -1)).asString();
     if (role == Qt::TextAlignmentRole && money) return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -72,7 +92,8 @@ DataGrid::DataGrid(DataSet& data, QWidget* parent) : QTableView(parent), data_(d
     setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only cells the data set lets change can be edited; the others stay read-only.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setAlternatingRowColors(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

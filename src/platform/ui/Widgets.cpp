@@ -8,6 +8,12 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* e)
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
 }
 
+void ClickableLineEdit::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) emit clicked();
+}
+
 Form::Form(const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(caption);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 
 // A label with a click event (the employee name of the main window counts clicks).
 class ClickableLabel : public QLabel {
@@ -11,6 +12,17 @@ signals:
     void clicked();
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// An edit box with a click event.
+class ClickableLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+signals:
+    void clicked();
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
 };
 
 // Base of every window: created once, shown modally; FormShow runs guarded each time it is shown.

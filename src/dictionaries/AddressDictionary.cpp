@@ -1,0 +1,182 @@
+#include "dictionaries/AddressDictionary.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Keys.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AddressDictionary::AddressDictionary(const QString& caption, const QString& nameLabel, Database& db, QWidget* parent)
+    : Form(caption, parent), db(db)
+{
+    IBQuery1 = new DataSet(db, this);
+    Nazwa_E = new QLineEdit(this);
+    Kod_E = new QLineEdit(this);
+    Miasto_E = new QLineEdit(this);
+    Ulica_E = new QLineEdit(this);
+    NIP_E = new QLineEdit(this);
+    Tel_E = new QLineEdit(this);
+    boxes_ = new QGridLayout;
+    auto row = [this](int r, int c, const QString& label, QLineEdit* box) {
+        auto* l = new QLabel(label, this);
+        l->setBuddy(box);
+        boxes_->addWidget(l, r * 2, c);
+        boxes_->addWidget(box, r * 2 + 1, c);
+    };
+    row(0, 0, nameLabel, Nazwa_E);
+    boxes_->addWidget(Nazwa_E, 1, 0, 1, 3);
+    row(1, 0, QStringLiteral("&Kod"), Kod_E);
+    row(1, 1, QStringLiteral("&Miasto"), Miasto_E);
+    row(1, 2, QStringLiteral("&Ulica"), Ulica_E);
+    row(2, 0, QStringLiteral("&NIP"), NIP_E);
+    row(2, 1, QStringLiteral("&Telefon "), Tel_E);
+
+    Szukaj_btn = new QPushButton(QStringLiteral("Szukaj"), this);
+    Dodaj_btn = new QPushButton(QStringLiteral("Dodaj"), this);
+    Edytuj_Btn = new QPushButton(QStringLiteral("Modyfikuj"), this);
+    Edytuj_Btn->setEnabled(false);
+    Wybierz_btn = new QPushButton(QStringLiteral("Wybierz"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
+    Szukaj_btn->setDefault(true);  // Enter in a box searches
+    for (QPushButton* b : {Dodaj_btn, Edytuj_Btn, Wybierz_btn, BitBtn3}) b->setAutoDefault(false);
+    buttons_ = new QVBoxLayout;
+    for (QPushButton* b : {Szukaj_btn, Dodaj_btn, Edytuj_Btn}) buttons_->addWidget(b);
+    buttons_->addStretch();
+
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(this);
+    Edytuj1 = PopupMenu1->addAction(QStringLiteral("Edytuj"));
+    connect(Edytuj1, &QAction::triggered, this, guarded([this] { Edytuj1Click(); }));
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex at = DBGrid1->indexAt(pos);
+        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+
+    connect(Szukaj_btn, &QPushButton::clicked, this, guarded([this] { Szukaj_btnClick(); }));
+    connect(Dodaj_btn, &QPushButton::clicked, this, guarded([this] { Dodaj_btnClick(); }));
+    connect(Edytuj_Btn, &QPushButton::clicked, this, guarded([this] { Edytuj_BtnClick(); }));
+    connect(Wybierz_btn, &QPushButton::clicked, this, guarded([this] { Wybierz_btnClick(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, [this] {
+        if (Wybierz_btn->isVisible() && Wybierz_btn->isEnabled()) guard([this] { Wybierz_btnClick(); });
+    });
+}
+
+void AddressDictionary::buildLayout(QWidget* extraBox)
+{
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addLayout(boxes_);
+    if (extraBox) left->addWidget(extraBox);
+    top->addLayout(left, 1);
+    top->addLayout(buttons_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(Wybierz_btn);
+    bottom->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(bottom);
+    resize(820, 560);
+    setTabOrder(Nazwa_E, Kod_E);
+    setTabOrder(Kod_E, Miasto_E);
+    setTabOrder(Miasto_E, Ulica_E);
+    setTabOrder(Ulica_E, NIP_E);
+    setTabOrder(NIP_E, Tel_E);
+}
+
+QString AddressDictionary::v(const QLineEdit* box) { return Sql::quote(box->text()); }
+
+QString AddressDictionary::currentKeyText() const { return IBQuery1->fieldByName(keyField()).asString(); }
+
+void AddressDictionary::clearBoxes()
+{
+    for (QLineEdit* box : {Nazwa_E, Kod_E, Miasto_E, Ulica_E, NIP_E, Tel_E}) box->clear();
+}
+
+void AddressDictionary::Pokaz()
+{
+    IBQuery1->close();
+    IBQuery1->open(listSql());
+}
+
+void AddressDictionary::Szukaj_btnClick()
+{
+    IBQuery1->close();
+    IBQuery1->open(searchSql());
+}
+
+void AddressDictionary::Dodaj_btnClick()
+{
+    db.action([&] {
+        Statement(db).exec(insertSql(nextKey(db, tableName(), keyField())));
+    });
+    Pokaz();
+    IBQuery1->setCurrentRow(IBQuery1->recordCount() - 1);  // the new row has the largest key
+}
+
+void AddressDictionary::Edytuj1Click()
+{
+    EditedId = IBQuery1->fieldByName(keyField()).asInteger();
+    fillBoxes();
+    Edytuj_Btn->setEnabled(true);
+}
+
+void AddressDictionary::Edytuj_BtnClick()
+{
+    db.action([&] { Statement(db).exec(updateSql(EditedId)); });
+    Edytuj_Btn->setEnabled(false);
+    const QString key = QString::number(EditedId);
+    Pokaz();
+    IBQuery1->locate(keyField(), key);
+    clearBoxes();
+}
+
+void AddressDictionary::deleteCurrent()
+{
+    if (IBQuery1->recordCount() == 0) {
+        Messages::info(QStringLiteral("Lista jest pusta: nie ma czego usunąć."));
+        return;
+    }
+    EditedId = IBQuery1->fieldByName(keyField()).asInteger();
+    if (EditedId == 1) {
+        Messages::info(defaultRowText());
+        return;
+    }
+    const QString used = usedBy(EditedId);
+    if (!used.isEmpty()) {
+        Messages::info(used);
+        return;
+    }
+    if (!Messages::ask(deleteQuestion(), QStringLiteral("Potwierdzenie"))) return;
+    db.action([&] { Statement(db).exec(deleteSql(EditedId)); });
+    const int row = IBQuery1->currentRow();
+    Pokaz();
+    IBQuery1->setCurrentRow(row);
+}
+
+void AddressDictionary::Wybierz_btnClick() { accept(); }  // closing hands back the current row
+
+void AddressDictionary::BitBtn3Click()
+{
+    Edytuj_Btn->setEnabled(false);
+    reject();
+}
+
+void AddressDictionary::FormClose() { IBQuery1->close(); }
+
+void AddressDictionary::done(int result)
+{
+    guard([this] { FormClose(); });
+    Form::done(result);
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include "platform/ui/Widgets.h"
+
+class DataGrid;
+class DataSet;
+class Database;
+class QAction;
+class QGridLayout;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+class Windows;
+
+// What the company and hotel dictionaries share: the address boxes that serve as search criteria,
+// new values and modified values at once; the list; add, modify and delete; and the chooser
+// contract (with "Wybierz" enabled, every way of closing hands back the current row's key).
+class AddressDictionary : public Form {
+    Q_OBJECT
+public:
+    QLineEdit* Nazwa_E;
+    QLineEdit* Kod_E;
+    QLineEdit* Miasto_E;
+    QLineEdit* Ulica_E;
+    QLineEdit* NIP_E;
+    QLineEdit* Tel_E;
+    QPushButton* Szukaj_btn;
+    QPushButton* Edytuj_Btn;   // "Modyfikuj"
+    QPushButton* Dodaj_btn;
+    QPushButton* Wybierz_btn;
+    QPushButton* BitBtn3;      // "Koniec"
+    DataGrid* DBGrid1;
+    QMenu* PopupMenu1;
+    QAction* Edytuj1;
+    DataSet* IBQuery1;         // the list
+
+    void Pokaz();
+    void Szukaj_btnClick();
+    void Dodaj_btnClick();
+    void Edytuj1Click();
+    void Edytuj_BtnClick();
+    void Wybierz_btnClick();
+    void BitBtn3Click();
+
+protected:
+    AddressDictionary(const QString& caption, const QString& nameLabel, Database& db, QWidget* parent);
+    // Finishes the layout; `extraBox` (the hotel's remarks) goes below the address boxes.
+    void buildLayout(QWidget* extraBox);
+    void done(int result) override;
+
+    // The window's own statements and texts.
+    virtual QString tableName() const = 0;
+    virtual QString keyField() const = 0;
+    virtual QString listSql() const = 0;
+    virtual QString searchSql() const = 0;
+    virtual QString insertSql(qint64 key) const = 0;
+    virtual QString updateSql(qint64 key) const = 0;
+    virtual QString deleteSql(qint64 key) const = 0;
+    virtual void fillBoxes() = 0;           // from the current row
+    virtual void clearBoxes();
+    // Why the current row may not be deleted (rows that still use it); empty when it may.
+    virtual QString usedBy(qint64 key) = 0;
+    virtual QString deleteQuestion() const = 0;
+    virtual QString defaultRowText() const = 0;
+    virtual void FormClose();
+    // Deletes the current row unless something still uses it; asks first.
+    void deleteCurrent();
+    QString currentKeyText() const;
+    // The text of a box ready for a statement.
+    static QString v(const QLineEdit* box);
+
+    Database& db;
+    qint64 EditedId = 0;
+    QGridLayout* boxes_;
+    QVBoxLayout* buttons_;
+};

@@ -1,0 +1,125 @@
+#include "platform/db/TableDataSet.h"
+#include "platform/Error.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+
+namespace {
+QString ident(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+}
+
+TableDataSet::TableDataSet(Database& db, const QString& table, const QString& keyField, QObject* parent)
+    : DataSet(db, parent), table_(table), key_(keyField), orderBy_(keyField)
+{
+}
+
+void TableDataSet::setFilter(const QString& field, const QString& value)
+{
+    filterField_ = field;
+    filterValue_ = value;
+}
+
+void TableDataSet::openTable()
+{
+    QString sql = QStringLiteral("Select * from ") + ident(table_);
+    if (!filterField_.isEmpty())
+        sql += QStringLiteral(" where ") + ident(filterField_) + QStringLiteral("='") + Sql::quote(filterValue_) + QLatin1Char('\'');
+    sql += QStringLiteral(" order by ") + ident(orderBy_);
+    changed_.clear();
+    editRow_ = -1;
+    open(sql);
+    setState(State::Browse);
+}
+
+void TableDataSet::refresh()
+{
+    if (state_ == State::Edit) cancel();
+    const QString key = isOpen() ? fieldByName(key_).asString() : QString();
+    openTable();
+    if (!key.isEmpty()) locate(key_, key);
+}
+
+void TableDataSet::setState(State s)
+{
+    if (state_ == s) return;
+    state_ = s;
+    emit stateChanged(s);
+}
+
+bool TableDataSet::isEditable(int col) const
+{
+    const QString name = fieldName(col);
+    return isOpen() && name.compare(key_, Qt::CaseInsensitive) != 0 && !readOnly_.contains(name, Qt::CaseInsensitive);
+}
+
+void TableDataSet::edit()
+{
+    if (state_ == State::Edit || currentRow() < 0) return;
+    editRow_ = currentRow();
+    original_ = storedRow(editRow_);
+    changed_.clear();
+    setState(State::Edit);
+}
+
+void TableDataSet::setText(int row, int col, const QString& text)
+{
+    if (!isEditable(col) || row < 0 || row >= recordCount()) return;
+    if (state_ == State::Edit && row != editRow_) post();
+    if (row != currentRow()) DataSet::setCurrentRow(row);
+    edit();
+    if (value(row, col).asString() == text && !changed_.contains(col)) return;
+    storeValue(row, col, text.isEmpty() ? QVariant() : QVariant(text));
+    changed_.insert(col);
+    emit rowChanged(row);
+}
+
+void TableDataSet::post()
+{
+    if (state_ != State::Edit) return;
+    if (!changed_.isEmpty()) {
+        const int keyCol = fieldIndex(key_);
+        const QString key = Field(original_.value(keyCol)).asString();
+        QStringList sets;
+        for (int col : changed_) {
+            const Field f = value(editRow_, col);
+            sets << ident(fieldName(col)) + QLatin1Char('=')
+                        + (f.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + Sql::quote(f.asString()) + QLatin1Char('\''));
+        }
+        const QString update = QStringLiteral("Update ") + ident(table_) + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
+                               + QStringLiteral(" where ") + ident(key_) + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\'');
+        DataSet fresh(db_);
+        db_.action([&] {
+            Statement(db_).exec(update);
+            // Read the row back, so the list shows what the database made of the typed text.
+            fresh.open(QStringLiteral("Select * from ") + ident(table_) + QStringLiteral(" where ") + ident(key_)
+                       + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\''));
+        });
+        if (fresh.recordCount() == 1) {
+            QVector<QVariant> row(fieldCount());
+            for (int c = 0; c < fieldCount(); ++c) row[c] = fresh.value(0, fresh.fieldIndex(fieldName(c))).value();
+            storeRow(editRow_, row);
+        }
+    }
+    const int row = editRow_;
+    changed_.clear();
+    editRow_ = -1;
+    setState(State::Browse);
+    emit rowChanged(row);
+}
+
+void TableDataSet::cancel()
+{
+    if (state_ != State::Edit) return;
+    const int row = editRow_;
+    storeRow(row, original_);
+    changed_.clear();
+    editRow_ = -1;
+    setState(State::Browse);
+    emit rowChanged(row);
+}
+
+void TableDataSet::setCurrentRow(int row)
+{
+    if (state_ == State::Edit && row != editRow_) post();
+    DataSet::setCurrentRow(row);
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/db/DataSet.h"
+#include <QSet>
+
+// A whole table (or the slice of a detail table that belongs to one master key) edited in place.
+// Typing into a cell puts its row into edit; Post writes the changed columns back by key in one
+// action; Cancel restores the row; moving to another row posts first.
+class TableDataSet : public DataSet {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit };
+
+    TableDataSet(Database& db, const QString& table, const QString& keyField, QObject* parent = nullptr);
+    // Limits the rows to those whose `field` equals `value` (master-detail); empty field: all rows.
+    void setFilter(const QString& field, const QString& value);
+    void setOrderBy(const QString& field) { orderBy_ = field; }
+    // Columns the user may not change.
+    void setReadOnlyFields(const QStringList& fields) { readOnly_ = fields; }
+
+    void openTable();
+    void refresh();
+    State state() const { return state_; }
+    bool isModified() const { return !changed_.isEmpty(); }
+
+    void edit();     // the current row enters edit
+    void post();     // writes the changed columns of the edited row; throws AppError and stays in edit on failure
+    void cancel();   // restores the edited row
+
+    bool isEditable(int col) const override;
+    void setText(int row, int col, const QString& text) override;
+    void setCurrentRow(int row) override;
+
+signals:
+    void stateChanged(State state);
+
+private:
+    void setState(State s);
+    QString table_, key_, filterField_, filterValue_, orderBy_;
+    QStringList readOnly_;
+    State state_ = State::Inactive;
+    int editRow_ = -1;
+    QVector<QVariant> original_;
+    QSet<int> changed_;
+};

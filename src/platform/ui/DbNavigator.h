@@ -1,0 +1,25 @@
+#pragma once
+#include <QList>
+#include <QWidget>
+
+class QPushButton;
+class TableDataSet;
+
+// The navigator bar of an editable table: each button acts on the table, then `clicked` reports it.
+class DbNavigator : public QWidget {
+    Q_OBJECT
+public:
+    enum Button { First, Prior, Next, Last, Edit, Post, Cancel, Refresh };
+    DbNavigator(TableDataSet& table, const QList<Button>& buttons, QWidget* parent = nullptr);
+    QPushButton* button(Button b) const;
+    // Carries out a button's action (errors go to the standard error box), then emits clicked.
+    void click(Button b);
+
+signals:
+    void clicked(DbNavigator::Button button);
+
+private:
+    void updateButtons();
+    TableDataSet& table_;
+    QList<QPair<Button, QPushButton*>> buttons_;
+};

@@ -1,0 +1,203 @@
+#include "trips/TripForm.h"
+#include "app/Windows.h"
+#include "dictionaries/Miasto.h"
+#include "dictionaries/Slow_Hotel.h"
+#include "platform/Error.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+QLineEdit* readOnlyBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    box->setPalette(p);
+    return box;
+}
+
+QPushButton* chooserButton(QWidget* parent)
+{
+    auto* b = new QPushButton(QStringLiteral("..."), parent);
+    b->setAutoDefault(false);
+    b->setMaximumWidth(32);
+    return b;
+}
+}
+
+TripForm::TripForm(const QString& caption, const QString& saveCaption, Database& db, Windows& windows, QWidget* parent)
+    : Form(caption, parent), db(db), windows(windows)
+{
+    IBTable1 = new DataSet(db, this);
+    Edit1 = new QLineEdit(this);
+    Edit7 = new QLineEdit(this);
+    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker2 = new QDateEdit(this);
+    for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    Edit3 = readOnlyBox(this);
+    Edit4 = readOnlyBox(this);
+    Edit5 = readOnlyBox(this);
+    Edit2 = readOnlyBox(this);
+    BitBtn4 = chooserButton(this);
+    BitBtn4->setToolTip(QStringLiteral("Wybierz hotel"));
+    BitBtn1 = chooserButton(this);
+    BitBtn1->setToolTip(QStringLiteral("Wybierz miejscowość"));
+    DBGrid1 = new DataGrid(*IBTable1, this);
+    DBGrid1->horizontalHeader()->hide();
+    DBGrid1->setColumns({{QStringLiteral("Marka"), QString(), true, 140},
+                         {QStringLiteral("Nr_rej"), QString(), true, 110},
+                         {QStringLiteral("ID_S"), QString(), false, 40},
+                         {QStringLiteral("Status"), QString(), false, 60}});
+    DBGrid1->setMinimumHeight(110);
+    BitBtn2 = new QPushButton(saveCaption, this);
+    BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
+    BitBtn2->setAutoDefault(false);
+    BitBtn3->setAutoDefault(false);
+
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, guarded([this] { DateTimePicker1Change(); }));
+    connect(DateTimePicker2, &QDateEdit::dateChanged, this, guarded([this] { DateTimePicker2Change(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn4, &QPushButton::clicked, this, guarded([this] { BitBtn4Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+}
+
+void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
+{
+    auto withButton = [this](QLineEdit* box, QPushButton* button) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box, 1);
+        row->addWidget(button);
+        return row;
+    };
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Numer Delegacji"), Edit1);
+    form->addRow(QStringLiteral("&Zaliczka"), Edit7);
+    form->addRow(QStringLiteral("Data &Od"), DateTimePicker1);
+    form->addRow(QStringLiteral("Data &Do"), DateTimePicker2);
+    form->addRow(QStringLiteral("Ilość Dni"), Edit3);
+    form->addRow(QStringLiteral("Diety"), Edit4);
+    form->addRow(QStringLiteral("Miejsce"), withButton(Edit2, BitBtn1));
+    form->addRow(QStringLiteral("Hotel"), withButton(Edit5, BitBtn4));
+    form->addRow(QStringLiteral("Samochód"), DBGrid1);
+    if (extraRow) form->addRow(extraLabel, extraRow);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(460, 520);
+}
+
+void TripForm::openCars(const QString& orderBy)
+{
+    IBTable1->close();
+    IBTable1->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\",\"Status\" from \"Samochody\" order by \"%1\"").arg(orderBy));
+}
+
+void TripForm::setDates(const QDate& from, const QDate& to)
+{
+    const QSignalBlocker a(DateTimePicker1), b(DateTimePicker2);
+    DateTimePicker1->setDate(from);
+    DateTimePicker2->setDate(to);
+}
+
+void TripForm::computeDaysAndPerDiem()
+{
+    const qint64 days = std::llabs(DateTimePicker1->date().daysTo(DateTimePicker2->date())) + 1;
+    Edit3->setText(QString::number(days));
+    DataSet rate(db);
+    try {
+        if (days == 1) {
+            rate.open(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='1d';"));
+            if (rate.recordCount() == 0 || rate.field(0).isNull())
+                throw AppError(QStringLiteral("Brak aktualnej stawki diety jednodniowej (1d). Uzupełnij ją w menu Słowniki > Stawki."));
+            Edit4->setText(rate.displayText(0, 0));
+        } else {
+            rate.open(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='2d';"));
+            if (rate.recordCount() == 0 || rate.field(0).isNull())
+                throw AppError(QStringLiteral("Brak aktualnej stawki diety wielodniowej (2d). Uzupełnij ją w menu Słowniki > Stawki."));
+            const double perDay = rate.field(0).asFloat();
+            if (perDay != std::floor(perDay))
+                throw AppError(QStringLiteral("Stawka diety wielodniowej (2d) %1 nie jest liczbą całkowitą. Popraw ją w menu Słowniki > Stawki.")
+                                   .arg(rate.displayText(0, 0)));
+            Edit4->setText(QString::number(qint64(perDay) * days));
+        }
+    } catch (const AppError&) {
+        Edit4->clear();  // never leave a per diem that belongs to other dates
+        throw;
+    }
+}
+
+void TripForm::BitBtn1Click()
+{
+    TForm13& cities = *windows.Form13;
+    ModalHost::show(cities);
+    Edit2->setText(cities.SelectedCityName);
+}
+
+void TripForm::BitBtn4Click()
+{
+    THotel& hotels = *windows.Hotel;
+    hotels.Wybierz_btn->setEnabled(true);
+    ModalHost::show(hotels);
+    showHotelName();
+}
+
+QString TripForm::hotelId() const { return windows.Hotel->SelectedHotelId; }
+
+void TripForm::showHotelName()
+{
+    if (hotelId().isEmpty()) {  // no hotel chosen (a closed, empty list): nothing to look up
+        Edit5->clear();
+        return;
+    }
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"Hotel\" Where (\"ID_H\"='") + Sql::quote(hotelId()) + QStringLiteral("');"));
+    Edit5->setText(st.asString());
+}
+
+QString TripForm::advanceText() const
+{
+    const QString typed = Edit7->text().trimmed();
+    try {
+        return Text::money(Text::toFloat(typed));
+    } catch (const AppError&) {
+        throw AppError(QStringLiteral("Zaliczka „%1” nie jest poprawną kwotą. Wpisz liczbę z kropką, np. 150.50.").arg(typed));
+    }
+}
+
+QString TripForm::perDiemText() const
+{
+    if (Edit4->text().isEmpty())
+        throw AppError(QStringLiteral("Nie można zapisać delegacji bez diety: uzupełnij aktualne stawki w menu Słowniki > Stawki."));
+    return Edit4->text();
+}
+
+QString TripForm::selectedCar(const QString& field) const { return IBTable1->fieldByName(field).asString(); }
+
+void TripForm::clearEdits()
+{
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7}) e->clear();
+}
