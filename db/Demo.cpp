@@ -1,6 +1,7 @@
 #include "Schema.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
+#include "platform/db/Keys.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include <QDate>
@@ -20,12 +21,6 @@ QString q(const QDate& d) { return q(Sql::date(d)); }
 QString q(qint64 v) { return q(QString::number(v)); }
 QString money(double v) { return q(Text::money(v)); }
 
-qint64 nextKey(Database& db, const char* table, const char* key)
-{
-    Statement st(db);
-    st.exec(QStringLiteral("Select coalesce(Max(\"%1\"),0) from \"%2\"").arg(QLatin1String(key), QLatin1String(table)));
-    return st.asInteger() + 1;
-}
 }
 
 namespace DeliveredDb {
@@ -37,7 +32,7 @@ void fillDemo(Database& db)
         const Person people[] = {{"Jan", "Kowalski", "Przedstawiciel handlowy"},
                                  {"Anna", "Nowak", "Kierownik działu"},
                                  {"Piotr", "Wiśniewski", "Serwisant"}};
-        qint64 firstPerson = nextKey(db, "Pracownicy", "ID_P");
+        qint64 firstPerson = nextKey(db, QStringLiteral("Pracownicy"), QStringLiteral("ID_P"));
         qint64 p = firstPerson;
         for (const Person& x : people)
             exec(db, QStringLiteral("INSERT INTO \"Pracownicy\" VALUES (%1,%2,%3,%4)")
@@ -46,7 +41,7 @@ void fillDemo(Database& db)
 
         struct Car { const char* producent; const char* marka; const char* poj; const char* rok; const char* rej; };
         const Car cars[] = {{"Skoda", "Octavia", "1968", "2021", "WA 12345"}, {"Toyota", "Corolla", "1798", "2022", "KR 7T123"}};
-        qint64 s = nextKey(db, "Samochody", "ID_S");
+        qint64 s = nextKey(db, QStringLiteral("Samochody"), QStringLiteral("ID_S"));
         QStringList registrations;
         for (const Car& c : cars) {
             exec(db, QStringLiteral("INSERT INTO \"Samochody\" VALUES (%1,%2,%3,%4,%5,%6,'aktywny')")
@@ -64,7 +59,7 @@ void fillDemo(Database& db)
         const char* companies[][6] = {{"Orlen S.A.", "ul. Chemików 7", "Płock", "09-411", "7740001454", "24 256 00 00"},
                                       {"Shell Polska Sp. z o.o.", "ul. Bitwy Warszawskiej 7a", "Warszawa", "02-366", "5270008597", "22 555 55 55"},
                                       {"Restauracja Pod Lipą", "ul. Rynek 3", "Kraków", "31-042", "6760000001", "12 421 11 11"}};
-        qint64 f = nextKey(db, "Firmy", "ID_F");
+        qint64 f = nextKey(db, QStringLiteral("Firmy"), QStringLiteral("ID_F"));
         const qint64 firstCompany = f;
         for (auto& c : companies)
             exec(db, QStringLiteral("INSERT INTO \"Firmy\" VALUES (%1,%2,%3,%4,%5,%6,%7)")
@@ -74,16 +69,16 @@ void fillDemo(Database& db)
         const char* hotels[][3] = {{"Hotel Polonia", "Kraków", "ul. Basztowa 25"},
                                    {"Hotel Mercure", "Gdańsk", "ul. Jana Heweliusza 22"},
                                    {"Hotel Ibis", "Poznań", "ul. Kazimierza Wielkiego 23"}};
-        qint64 h = nextKey(db, "Hotel", "ID_H");
+        qint64 h = nextKey(db, QStringLiteral("Hotel"), QStringLiteral("ID_H"));
         const qint64 firstHotel = h;
         for (auto& x : hotels)
             exec(db, QStringLiteral("INSERT INTO \"Hotel\" VALUES (%1,%2,%3,%4,'','','','brak uwag')")
                          .arg(q(h++), q(QString::fromUtf8(x[0])), q(QString::fromUtf8(x[2])), q(QString::fromUtf8(x[1]))));
 
         const char* cities[] = {"Kraków", "Gdańsk", "Poznań", "Wrocław", "Łódź", "Lublin"};
-        qint64 d = nextKey(db, "Delegacje", "ID_D");
-        qint64 inv = nextKey(db, "Faktury", "ID_F");
-        qint64 km = nextKey(db, "Kilometrowka", "ID_K");
+        qint64 d = nextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"));
+        qint64 inv = nextKey(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"));
+        qint64 km = nextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"));
         for (qint64 person = firstPerson; person < p; ++person) {
             for (int t = 0; t < 6; ++t) {
                 const QDate from = today.addDays(-20 * (6 - t) - int(person % 3));
@@ -115,7 +110,7 @@ void fillDemo(Database& db)
                 ++d;
             }
         }
-        qint64 fe = nextKey(db, "FakturyEksp", "ID_FE");
+        qint64 fe = nextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"));
         exec(db, QStringLiteral("INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\","
                                 "\"Kwota\",\"Zaliczka\",\"ID_S\",\"Przebieg\") VALUES (%1,%2,'SERW/1/2026',%3,0,0,%4,'830.00',0,%5,45210)")
                      .arg(q(fe), q(firstPerson), q(today.addDays(-10)), q(firstCompany), q(s - 1)));
@@ -126,10 +121,10 @@ void fillDemo(Database& db)
 void fillBench(Database& db, int trips, int invoices)
 {
     db.action([&] {
-        const qint64 person = nextKey(db, "Pracownicy", "ID_P");
+        const qint64 person = nextKey(db, QStringLiteral("Pracownicy"), QStringLiteral("ID_P"));
         exec(db, QStringLiteral("INSERT INTO \"Pracownicy\" VALUES (%1,'Test','Wydajności','Benchmark')").arg(q(person)));
-        qint64 d = nextKey(db, "Delegacje", "ID_D");
-        qint64 inv = nextKey(db, "Faktury", "ID_F");
+        qint64 d = nextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"));
+        qint64 inv = nextKey(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"));
         QSqlQuery trip(db.handle());
         trip.prepare(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\",\"Hotel\","
                                     "\"Roz\",\"Data_Od\",\"Data_Do\",\"Nr_Del\",\"Diety\",\"Samochod\") "

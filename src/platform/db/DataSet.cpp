@@ -129,7 +129,7 @@ QString DataSet::displayText(int row, int col) const
 {
     const Field f = value(row, col);
     const int scale = fieldScale(col);
-    if (scale > 0 && !f.isNull()) return QString::number(f.asFloat(), 'f', scale);
+    if (scale > 0 && f.value().typeId() == QMetaType::Double) return QString::number(f.value().toDouble(), 'f', scale);
     return f.asString();
 }
 

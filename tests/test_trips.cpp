@@ -1,0 +1,264 @@
+// New trip and edit trip: days and per diem from the rates, the checks, the choosers, saving.
+#include "AppFixture.h"
+#include "core/Main.h"
+#include "dictionaries/Miasto.h"
+#include "dictionaries/Slow_Hotel.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "trips/Edycja_DEL.h"
+#include "trips/Nowa_DEL.h"
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+class Trips : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+        t.exec(QStringLiteral("INSERT INTO \"Hotel\" (\"ID_H\",\"Nazwa\") VALUES ('2','Hotel Polonia')"));
+        // Car 1 is covered for the whole of 2026; car 2 has no insurance.
+        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
+        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('2','Fiat','Panda','1200','2015','KR 2','nieaktywny')"));
+        t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'1','1','PZU','2026-01-01','2026-12-31','P/1')"));
+        t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','1','SKP','2026-01-01','2026-12-31')"));
+        t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES ('1','9','A/1','1','0')"));
+        form = windows->Form2;
+        form->EmployeeId = 1;
+        form->EmployeeName = QStringLiteral("Jan Kowalski");
+        form->show();
+    }
+    void setDates(const char* from, const char* to)
+    {
+        form->DateTimePicker1->setDate(QDate::fromString(QLatin1String(from), Qt::ISODate));
+        form->DateTimePicker2->setDate(QDate::fromString(QLatin1String(to), Qt::ISODate));
+    }
+    void setRate(const char* kind, const char* value)
+    {
+        t.exec(QStringLiteral("UPDATE \"Stawki\" SET \"Wartosc\"='%1' where \"Parent\"='%2'").arg(QLatin1String(value), QLatin1String(kind)));
+    }
+    int trips() { return count(QStringLiteral("Select count(*) from \"Delegacje\"")); }
+    TForm2* form = nullptr;
+};
+}
+
+TEST_F(Trips, EveryShowingStartsTodayWithOneDayAndTheOneDayRate)
+{
+    EXPECT_EQ(form->DateTimePicker1->date(), QDate::currentDate());
+    EXPECT_EQ(form->DateTimePicker2->date(), QDate::currentDate());
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->Edit4->text(), QStringLiteral("45.00"));
+    EXPECT_EQ(form->Edit7->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->Edit5->text(), QStringLiteral("Bez hotelu"));
+    EXPECT_EQ(form->Edit6->text(), QStringLiteral("Jan Kowalski"));
+    EXPECT_EQ(form->DBGrid1->cell(1).asString(), QStringLiteral("WA 1"));  // active cars first
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(Trips, DaysCountBothEndsInEitherOrderAndPerDiemFollowsTheRates)
+{
+    setRate("2d", "30");
+    struct Case { const char* from; const char* to; const char* days; const char* perDiem; };
+    const Case cases[] = {{"2026-05-10", "2026-05-10", "1", "45.00"},
+                          {"2026-05-10", "2026-05-11", "2", "60"},
+                          {"2026-05-12", "2026-05-10", "3", "90"}};
+    for (const Case& c : cases) {
+        setDates(c.from, c.to);
+        EXPECT_EQ(form->Edit3->text(), QLatin1String(c.days)) << c.from << " " << c.to;
+        EXPECT_EQ(form->Edit4->text(), QLatin1String(c.perDiem)) << c.from << " " << c.to;
+    }
+}
+
+TEST_F(Trips, DodajStoresTheTripWithItsChoices)
+{
+    setDates("2026-05-12", "2026-05-10");
+    form->Edit1->setText(QStringLiteral("O'Neil/%_1"));  // quotes and wildcards are plain text
+    form->Edit7->setText(QStringLiteral("150.5"));
+    ScriptedModal modal([&](QDialog& d) {
+        if (&d == windows->Form13) {
+            auto& city = *windows->Form13;
+            city.MiastoEdit->setText(QStringLiteral("Zakopane"));
+            city.BitBtn1Click();
+            city.BitBtn2Click();
+        }
+        if (&d == windows->Hotel) {
+            windows->Hotel->IBQuery1->setCurrentRow(1);
+            windows->Hotel->Wybierz_btnClick();
+        }
+        return 0;
+    });
+    form->BitBtn1Click();
+    form->BitBtn4Click();
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("Zakopane"));
+    EXPECT_EQ(form->Edit5->text(), QStringLiteral("Hotel Polonia"));
+    form->BitBtn2Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Delegacja dodana")}) << errorsText();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->Edit1->text().isEmpty());
+    DataSet row(t.db());
+    row.open(QStringLiteral("Select \"ID_P\",\"Nr_Del\",\"Samochod\",\"Zaliczka\",\"Data_Od\",\"Data_Do\",\"Ilosc_dni\",\"Roz\","
+                            "\"Miasto\",\"Hotel\",\"Diety\" from \"Delegacje\" where \"ID_D\"=2"));
+    ASSERT_EQ(row.recordCount(), 1);
+    QStringList values;
+    for (int c = 0; c < row.fieldCount(); ++c) values << row.displayText(0, c);
+    EXPECT_EQ(values, (QStringList{"1", "O'Neil/%_1", "WA 1", "150.50", "2026-05-12", "2026-05-10", "3", "0", "Zakopane", "2",
+                                   "135.00"}));
+}
+
+TEST_F(Trips, TheChecksRefuseAndKeepEverythingTyped)
+{
+    struct Case { const char* name; std::function<void()> prepare; QString message; };
+    const Case cases[] = {
+        {"number of another employee's trip", [&] { form->Edit1->setText(QStringLiteral("A/1")); },
+         QStringLiteral("Taki numer delegacji już istnieje! Popraw")},
+        {"insurance starting on the first day", [&] {
+             t.exec(QStringLiteral("UPDATE \"Ubezpieczenia\" SET \"DataOD\"='2026-05-10'"));
+         }, QStringLiteral("Brak aktualnego ubezpieczenia")},
+        {"inspection ending on the last day", [&] {
+             t.exec(QStringLiteral("UPDATE \"Przeglady\" SET \"Data_Do\"='2026-05-11'"));
+         }, QStringLiteral("Brak aktualnego przeglądu")},
+        {"car without insurance", [&] { form->IBTable1->setCurrentRow(1); }, QStringLiteral("Brak aktualnego ubezpieczenia")},
+    };
+    for (const Case& c : cases) {
+        t.exec(QStringLiteral("UPDATE \"Ubezpieczenia\" SET \"DataOD\"='2026-01-01', \"DataDO\"='2026-12-31'"));
+        t.exec(QStringLiteral("UPDATE \"Przeglady\" SET \"Data_Od\"='2026-01-01', \"Data_Do\"='2026-12-31'"));
+        form->show();
+        setDates("2026-05-10", "2026-05-11");
+        form->Edit1->setText(QStringLiteral("B/1"));
+        c.prepare();
+        messages.boxes.clear();
+        form->BitBtn2Click();
+        EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{c.message}) << c.name;
+        EXPECT_EQ(trips(), 1) << c.name;
+        EXPECT_TRUE(form->isVisible()) << c.name;
+        EXPECT_FALSE(form->Edit1->text().isEmpty()) << c.name;
+    }
+    // A "%" or "_" typed as the number matches only itself.
+    messages.boxes.clear();
+    form->IBTable1->setCurrentRow(0);
+    form->Edit1->setText(QStringLiteral("%"));
+    form->BitBtn2Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Delegacja dodana")}) << errorsText();
+    form->show();
+    setDates("2026-05-10", "2026-05-11");
+    form->Edit1->setText(QStringLiteral("A_1"));
+    form->BitBtn2Click();
+    EXPECT_EQ(trips(), 3);
+}
+
+TEST_F(Trips, AMissingOrFractionalRateIsReportedAndNothingIsSavedWithoutAPerDiem)
+{
+    setDates("2026-05-10", "2026-05-10");
+    t.exec(QStringLiteral("DELETE FROM \"Stawki\" where \"Parent\"='2d'"));
+    form->DateTimePicker2->setDate(QDate(2026, 5, 11));
+    ASSERT_EQ(messages.errors().size(), 1u);
+    EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("Brak aktualnej stawki diety wielodniowej (2d)")));
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("2"));
+    EXPECT_TRUE(form->Edit4->text().isEmpty());
+    form->Edit1->setText(QStringLiteral("C/1"));
+    form->BitBtn2->click();
+    EXPECT_EQ(messages.errors().size(), 2u);
+    EXPECT_EQ(trips(), 1);
+
+    t.exec(QStringLiteral("INSERT INTO \"Stawki\" VALUES ('5','45.5','1','2d','nowa')"));
+    form->DateTimePicker2->setDate(QDate(2026, 5, 12));
+    ASSERT_EQ(messages.errors().size(), 3u);
+    EXPECT_TRUE(messages.errors()[2].contains(QStringLiteral("45.50"))) << errorsText();
+    setRate("2d", "50");  // corrected in the rates: the next date change uses it
+    form->DateTimePicker2->setDate(QDate(2026, 5, 11));
+    EXPECT_EQ(form->Edit4->text(), QStringLiteral("100"));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Trips, AnAdvanceThatIsNotAnAmountIsRefusedClearly)
+{
+    setDates("2026-05-10", "2026-05-11");
+    form->Edit1->setText(QStringLiteral("D/1"));
+    form->Edit7->setText(QStringLiteral("12,50"));
+    form->BitBtn2->click();
+    ASSERT_EQ(messages.errors().size(), 1u);
+    EXPECT_TRUE(messages.errors()[0].contains(QStringLiteral("12,50")));
+    EXPECT_EQ(trips(), 1);
+}
+
+TEST_F(Trips, NewTripFromTheMainWindowIsListedAndCurrent)
+{
+    form->reject();
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    main.CurrentEmployeeName = QStringLiteral("Jan Kowalski");
+    main.show();
+    ASSERT_EQ(main.IBQuery1->recordCount(), 0);
+    ScriptedModal modal([&](QDialog& d) {
+        if (&d != windows->Form2) return 0;
+        setDates("2026-06-01", "2026-06-03");
+        form->Edit1->setText(QStringLiteral("N/1"));
+        form->BitBtn2Click();
+        return 0;
+    });
+    main.NowaDelegacja1Click();
+    ASSERT_EQ(main.IBQuery1->recordCount(), 1);
+    EXPECT_EQ(main.IBQuery1->currentRow(), 0);
+    EXPECT_EQ(main.DBGrid1->cell(TForm1::ColNr_Del).asString(), QStringLiteral("N/1"));
+    EXPECT_EQ(main.Edit_Saldo->text(), QStringLiteral("135"));
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+namespace {
+class EditTrip : public Trips {
+protected:
+    void SetUp() override
+    {
+        Trips::SetUp();
+        form->reject();
+        t.exec(QStringLiteral("INSERT INTO \"Delegacje\" VALUES ('7','1','Gdańsk','200','9','2','1','2026-03-02','2026-03-04',"
+                              "'E/7','999','KR 2','2026-03-06','2026-03-08')"));
+        t.exec(QStringLiteral("INSERT INTO \"Delegacje\" VALUES ('8','1','Poznań','0','1','1','0','2026-04-01','2026-04-01',"
+                              "'E/8','45','WA 1',NULL,NULL)"));
+        edit = windows->Form3;
+    }
+    TForm3* edit = nullptr;
+};
+}
+
+TEST_F(EditTrip, ShowReadsTheTripByPositionAndSelectsItsCar)
+{
+    edit->TripId = 7;
+    edit->show();
+    EXPECT_EQ(edit->Edit1->text(), QStringLiteral("E/7"));
+    EXPECT_EQ(edit->Edit2->text(), QStringLiteral("Gdańsk"));
+    EXPECT_EQ(edit->Edit7->text(), QStringLiteral("200.00"));
+    EXPECT_EQ(edit->DateTimePicker1->date(), QDate(2026, 3, 2));
+    EXPECT_EQ(edit->DateTimePicker2->date(), QDate(2026, 3, 4));
+    EXPECT_EQ(edit->Edit3->text(), QStringLiteral("3"));
+    EXPECT_EQ(edit->Edit4->text(), QStringLiteral("135"));  // recomputed, not the stored 999
+    EXPECT_EQ(edit->Edit5->text(), QStringLiteral("Hotel Polonia"));
+    EXPECT_EQ(edit->DBGrid1->cell(1).asString(), QStringLiteral("KR 2"));
+    edit->BitBtn3Click();
+    // A trip whose car comes earlier in the list still gets its own car.
+    edit->TripId = 8;
+    edit->show();
+    EXPECT_EQ(edit->DBGrid1->cell(1).asString(), QStringLiteral("WA 1"));
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+TEST_F(EditTrip, ModyfikujRewritesTheTripAndKeepsItSettled)
+{
+    setRate("2d", "50");
+    edit->TripId = 7;
+    edit->show();
+    edit->Edit1->setText(QStringLiteral("A/1"));  // another trip's number is accepted here
+    edit->IBTable1->setCurrentRow(0);             // a car without insurance is accepted too
+    edit->BitBtn2Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Wpis zaktualizowano")}) << errorsText();
+    EXPECT_TRUE(edit->isVisible());
+    DataSet row(t.db());
+    row.open(QStringLiteral("Select \"Nr_Del\",\"Samochod\",\"Diety\",\"Ilosc_dni\",\"Roz\",\"Data_P\",\"ID_P\",\"Zaliczka\" "
+                            "from \"Delegacje\" where \"ID_D\"=7"));
+    QStringList values;
+    for (int c = 0; c < row.fieldCount(); ++c) values << row.displayText(0, c);
+    EXPECT_EQ(values, (QStringList{"A/1", "WA 1", "150.00", "3", "1", "2026-03-06", "1", "200.00"}));
+}
