@@ -52,20 +52,19 @@ void TForm2::BitBtn2Click()
             Messages::info(QStringLiteral("Taki numer delegacji już istnieje! Popraw"));
             return;
         }
-        // Insurance and inspection must cover the whole trip (their periods strictly contain both dates).
-        st.exec(QStringLiteral("Select Count(\"ID_UB\") from \"Ubezpieczenia\" where (\"DataOD\"<'") + from
-                + QStringLiteral("' and \"DataDO\">'") + from + QStringLiteral("' and \"DataOD\"<'") + to
-                + QStringLiteral("' and \"DataDO\">'") + to + QStringLiteral("' and \"ID_S\"='") + Sql::quote(car)
-                + QStringLiteral("');"));
-        if (st.asInteger() == 0) {
+        // Insurance and inspection must cover the whole trip: their periods strictly contain both dates.
+        auto covered = [&](const QString& table, const QString& key, const QString& fromCol, const QString& toCol) {
+            st.exec(QStringLiteral("Select Count(\"%1\") from \"%2\" where (\"%3\"<'").arg(key, table, fromCol) + from
+                    + QStringLiteral("' and \"%1\">'").arg(toCol) + from + QStringLiteral("' and \"%1\"<'").arg(fromCol) + to
+                    + QStringLiteral("' and \"%1\">'").arg(toCol) + to + QStringLiteral("' and \"ID_S\"='") + Sql::quote(car)
+                    + QStringLiteral("');"));
+            return st.asInteger() != 0;
+        };
+        if (!covered(QStringLiteral("Ubezpieczenia"), QStringLiteral("ID_UB"), QStringLiteral("DataOD"), QStringLiteral("DataDO"))) {
             Messages::info(QStringLiteral("Brak aktualnego ubezpieczenia"));
             return;
         }
-        st.exec(QStringLiteral("Select Count(\"ID_PR\") from \"Przeglady\" where (\"Data_Od\"<'") + from
-                + QStringLiteral("' and \"Data_Do\">'") + from + QStringLiteral("' and \"Data_Od\"<'") + to
-                + QStringLiteral("' and \"Data_Do\">'") + to + QStringLiteral("' and \"ID_S\"='") + Sql::quote(car)
-                + QStringLiteral("');"));
-        if (st.asInteger() == 0) {
+        if (!covered(QStringLiteral("Przeglady"), QStringLiteral("ID_PR"), QStringLiteral("Data_Od"), QStringLiteral("Data_Do"))) {
             Messages::info(QStringLiteral("Brak aktualnego przeglądu"));
             return;
         }
