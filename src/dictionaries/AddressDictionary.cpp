@@ -30,7 +30,9 @@ AddressDictionary::AddressDictionary(const QString& caption, const QString& name
         boxes_->addWidget(l, r * 2, c);
         boxes_->addWidget(box, r * 2 + 1, c);
     };
-    row(0, 0, nameLabel, Nazwa_E);
+    auto* name = new QLabel(nameLabel, this);
+    name->setBuddy(Nazwa_E);
+    boxes_->addWidget(name, 0, 0, 1, 3);
     boxes_->addWidget(Nazwa_E, 1, 0, 1, 3);
     row(1, 0, QStringLiteral("&Kod"), Kod_E);
     row(1, 1, QStringLiteral("&Miasto"), Miasto_E);
