@@ -2,9 +2,13 @@
 #include "platform/ui/Widgets.h"
 
 class Database;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class Windows;
 
-// "Wybór bazy danych": the window exists from start-up; its controls and handlers come with its screen.
+// "Wybór bazy danych": chooses the database file the next start connects to (written to conf.txt).
 class TChangeDB : public Form {
     Q_OBJECT
 public:
@@ -12,7 +16,17 @@ public:
 
     int DatabaseChanged = 0;     // out: 1 when another database was chosen
 
+    QLabel* Label1;
+    QLineEdit* DBDir;
+    QPushButton* BitBtn1;        // "Przeglądaj"
+    QPushButton* ChangeBitBtn;   // "Wykonaj"
+    QPushButton* CancelBitBtn;   // "Anuluj"
+    QPlainTextEdit* conf;        // the text conf.txt will hold
+
+    void BitBtn1Click();
+    void ChangeBitBtnClick();
+    void CancelBitBtnClick();
+
 private:
-    Database& db;
-    Windows& windows;
+    QString lastChosen_;
 };

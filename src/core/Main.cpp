@@ -10,6 +10,7 @@
 #include "invoices/Szukanie_Fv.h"
 #include "invoices/Usun_FV.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/report/Report.h"
 #include "staff/Nowy.h"
 #include "staff/Stawki.h"
@@ -34,6 +35,8 @@
 #include "platform/ui/Guard.h"
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -226,13 +229,13 @@ void TForm1::buildMenus()
 
     Opcje2 = MainMenu->addMenu(QStringLiteral("&Opcje"));
     Opcje2->setObjectName(QStringLiteral("Opcje2"));
-    // The database file commands and the update switch arrive with their screens; until then they are off.
-    ImportBazyDanych1 = Opcje2->addAction(QStringLiteral("Import Bazy Danych"));
-    EksportBazyDanych1 = Opcje2->addAction(QStringLiteral("Eksport Bazy Danych"));
-    Zmiebaz1 = Opcje2->addAction(QStringLiteral("Zmień bazę"));
-    for (QAction* pending : {ImportBazyDanych1, EksportBazyDanych1, Zmiebaz1}) pending->setEnabled(false);
+    ImportBazyDanych1 = item(Opcje2, "ImportBazyDanych1", QStringLiteral("Import Bazy Danych"), &TForm1::ImportBazyDanych1Click);
+    EksportBazyDanych1 =
+        item(Opcje2, "EksportBazyDanych1", QStringLiteral("Eksport Bazy Danych"), &TForm1::EksportBazyDanych1Click);
+    Zmiebaz1 = item(Opcje2, "Zmiebaz1", QStringLiteral("Zmień bazę"), &TForm1::Zmiebaz1Click);
     SzukajDelegacji1 = item(Opcje2, "SzukajDelegacji1", QStringLiteral("Szukaj Delegacji"), &TForm1::SzukajDelegacji1Click);
     SzukajFaktur1 = item(Opcje2, "SzukajFaktur1", QStringLiteral("Szukaj Faktur"), &TForm1::SzukajFaktur1Click);
+    // The update switch arrives with the update check; until then it is off.
     Aktualizacje1 = Opcje2->addAction(QStringLiteral("Aktualizacje"));
     Aktualizacje1->setEnabled(false);
 
@@ -421,7 +424,68 @@ void TForm1::SaldoBitBtnClick()
 
 void TForm1::Label2Click() { ++DesignClicks; }
 
-void TForm1::BitBtn3Click() { close(); }
+namespace {
+const char* const WorkingDatabase = "DELEGACJA.GDB";
+const char* const BackupFolder = "backup";
+const char* const BackupCopy = "backup/DELEGACJA_kopia.GDB";
+const char* const BackupDone = "Wykonano kopie zapasowa bazy w katalogu backup";
+}
+
+void TForm1::copyDisconnected(const QString& from, const QString& to)
+{
+    const QString name = db.name();
+    db.disconnect();
+    QString failure;
+    try {
+        WaitCursor wait;
+        Files::copyAtomically(from, to);
+    } catch (const AppError& e) {
+        failure = e.text();
+    }
+    db.connect(name);
+    if (!failure.isEmpty()) throw AppError(failure);
+}
+
+void TForm1::BitBtn3Click()
+{
+    if (Messages::ask(QStringLiteral("Czy zrobic kopie bazy?"), QStringLiteral("Backup"))) {
+        QDir().mkpath(QLatin1String(BackupFolder));
+        copyDisconnected(QLatin1String(WorkingDatabase), QLatin1String(BackupCopy));
+        Messages::info(QLatin1String(BackupDone));
+    }
+    close();
+}
+
+void TForm1::EksportBazyDanych1Click()
+{
+    rememberRow();
+    if (!Messages::ask(QStringLiteral("Czy zrobic kopie bazy?"), QStringLiteral("Backup"))) return;
+    if (!QDir().mkpath(QLatin1String(BackupFolder)))
+        throw AppError(QStringLiteral("Nie można utworzyć katalogu ") + QLatin1String(BackupFolder));
+    copyDisconnected(QLatin1String(WorkingDatabase), QLatin1String(BackupCopy));
+    Messages::info(QLatin1String(BackupDone));
+    backToUnsettled();
+}
+
+void TForm1::ImportBazyDanych1Click()
+{
+    if (!Messages::ask(QStringLiteral("Czy napewno wgrac bazę z archiwum?\rUwaga nie zapisane dane zostaną utracone!"),
+                       QStringLiteral("Import Danych")))
+        return;
+    if (!QFile::exists(QLatin1String(BackupCopy)))
+        throw AppError(QStringLiteral("Brak kopii zapasowej %1. Baza nie została zmieniona.").arg(QLatin1String(BackupCopy)));
+    copyDisconnected(QLatin1String(BackupCopy), QLatin1String(WorkingDatabase));
+    Messages::info(QStringLiteral("Baza zostala wgrana pomyslnie"));
+    RB_Nroz->setChecked(true);
+    Pokaz();
+    Saldo();
+}
+
+void TForm1::Zmiebaz1Click()
+{
+    ModalHost::show(*windows.ChangeDB);
+    if (windows.ChangeDB->DatabaseChanged == 1) close();
+}
 
 void TForm1::keyPressEvent(QKeyEvent* e)
 {

@@ -150,6 +150,9 @@ public:
     void BitBtn2Click();
     void Exportcsv1Click();
     void Koniec1Click();
+    void EksportBazyDanych1Click();
+    void ImportBazyDanych1Click();
+    void Zmiebaz1Click();
     std::optional<QVariant> frxReport1GetValue(const QString& name) const;
 
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.
@@ -170,6 +173,9 @@ private:
     void backToUnsettled();
     void showFoundTrip(qint64 tripId, const QString& roz);
     void printReport();
+    // Copies one database file over another with the connection closed, then reconnects;
+    // throws AppError with the system's text when the copy fails.
+    void copyDisconnected(const QString& from, const QString& to);
     Database& db;
     Windows& windows;
 };

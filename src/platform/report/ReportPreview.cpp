@@ -1,9 +1,9 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Report.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Guard.h"
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPageSetupDialog>
@@ -101,7 +101,7 @@ void ReportPreview::exportAs(ReportExport::Format format)
     const QString name = QFileInfo(report_.templatePath()).completeBaseName();
     const QString suggested = QDir::current().filePath((name.isEmpty() ? QStringLiteral("raport") : QStringLiteral("raport_") + name)
                                                        + QLatin1Char('.') + ReportExport::suffix(format));
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Eksport raportu"), suggested, ReportExport::fileFilter(format));
+    QString path = FileDialogs::save(this, QStringLiteral("Eksport raportu"), suggested, ReportExport::fileFilter(format));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + ReportExport::suffix(format);
     exportTo(format, path);

@@ -1,0 +1,164 @@
+// Backup, restore and the choice of another database file, on real files.
+#include "MainFixture.h"
+#include "core/ChangeDataBase.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/FileDialogs.h"
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+class ScriptedFiles : public FileChooser {
+public:
+    ScriptedFiles() { previous_ = FileDialogs::setChooser(this); }
+    ~ScriptedFiles() override { FileDialogs::setChooser(previous_); }
+    QString open(QWidget*, const QString&, const QString&, const QString&) override { return answer; }
+    QString save(QWidget*, const QString&, const QString&, const QString&) override { return answer; }
+    QString answer;
+
+private:
+    FileChooser* previous_;
+};
+
+class DatabaseFiles : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        t.db().disconnect();  // the files are copied with no connection open
+    }
+    int tripsInDatabase()
+    {
+        Statement st(db);
+        st.exec(QStringLiteral("Select count(*) from \"Delegacje\""));
+        return int(st.asInteger());
+    }
+};
+}
+
+TEST_F(DatabaseFiles, ExportCreatesTheBackupFolderAndReplacesTheCopy)
+{
+    ASSERT_FALSE(QDir(QStringLiteral("backup")).exists());
+    main->IBQuery1->setCurrentRow(1);
+    main->EksportBazyDanych1->trigger();
+    EXPECT_EQ(messages.texts(QStringLiteral("ask")), QStringList{QStringLiteral("Czy zrobic kopie bazy?")});
+    EXPECT_EQ(messages.boxes[0].caption, QStringLiteral("Backup"));
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Wykonano kopie zapasowa bazy w katalogu backup")});
+    ASSERT_TRUE(QFile::exists(QStringLiteral("backup/DELEGACJA_kopia.GDB")));
+    EXPECT_TRUE(db.isConnected());
+    EXPECT_EQ(listedIds(), (QStringList{"1", "2"}));
+    EXPECT_EQ(main->IBQuery1->currentRow(), 1);  // the trip stays selected
+
+    // A second export replaces the first: the copy holds the trip added in between.
+    Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('50','9')"));
+    main->EksportBazyDanych1->trigger();
+    db.disconnect();
+    const QString out = isql(QStringLiteral("backup/DELEGACJA_kopia.GDB"), QStringLiteral("select count(*) from \"Delegacje\";"));
+    EXPECT_TRUE(out.contains(QLatin1String("7"))) << out.toStdString();
+}
+
+TEST_F(DatabaseFiles, AFailedCopyShowsTheErrorNotSuccessAndKeepsWorking)
+{
+    QFile blocker(QStringLiteral("backup"));  // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    main->EksportBazyDanych1->trigger();
+    EXPECT_EQ(messages.errors().size(), 1u);
+    EXPECT_TRUE(messages.texts(QStringLiteral("info")).isEmpty());
+    EXPECT_TRUE(db.isConnected());
+    messages.boxes.clear();
+    main->RB_Nroz->setChecked(false);
+    main->RB_Nroz->setChecked(true);
+    EXPECT_EQ(listedIds(), (QStringList{"1", "2"}));
+}
+
+TEST_F(DatabaseFiles, ImportRestoresTheCopyAndReconnectsToTheDatabaseInUse)
+{
+    main->EksportBazyDanych1->trigger();
+    Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('50','9')"));
+    ASSERT_EQ(tripsInDatabase(), 7);
+    messages.boxes.clear();
+    main->RB_Roz->setChecked(true);
+    main->ImportBazyDanych1->trigger();
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[0].text, QStringLiteral("Czy napewno wgrac bazę z archiwum?\rUwaga nie zapisane dane zostaną utracone!"));
+    EXPECT_EQ(messages.boxes[0].caption, QStringLiteral("Import Danych"));
+    EXPECT_EQ(messages.boxes[1].text, QStringLiteral("Baza zostala wgrana pomyslnie"));
+    EXPECT_EQ(tripsInDatabase(), 6);
+    EXPECT_EQ(db.name(), t.path());
+    EXPECT_TRUE(main->RB_Nroz->isChecked());
+    EXPECT_EQ(listedIds(), (QStringList{"1", "2"}));
+}
+
+TEST_F(DatabaseFiles, ImportWithoutABackupReplacesNothing)
+{
+    main->ImportBazyDanych1->trigger();
+    ASSERT_EQ(messages.errors().size(), 1u);
+    EXPECT_TRUE(messages.errors()[0].contains(QStringLiteral("backup/DELEGACJA_kopia.GDB")));
+    EXPECT_EQ(tripsInDatabase(), 6);
+    messages.boxes.clear();
+    messages.answers = {false};  // declined: nothing at all happens
+    main->ImportBazyDanych1->trigger();
+    EXPECT_EQ(messages.boxes.size(), 1u);
+}
+
+TEST_F(DatabaseFiles, KoniecOffersABackupTheMenuItemNeverAsks)
+{
+    messages.answers = {false};
+    main->BitBtn3Click();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("backup/DELEGACJA_kopia.GDB")));
+
+    main->show();
+    messages.answers = {true};
+    main->BitBtn3Click();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(QFile::exists(QStringLiteral("backup/DELEGACJA_kopia.GDB")));
+
+    main->show();
+    messages.boxes.clear();
+    main->Koniec1->trigger();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(DatabaseFiles, ChoosingAnotherDatabaseWritesExactlyThePathBrowsed)
+{
+    TChangeDB& change = *windows->ChangeDB;
+    ScriptedFiles files;
+    files.answer = QStringLiteral("/dane/firma/INNA BAZA.GDB");
+    ScriptedModal modal([&](QDialog&) {
+        EXPECT_FALSE(change.ChangeBitBtn->isEnabled());
+        change.BitBtn1Click();
+        EXPECT_EQ(change.DBDir->text(), files.answer);
+        change.DBDir->setText(QStringLiteral("typed afterwards"));  // not what gets saved
+        change.ChangeBitBtnClick();
+        return 0;
+    });
+    main->Zmiebaz1->trigger();
+    EXPECT_EQ(change.DatabaseChanged, 1);
+    EXPECT_FALSE(main->isVisible());
+    QFile conf(QStringLiteral("conf.txt"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(conf.readAll(), QByteArray("/dane/firma/INNA BAZA.GDB"));
+}
+
+TEST_F(DatabaseFiles, CancellingOrNothingChosenLeavesConfAlone)
+{
+    TChangeDB& change = *windows->ChangeDB;
+    ScriptedFiles files;  // the file dialog is cancelled
+    ScriptedModal modal([&](QDialog&) {
+        change.BitBtn1Click();
+        EXPECT_TRUE(change.ChangeBitBtn->isEnabled());
+        change.ChangeBitBtnClick();  // nothing was chosen: conf.txt is not emptied
+        EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Nie wybrano pliku bazy danych.")});
+        change.CancelBitBtnClick();
+        return 0;
+    });
+    main->Zmiebaz1->trigger();
+    EXPECT_EQ(change.DatabaseChanged, 0);
+    EXPECT_TRUE(main->isVisible());
+    QFile conf(QStringLiteral("conf.txt"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(conf.readAll(), t.path().toUtf8());
+}
