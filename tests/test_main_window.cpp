@@ -182,3 +182,23 @@ TEST_F(MainWindow, AFailingReloadShowsTheErrorAndKeepsTheWindowUsable)
     main->RB_Nroz->setChecked(true);
     EXPECT_EQ(listedIds(), (QStringList{"1", "2"}));
 }
+
+TEST_F(MainWindow, TheTripListStatementIsBuiltLineByLine)
+{
+    main->SearchResultTripId = 7;
+    main->Data_OD->setDate(QDate(2026, 3, 1));
+    main->Data_DO->setDate(QDate(2026, 3, 30));
+    const QString expected = QStringLiteral(
+        "Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\" as \"Nr_rejestracyjny\", coalesce((Select \"Marka\" "
+        "from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),'brak') as \"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
+        "\"Hotel\",\"Zaliczka\", coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\"."
+        "\"ID_D\"),0) ,cast((coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0)"
+        "+\"Diety\"-\"Zaliczka\")as numeric(18,2)) as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from "
+        "\"Delegacje\" JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='1' and \"Roz\"='1' and \n"
+        "\"ID_D\"='7' and \n"
+        "\"Data_Od\">='2026-03-01' and \"Data_Do\"<='2026-03-30' \n"
+        ") Order by \"Data_Od\";");
+    EXPECT_EQ(main->tripListSql(true, true, true), expected);
+    EXPECT_TRUE(main->tripListSql(false, false, false)
+                    .endsWith(QStringLiteral("\"Roz\"='0' and \n\"Data_Od\" like '%' and \"Data_Do\" like '%'\n) Order by \"Data_Od\";")));
+}
