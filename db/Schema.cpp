@@ -129,5 +129,8 @@ void upgradeAndIndex(Database& db)
     }
     Messages::setSink(previous);
     for (const char* ddl : Indexes) exec(db, QLatin1String(ddl));
+    // A new installation has no update server configured yet: the check at start stays off until
+    // the user turns it on ("Opcje" > "Aktualizacje").
+    exec(db, QStringLiteral("UPDATE \"Conf\" SET \"Ver\"=0 where \"ID_C\"=2"));
 }
 }

@@ -5,8 +5,8 @@ PACKAGES=(
   build-essential cmake ninja-build
   qt6-base-dev libqt6sql6-ibase
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
-  libmstch-dev libxlsxwriter-dev libzip-dev
-  libgtest-dev poppler-utils
+  libmstch-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
+  libgtest-dev poppler-utils python3-pyftpdlib
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

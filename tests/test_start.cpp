@@ -71,9 +71,14 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     Database db;
     Windows windows(db);
     TForm7& start = *windows.Form7;
+    // The ladder switches the update check on; no server answers on this port.
+    start.IdFTP1.Host = QStringLiteral("127.0.0.1");
+    start.IdFTP1.Port = 9;
     start.show();  // runs FormShow
-    EXPECT_EQ(messages.texts(QStringLiteral("info")).size(), 26);
-    EXPECT_TRUE(messages.errors().isEmpty());
+    const QStringList infos = messages.texts(QStringLiteral("info"));
+    ASSERT_EQ(infos.size(), 27);
+    EXPECT_EQ(infos.last(), QStringLiteral("blad polaczenia"));
+    EXPECT_EQ(messages.errors().size(), 1u);
     ASSERT_EQ(start.IBQuery1->recordCount(), 2);
     EXPECT_EQ(start.DBGrid1->cell(0).asString(), QStringLiteral("Jan"));
     EXPECT_TRUE(start.DBGrid1->isColumnHidden(3));

@@ -235,9 +235,9 @@ void TForm1::buildMenus()
     Zmiebaz1 = item(Opcje2, "Zmiebaz1", QStringLiteral("Zmień bazę"), &TForm1::Zmiebaz1Click);
     SzukajDelegacji1 = item(Opcje2, "SzukajDelegacji1", QStringLiteral("Szukaj Delegacji"), &TForm1::SzukajDelegacji1Click);
     SzukajFaktur1 = item(Opcje2, "SzukajFaktur1", QStringLiteral("Szukaj Faktur"), &TForm1::SzukajFaktur1Click);
-    // The update switch arrives with the update check; until then it is off.
-    Aktualizacje1 = Opcje2->addAction(QStringLiteral("Aktualizacje"));
-    Aktualizacje1->setEnabled(false);
+    Aktualizacje1 = item(Opcje2, "Aktualizacje1", QStringLiteral("Aktualizacje"), &TForm1::Aktualizacje1Click);
+    Aktualizacje1->setCheckable(true);
+    connect(Opcje2, &QMenu::aboutToShow, this, guarded([this] { Opcje2Click(); }));
 
     QMenu* dictionaries = MainMenu->addMenu(QStringLiteral("S&łowniki"));
     Staw1 = item(dictionaries, "Staw1", QStringLiteral("Stawki"), &TForm1::Staw1Click);
@@ -479,6 +479,27 @@ void TForm1::ImportBazyDanych1Click()
     RB_Nroz->setChecked(true);
     Pokaz();
     Saldo();
+}
+
+void TForm1::Opcje2Click()
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2"));
+    Aktualizacje1->setChecked(st.asInteger() == 1);
+}
+
+void TForm1::Aktualizacje1Click()
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2"));
+    const bool on = st.asInteger() == 1;
+    db.action([&] {
+        st.exec(on ? QStringLiteral("Update \"Conf\" SET \"Ver\"=0 where \"ID_C\"=2")
+                   : QStringLiteral("Update \"Conf\" SET \"Ver\"=1 where \"ID_C\"=2"));
+    });
+    Aktualizacje1->setChecked(!on);
+    Messages::info(on ? QStringLiteral("Automatyczne aktualizacje zostaly wylaczone")
+                      : QStringLiteral("Automatyczne aktualizacje zostaly wlaczone"));
 }
 
 void TForm1::Zmiebaz1Click()

@@ -153,6 +153,8 @@ public:
     void EksportBazyDanych1Click();
     void ImportBazyDanych1Click();
     void Zmiebaz1Click();
+    void Opcje2Click();
+    void Aktualizacje1Click();
     std::optional<QVariant> frxReport1GetValue(const QString& name) const;
 
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.

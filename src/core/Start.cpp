@@ -3,6 +3,9 @@
 #include "core/Main.h"
 #include "core/SchemaLadder.h"
 #include "platform/Error.h"
+#include "platform/Process.h"
+#include "platform/Text.h"
+#include "platform/net/FtpError.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
@@ -77,6 +80,67 @@ void TForm7::FormShow()
     SchemaLadder(db).run();
     IBQuery1->open(QStringLiteral("select \"Imie\", \"Nazwisko\", \"Stanowisko\", \"ID_P\" from \"Pracownicy\";"));
     DBGrid1->setFocus();
+    Statement updates(db);
+    updates.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2;"));
+    if (updates.asInteger() == 1) UpdateCheck();
+}
+
+namespace {
+const QStringList UpdateFolders = {QStringLiteral("_Kastrel"), QStringLiteral("Delegacje")};
+const char* const VersionFile = "Ver.txt";
+const char* const UpdateProgram = "delegacje_upg.exe";
+
+// A failed connect or login is announced before its error, as the update check always did.
+void announceConnectionFailure(const FtpError& e)
+{
+    if (e.connection()) Messages::info(QStringLiteral("blad polaczenia"));
+}
+}
+
+void TForm7::SprawdzenieVer()
+{
+    WaitCursor wait;
+    try {
+        IdFTP1.download(UpdateFolders, QLatin1String(VersionFile), QLatin1String(VersionFile));
+    } catch (const FtpError& e) {
+        announceConnectionFailure(e);
+        throw;
+    }
+}
+
+void TForm7::Pobierz()
+{
+    WaitCursor wait;
+    try {
+        IdFTP1.download(UpdateFolders, QLatin1String(UpdateProgram), QLatin1String(UpdateProgram));
+    } catch (const FtpError& e) {
+        announceConnectionFailure(e);
+        throw;
+    }
+    UpdateProgramPath = QLatin1String(UpdateProgram);
+}
+
+bool TForm7::Aktualizator()
+{
+    if (Process::startDetached(UpdateProgramPath)) return true;
+    Messages::error(QStringLiteral("Nie można uruchomić programu aktualizacji ") + UpdateProgramPath);
+    return false;
+}
+
+void TForm7::UpdateCheck()
+{
+    SprawdzenieVer();
+    QFile file{QString::fromLatin1(VersionFile)};
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(QLatin1String(VersionFile), file.errorString()));
+    conf->setPlainText(QString::fromUtf8(file.readAll()));
+    Statement local(db);
+    local.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1;"));
+    if (!Text::isNewerVersion(conf->toPlainText(), local.asString())) return;
+    if (!Messages::ask(QStringLiteral("Czy pobrac poprawki?"), QStringLiteral("Potwierdzenie"))) return;
+    Pobierz();
+    // The update program replaces this installation: the program ends once it has started.
+    if (Aktualizator()) done(QDialog::Accepted);
 }
 
 void TForm7::BitBtn2Click()

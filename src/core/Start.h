@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/net/FtpClient.h"
 #include "platform/ui/Widgets.h"
 
 class DataGrid;
@@ -23,12 +24,20 @@ public:
     QPushButton* Button1;   // "info"
     QPlainTextEdit* conf;   // hidden buffer for small text files
     DataSet* IBQuery1;      // employee list
+    FtpClient IdFTP1;       // the update server
+    QString UpdateProgramPath;
 
     void FormCreate();
     void FormShow() override;
     void BitBtn2Click();
     void BitBtn3Click();
     void Button1Click();
+
+    // The update check: the server's version file, the update program, starting it.
+    void UpdateCheck();
+    void SprawdzenieVer();
+    void Pobierz();
+    bool Aktualizator();
 
 private:
     Database& db;

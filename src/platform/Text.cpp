@@ -52,3 +52,23 @@ QString unpadded(const QString& text)
     return text.left(end);
 }
 }
+
+namespace Text {
+bool isNewerVersion(const QString& candidate, const QString& current)
+{
+    auto parts = [](const QString& text, QList<qint64>& out) {
+        for (const QString& p : text.trimmed().split(QLatin1Char('.'))) {
+            bool ok = false;
+            const qint64 n = p.toLongLong(&ok);
+            if (!ok || n < 0) return false;
+            out << n;
+        }
+        return !out.isEmpty();
+    };
+    QList<qint64> a, b;
+    if (!parts(candidate, a) || !parts(current, b)) return false;
+    while (a.size() < b.size()) a << 0;
+    while (b.size() < a.size()) b << 0;
+    return a > b;
+}
+}

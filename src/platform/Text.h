@@ -14,6 +14,9 @@ double roundCents(double v);
 double toFloat(const QString& text);
 qint64 toInteger(const QString& text);
 QString date(const QDate& d);
+// Whether a dotted version text (blanks and line breaks around it ignored) is newer than another:
+// "3.10" is newer than "3.2", "3.2\n" is not newer than "3.2"; a text that is no version is never newer.
+bool isNewerVersion(const QString& candidate, const QString& current);
 // Drops the blanks a CHAR(n) column pads its text with (line breaks inside stay).
 QString unpadded(const QString& text);
 }
