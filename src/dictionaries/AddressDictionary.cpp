@@ -101,6 +101,17 @@ QString AddressDictionary::v(const QLineEdit* box) { return Sql::quote(box->text
 
 QString AddressDictionary::currentKeyText() const { return IBQuery1->fieldByName(keyField()).asString(); }
 
+void AddressDictionary::fillBoxes()
+{
+    const DataSet& row = *IBQuery1;
+    Nazwa_E->setText(row.fieldByName(QStringLiteral("Nazwa")).asString());
+    Ulica_E->setText(row.fieldByName(QStringLiteral("Ulica")).asString());
+    Miasto_E->setText(row.fieldByName(QStringLiteral("Miasto")).asString());
+    Kod_E->setText(row.fieldByName(QStringLiteral("Kod")).asString());
+    NIP_E->setText(row.fieldByName(QStringLiteral("Nip")).asString());
+    Tel_E->setText(row.fieldByName(phoneField()).asString());
+}
+
 void AddressDictionary::clearBoxes()
 {
     for (QLineEdit* box : {Nazwa_E, Kod_E, Miasto_E, Ulica_E, NIP_E, Tel_E}) box->clear();

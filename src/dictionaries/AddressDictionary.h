@@ -56,7 +56,9 @@ protected:
     virtual QString insertSql(qint64 key) const = 0;
     virtual QString updateSql(qint64 key) const = 0;
     virtual QString deleteSql(qint64 key) const = 0;
-    virtual void fillBoxes() = 0;           // from the current row
+    // The telephone column: "telefon" in "Firmy", "Telefon" in "Hotel".
+    virtual QString phoneField() const = 0;
+    virtual void fillBoxes();               // from the current row
     virtual void clearBoxes();
     // Why the current row may not be deleted (rows that still use it); empty when it may.
     virtual QString usedBy(qint64 key) = 0;

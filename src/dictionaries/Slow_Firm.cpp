@@ -55,16 +55,6 @@ QString TFirmy::deleteSql(qint64 key) const
     return QStringLiteral("Delete from \"Firmy\" where \"ID_F\"='") + QString::number(key) + QStringLiteral("'");
 }
 
-void TFirmy::fillBoxes()
-{
-    Nazwa_E->setText(IBQuery1->fieldByName(QStringLiteral("Nazwa")).asString());
-    Ulica_E->setText(IBQuery1->fieldByName(QStringLiteral("Ulica")).asString());
-    Miasto_E->setText(IBQuery1->fieldByName(QStringLiteral("Miasto")).asString());
-    Kod_E->setText(IBQuery1->fieldByName(QStringLiteral("Kod")).asString());
-    NIP_E->setText(IBQuery1->fieldByName(QStringLiteral("Nip")).asString());
-    Tel_E->setText(IBQuery1->fieldByName(QStringLiteral("telefon")).asString());
-}
-
 QString TFirmy::usedBy(qint64 key)
 {
     Statement count(db);

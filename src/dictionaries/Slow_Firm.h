@@ -22,7 +22,7 @@ protected:
     QString insertSql(qint64 key) const override;
     QString updateSql(qint64 key) const override;
     QString deleteSql(qint64 key) const override;
-    void fillBoxes() override;
+    QString phoneField() const override { return QStringLiteral("telefon"); }
     QString usedBy(qint64 key) override;
     QString deleteQuestion() const override;
     QString defaultRowText() const override;

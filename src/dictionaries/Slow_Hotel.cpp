@@ -77,12 +77,7 @@ QString THotel::deleteSql(qint64 key) const
 
 void THotel::fillBoxes()
 {
-    Nazwa_E->setText(IBQuery1->fieldByName(QStringLiteral("Nazwa")).asString());
-    Ulica_E->setText(IBQuery1->fieldByName(QStringLiteral("Ulica")).asString());
-    Miasto_E->setText(IBQuery1->fieldByName(QStringLiteral("Miasto")).asString());
-    Kod_E->setText(IBQuery1->fieldByName(QStringLiteral("Kod")).asString());
-    NIP_E->setText(IBQuery1->fieldByName(QStringLiteral("Nip")).asString());
-    Tel_E->setText(IBQuery1->fieldByName(QStringLiteral("Telefon")).asString());
+    AddressDictionary::fillBoxes();
     Uwagi_M->setPlainText(Text::unpadded(IBQuery1->fieldByName(QStringLiteral("Uwagi")).asString()));
 }
 

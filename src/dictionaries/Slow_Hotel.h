@@ -29,6 +29,7 @@ protected:
     QString insertSql(qint64 key) const override;
     QString updateSql(qint64 key) const override;
     QString deleteSql(qint64 key) const override;
+    QString phoneField() const override { return QStringLiteral("Telefon"); }
     void fillBoxes() override;
     void clearBoxes() override;
     QString usedBy(qint64 key) override;
