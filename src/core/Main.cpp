@@ -353,7 +353,7 @@ void TForm1::FormCreate()
         Data_DO->setDate(QDate::currentDate());
         Data_OD->setDate(QDate::currentDate().addDays(-30));
     }
-    Label2->setText(CurrentEmployeeName);
+    showEmployeeName();
     DesignClicks = 0;
     IBQuery1->close();
     // Before an employee is chosen there may be no connection yet; the list is empty either way.
@@ -423,6 +423,13 @@ void TForm1::SaldoBitBtnClick()
 }
 
 void TForm1::Label2Click() { ++DesignClicks; }
+
+void TForm1::showEmployeeName()
+{
+    // A name chosen on the employee screen holds a carriage return: first name over surname.
+    QString shown = CurrentEmployeeName;
+    Label2->setText(shown.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
 
 namespace {
 const char* const WorkingDatabase = "DELEGACJA.GDB";
@@ -688,7 +695,7 @@ void TForm1::ZmiePracownika1Click()
     ModalHost::show(screen);
     CurrentEmployeeId = screen.EmployeeId;
     CurrentEmployeeName = screen.EmployeeName;
-    Label2->setText(CurrentEmployeeName);
+    showEmployeeName();
     backToUnsettled();
 }
 

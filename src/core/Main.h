@@ -167,6 +167,7 @@ private:
     QString rangeCondition(bool dateRange) const;
     QString rangeSumSql() const;
     void setRangeEnabled(bool on);
+    void showEmployeeName();
     void reloadForRadio();
     void buildMenus();
     // Shared steps of the commands.

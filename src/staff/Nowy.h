@@ -1,18 +1,36 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class DataGrid;
+class DataSet;
 class Database;
+class QLineEdit;
+class QPushButton;
 class Windows;
 
-// "Dodaj/Usuń Pracownika": the window exists from start-up; its controls and handlers come with its screen.
+// "Dodaj/Usuń Pracownika": adds and deletes employees (never the one working now).
 class TForm10 : public Form {
     Q_OBJECT
 public:
     TForm10(Database& db, Windows& windows, QWidget* parent = nullptr);
 
-    qint64 EmployeeId = 0;
+    qint64 EmployeeId = 0;   // the current employee, who cannot be deleted
+
+    QLineEdit* Edit1;        // "Imie"
+    QLineEdit* Edit2;        // "Nazwisko"
+    QLineEdit* Edit3;        // "Stanowisko"
+    DataGrid* DBGrid1;
+    QPushButton* BitBtn2;    // "Dodaj"
+    QPushButton* BitBtn1;    // "Usuń"
+    QPushButton* BitBtn3;    // "Koniec"
+    DataSet* IBQuery1;
+
+    void FormShow() override;
+    void BitBtn2Click();
+    void BitBtn1Click();
+    void BitBtn3Click() { reject(); }
 
 private:
+    void Pokaz();
     Database& db;
-    Windows& windows;
 };

@@ -1,19 +1,27 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class DataGrid;
+class DataSet;
 class Database;
+class QLabel;
+class QPushButton;
 class Windows;
 
-// "Zmiana Pracownika": the window exists from start-up; its controls and handlers come with its screen.
+// "Zmiana Pracownika": picks another employee to work as.
 class TForm8 : public Form {
     Q_OBJECT
 public:
     TForm8(Database& db, Windows& windows, QWidget* parent = nullptr);
 
     qint64 EmployeeId = 0;       // in and out: the chosen employee
-    QString EmployeeName;
+    QString EmployeeName;        // in and out: first name, carriage return, surname
 
-private:
-    Database& db;
-    Windows& windows;
+    QLabel* Label1;
+    DataGrid* DBGrid1;
+    QPushButton* BitBtn2;        // "Wybierz"
+    DataSet* IBQuery1;
+
+    void FormShow() override;
+    void BitBtn2Click();
 };
