@@ -1,7 +1,168 @@
 #include "vehicles/Nowy_Sam.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Keys.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-TForm11::TForm11(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Nowy Samochód"), parent), db(db), windows(windows)
+TForm11::TForm11(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Nowy Samochód"), parent), db(db)
 {
-    resize(640, 420);
+    IBQuery1 = new DataSet(db, this);
+    Edit1 = new QLineEdit(this);
+    Edit2 = new QLineEdit(this);
+    Edit3 = new QLineEdit(this);
+    Edit4 = new QLineEdit(this);
+    Edit5 = new QLineEdit(this);
+    auto* boxes = new QGridLayout;
+    const QList<QPair<QString, QLineEdit*>> fields = {{QStringLiteral("&Producent"), Edit1},
+                                                      {QStringLiteral("&Marka"), Edit2},
+                                                      {QStringLiteral("Po&jemność"), Edit3},
+                                                      {QStringLiteral("R&ocznik"), Edit4},
+                                                      {QStringLiteral("&Rejestracja"), Edit5}};
+    for (int i = 0; i < fields.size(); ++i) {
+        auto* label = new QLabel(fields[i].first, this);
+        label->setBuddy(fields[i].second);
+        boxes->addWidget(label, 0, i);
+        boxes->addWidget(fields[i].second, 1, i);
+    }
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    DBGrid1->setColumns({{QStringLiteral("ID_S"), QString(), true, 45},
+                         {QStringLiteral("Producent"), QString(), true, 110},
+                         {QStringLiteral("Marka"), QString(), true, 110},
+                         {QStringLiteral("Pojemnosc"), QString(), true, 80},
+                         {QStringLiteral("Rok"), QString(), true, 55},
+                         {QStringLiteral("Nr_rej"), QString(), true, 95},
+                         {QStringLiteral("Status"), QString(), true, 90}});
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(this);
+    Edytuj1 = PopupMenu1->addAction(QStringLiteral("Edytuj"));
+    Nie1 = PopupMenu1->addAction(QStringLiteral("Dezaktywuj/Aktywuj"));
+    BitBtn2 = new QPushButton(QStringLiteral("Dodaj"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Usuń"), this);
+    BitBtn4 = new QPushButton(QStringLiteral("Modyfikuj"), this);
+    BitBtn4->setEnabled(false);
+    BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
+    for (QPushButton* b : {BitBtn2, BitBtn1, BitBtn4, BitBtn3}) b->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {BitBtn2, BitBtn4, BitBtn1}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(680, 420);
+
+    connect(Edytuj1, &QAction::triggered, this, guarded([this] { Edytuj1Click(); }));
+    connect(Nie1, &QAction::triggered, this, guarded([this] { Nie1Click(); }));
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex at = DBGrid1->indexAt(pos);
+        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn4, &QPushButton::clicked, this, guarded([this] { BitBtn4Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+void TForm11::Pokaz()
+{
+    const int row = IBQuery1->currentRow();
+    IBQuery1->open(QStringLiteral("Select * from \"Samochody\" Order by \"ID_S\";"));
+    IBQuery1->setCurrentRow(row);
+}
+
+QString TForm11::selectedKey() const { return IBQuery1->fieldByName(QStringLiteral("ID_S")).asString(); }
+
+void TForm11::clearBoxes()
+{
+    // The registration stays: the next car is often entered right after.
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->clear();
+}
+
+void TForm11::BitBtn2Click()
+{
+    db.action([&] {
+        const qint64 key = nextKey(db, QStringLiteral("Samochody"), QStringLiteral("ID_S"));
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Samochody\" Values ('") + QString::number(key) + QStringLiteral("','")
+                           + Sql::quote(Edit1->text()) + QStringLiteral("','") + Sql::quote(Edit2->text()) + QStringLiteral("','")
+                           + Sql::quote(Edit3->text()) + QStringLiteral("','") + Sql::quote(Edit4->text()) + QStringLiteral("','")
+                           + Sql::quote(Edit5->text()) + QStringLiteral("','aktywny');"));
+    });
+    Messages::info(QStringLiteral("Samochod Dodany"));
+    clearBoxes();
+    Pokaz();
+    IBQuery1->setCurrentRow(IBQuery1->recordCount() - 1);
+}
+
+void TForm11::Edytuj1Click()
+{
+    Edit1->setText(IBQuery1->fieldByName(QStringLiteral("Producent")).asString());
+    Edit2->setText(IBQuery1->fieldByName(QStringLiteral("Marka")).asString());
+    Edit3->setText(IBQuery1->fieldByName(QStringLiteral("Pojemnosc")).asString());
+    Edit4->setText(IBQuery1->fieldByName(QStringLiteral("Rok")).asString());
+    Edit5->setText(IBQuery1->fieldByName(QStringLiteral("Nr_rej")).asString());
+    BitBtn4->setEnabled(true);
+}
+
+void TForm11::BitBtn4Click()
+{
+    const QString key = selectedKey();
+    if (key.isEmpty()) {
+        Messages::info(QStringLiteral("Lista jest pusta: nie ma czego zmienić."));
+        return;
+    }
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("Update \"Samochody\" SET \"Producent\"='") + Sql::quote(Edit1->text())
+                           + QStringLiteral("',\"Marka\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Pojemnosc\"='")
+                           + Sql::quote(Edit3->text()) + QStringLiteral("',\"Rok\"='") + Sql::quote(Edit4->text())
+                           + QStringLiteral("',\"Nr_rej\"='") + Sql::quote(Edit5->text()) + QStringLiteral("' where \"ID_S\"='")
+                           + key + QStringLiteral("';"));
+    });
+    Messages::info(QStringLiteral("Wpis zaktualizowany"));
+    clearBoxes();
+    Pokaz();
+    BitBtn4->setEnabled(false);
+}
+
+void TForm11::BitBtn1Click()
+{
+    const QString key = selectedKey();
+    if (key.isEmpty()) {
+        Messages::info(QStringLiteral("Lista jest pusta: nie ma czego usunąć."));
+        return;
+    }
+    if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć ten rekord?"), QStringLiteral("Potwierdzenie"))) return;
+    db.action([&] { Statement(db).exec(QStringLiteral("Delete from \"Samochody\" where \"ID_S\"='") + key + QStringLiteral("';")); });
+    Messages::info(QStringLiteral("Samochód został usunięty"));
+    Pokaz();
+}
+
+void TForm11::Nie1Click()
+{
+    const QString key = selectedKey();
+    if (key.isEmpty()) return;
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Status\" from \"Samochody\" where \"ID_S\"='") + key + QStringLiteral("'"));
+    const QString status = Text::unpadded(st.asString()) == QLatin1String("aktywny") ? QStringLiteral("nieaktywny")
+                                                                                      : QStringLiteral("aktywny");
+    if (!Messages::ask(QStringLiteral("Czy zmienic status samochodu?"), QStringLiteral("Potwierdzenie"))) return;
+    db.action([&] {
+        st.exec(QStringLiteral("Update \"Samochody\" SET \"Status\"='") + status + QStringLiteral("' where \"ID_S\"='") + key
+                + QStringLiteral("'"));
+    });
+    Pokaz();
 }

@@ -1,16 +1,47 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class DataGrid;
+class DataSet;
 class Database;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPushButton;
 class Windows;
 
-// "Nowy Samochód": the window exists from start-up; its controls and handlers come with its screen.
+// "Nowy Samochód": the company's cars; add, edit, delete, and switch a car active or inactive.
 class TForm11 : public Form {
     Q_OBJECT
 public:
     TForm11(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    QLineEdit* Edit1;     // "Producent"
+    QLineEdit* Edit2;     // "Marka"
+    QLineEdit* Edit3;     // "Pojemność"
+    QLineEdit* Edit4;     // "Rocznik"
+    QLineEdit* Edit5;     // "Rejestracja"
+    DataGrid* DBGrid1;
+    QMenu* PopupMenu1;
+    QAction* Edytuj1;     // "Edytuj"
+    QAction* Nie1;        // "Dezaktywuj/Aktywuj"
+    QPushButton* BitBtn2; // "Dodaj"
+    QPushButton* BitBtn1; // "Usuń"
+    QPushButton* BitBtn4; // "Modyfikuj"
+    QPushButton* BitBtn3; // "Koniec"
+    DataSet* IBQuery1;
+
+    void FormShow() override { Pokaz(); }
+    void BitBtn2Click();
+    void Edytuj1Click();
+    void BitBtn4Click();
+    void BitBtn1Click();
+    void Nie1Click();
+    void BitBtn3Click() { reject(); }
+
 private:
+    void Pokaz();
+    QString selectedKey() const;
+    void clearBoxes();
     Database& db;
-    Windows& windows;
 };

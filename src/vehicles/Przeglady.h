@@ -1,18 +1,15 @@
 #pragma once
-#include "platform/ui/Widgets.h"
+#include "vehicles/CarRecords.h"
 
-class Database;
-class Windows;
-
-// "Przeglądy": the window exists from start-up; its controls and handlers come with its screen.
-class TPrzeglad_Form : public Form {
+// "Przeglądy": the technical inspections of each car.
+class TPrzeglad_Form : public CarRecords {
     Q_OBJECT
 public:
     TPrzeglad_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
-    QString EmployeeId;
+    DataGrid* DBGPrzeglad;
+    TableDataSet* IBTPrzeglad;
+    DbNavigator* DBNPrzeglad;
 
-private:
-    Database& db;
-    Windows& windows;
+    void DBNPrzegladClick(DbNavigator::Button button) { navigatorClicked(button); }
 };

@@ -1,18 +1,15 @@
 #pragma once
-#include "platform/ui/Widgets.h"
+#include "vehicles/CarRecords.h"
 
-class Database;
-class Windows;
-
-// "Ubezpieczenia": the window exists from start-up; its controls and handlers come with its screen.
-class TUbez_Form : public Form {
+// "Ubezpieczenia": the insurance policies of each car.
+class TUbez_Form : public CarRecords {
     Q_OBJECT
 public:
     TUbez_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
-    QString EmployeeId;
+    DataGrid* DBGUbez;
+    TableDataSet* IBTUbez;
+    DbNavigator* DBNUbez;
 
-private:
-    Database& db;
-    Windows& windows;
+    void DBNUbezClick(DbNavigator::Button button) { navigatorClicked(button); }
 };

@@ -25,6 +25,7 @@ void TableDataSet::openTable()
     if (!filterField_.isEmpty())
         sql += QStringLiteral(" where ") + ident(filterField_) + QStringLiteral("='") + Sql::quote(filterValue_) + QLatin1Char('\'');
     sql += QStringLiteral(" order by ") + ident(orderBy_);
+    post();
     changed_.clear();
     editRow_ = -1;
     open(sql);
@@ -122,4 +123,18 @@ void TableDataSet::setCurrentRow(int row)
 {
     if (state_ == State::Edit && row != editRow_) post();
     DataSet::setCurrentRow(row);
+}
+
+void TableDataSet::deleteCurrent()
+{
+    if (currentRow() < 0) return;
+    if (state_ == State::Edit) cancel();
+    const QString key = fieldByName(key_).asString();
+    const int row = currentRow();
+    db_.action([&] {
+        Statement(db_).exec(QStringLiteral("Delete from ") + ident(table_) + QStringLiteral(" where ") + ident(key_)
+                            + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\''));
+    });
+    openTable();
+    setCurrentRow(row);
 }

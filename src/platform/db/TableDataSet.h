@@ -17,6 +17,7 @@ public:
     // Columns the user may not change.
     void setReadOnlyFields(const QStringList& fields) { readOnly_ = fields; }
 
+    // Reads the rows afresh; a row being edited is posted first, so nothing typed is lost.
     void openTable();
     void refresh();
     State state() const { return state_; }
@@ -25,6 +26,7 @@ public:
     void edit();     // the current row enters edit
     void post();     // writes the changed columns of the edited row; throws AppError and stays in edit on failure
     void cancel();   // restores the edited row
+    void deleteCurrent();  // deletes the current row by key in one action and re-reads the rows
 
     bool isEditable(int col) const override;
     void setText(int row, int col, const QString& text) override;

@@ -16,6 +16,8 @@ Look look(DbNavigator::Button b)
     case DbNavigator::Prior: return {"<", "Poprzedni"};
     case DbNavigator::Next: return {">", "Następny"};
     case DbNavigator::Last: return {">|", "Ostatni"};
+    case DbNavigator::Insert: return {"Dodaj", "Dodaj wiersz"};
+    case DbNavigator::Delete: return {"Usuń", "Usuń bieżący wiersz"};
     case DbNavigator::Edit: return {"Edytuj", "Edytuj bieżący wiersz"};
     case DbNavigator::Post: return {"Zapisz", "Zapisz zmiany"};
     case DbNavigator::Cancel: return {"Anuluj", "Anuluj zmiany"};
@@ -60,6 +62,11 @@ void DbNavigator::click(Button b)
         case Prior: table_.setCurrentRow(table_.currentRow() - 1); break;
         case Next: table_.setCurrentRow(table_.currentRow() + 1); break;
         case Last: table_.setCurrentRow(table_.recordCount() - 1); break;
+        case Insert: break;
+        case Delete:
+            if (table_.recordCount() > 0 && Messages::ask(QStringLiteral("Czy usunąć bieżący wiersz?"), QStringLiteral("Potwierdzenie")))
+                table_.deleteCurrent();
+            break;
         case Edit: table_.edit(); break;
         case Post: table_.post(); break;
         case Cancel: table_.cancel(); break;
@@ -77,6 +84,7 @@ void DbNavigator::updateButtons()
         bool on = open;
         if (p.first == Post || p.first == Cancel) on = editing;
         if (p.first == Edit) on = open && !editing && table_.recordCount() > 0;
+        if (p.first == Delete) on = open && table_.recordCount() > 0;
         p.second->setEnabled(on);
     }
 }

@@ -9,7 +9,8 @@ class TableDataSet;
 class DbNavigator : public QWidget {
     Q_OBJECT
 public:
-    enum Button { First, Prior, Next, Last, Edit, Post, Cancel, Refresh };
+    // Insert only reports the click: each window creates its new rows its own way.
+    enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
     DbNavigator(TableDataSet& table, const QList<Button>& buttons, QWidget* parent = nullptr);
     QPushButton* button(Button b) const;
     // Carries out a button's action (errors go to the standard error box), then emits clicked.

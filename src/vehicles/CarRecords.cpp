@@ -1,0 +1,111 @@
+#include "vehicles/CarRecords.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CarRecords::CarRecords(const QString& caption, const Detail& detail, Database& db, QWidget* parent)
+    : Form(caption, parent), detail_(detail), db(db)
+{
+    IBTAuto = new DataSet(db, this);
+    Label1 = new QLabel(QStringLiteral("Wybierz auto:"), this);
+    DBGAuto = new DataGrid(*IBTAuto, this);
+    DBGAuto->setColumns({{QStringLiteral("ID_S"), QString(), false, 40},
+                         {QStringLiteral("Producent"), QString(), true, 110},
+                         {QStringLiteral("Marka"), QString(), true, 110},
+                         {QStringLiteral("Nr_rej"), QString(), true, 95},
+                         {QStringLiteral("Pojemnosc"), QString(), true, 80},
+                         {QStringLiteral("Rok"), QString(), true, 55}});
+    Label2 = new QLabel(detail.title, this);
+    detailTable_ = new TableDataSet(db, detail.table, detail.key, this);
+    detailTable_->setReadOnlyFields({QStringLiteral("ID_P"), QStringLiteral("ID_S")});
+    detailGrid_ = new DataGrid(*detailTable_, this);
+    detailGrid_->setColumns(detail.columns);
+    navigator_ = new DbNavigator(*detailTable_,
+                                 {DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Edit, DbNavigator::Post,
+                                  DbNavigator::Cancel, DbNavigator::Refresh},
+                                 this);
+    Koniec_btn = new QPushButton(QStringLiteral("Koniec"), this);
+    Koniec_btn->setAutoDefault(false);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(Koniec_btn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(DBGAuto, 1);
+    layout->addWidget(Label2);
+    layout->addWidget(navigator_);
+    layout->addWidget(detailGrid_, 1);
+    layout->addLayout(bottom);
+    resize(640, 520);
+
+    connect(IBTAuto, &DataSet::currentRowChanged, this, [this] {
+        if (isVisible()) guard([this] { DBGAutoCellClick(); });
+    });
+    connect(navigator_, &DbNavigator::clicked, this, [this](DbNavigator::Button b) { navigatorClicked(b); });
+    connect(Koniec_btn, &QPushButton::clicked, this, [this] { Koniec_btnClick(); });
+}
+
+void CarRecords::FormShow()
+{
+    IBTAuto->open(QStringLiteral("Select * from \"Samochody\" order by \"ID_S\""));
+    DBGAutoCellClick();
+}
+
+void CarRecords::DBGAutoCellClick()
+{
+    const QString car = IBTAuto->fieldByName(QStringLiteral("ID_S")).asString();
+    if (car.isEmpty()) {  // no car (an empty or closed list): no rows to show
+        detailTable_->close();
+        return;
+    }
+    detailTable_->setFilter(QStringLiteral("ID_S"), car);
+    detailTable_->openTable();
+}
+
+void CarRecords::navigatorClicked(DbNavigator::Button button)
+{
+    if (button == DbNavigator::Insert) guard([this] { insertRow(); });
+}
+
+void CarRecords::insertRow()
+{
+    const QString car = IBTAuto->fieldByName(QStringLiteral("ID_S")).asString();
+    if (car.isEmpty()) {
+        Messages::info(QStringLiteral("Najpierw dodaj samochód (menu Samochody > Dodaj/Usuń Samochód)."));
+        return;
+    }
+    detailTable_->post();
+    db.action([&] {
+        // The trigger gives the row its key; the user fills in the rest.
+        Statement(db).exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\",\"ID_P\",\"ID_S\") VALUES (0,'").arg(detail_.table, detail_.key)
+                           + Sql::quote(EmployeeId) + QStringLiteral("','") + Sql::quote(car) + QStringLiteral("');"));
+    });
+    detailTable_->openTable();
+    detailTable_->setCurrentRow(detailTable_->recordCount() - 1);  // rows come in key order: the new one is last
+    detailGrid_->setFocus();
+}
+
+void CarRecords::done(int result)
+{
+    bool posted = true;
+    if (detailTable_->isModified()) {
+        posted = false;
+        guard([&] {
+            detailTable_->post();  // what was typed into a row is kept
+            posted = true;
+        });
+    }
+    if (!posted) return;  // the error was shown; the row stays for correcting
+    detailTable_->close();
+    IBTAuto->close();
+    Form::done(result);
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/Widgets.h"
+
+class DataSet;
+class Database;
+class QLabel;
+class QPushButton;
+class TableDataSet;
+class Windows;
+
+// What the insurance and inspection screens share: all cars on top, below them the selected car's
+// rows edited in place with a navigator. A new row is made for the car and the current employee
+// at once and then filled in.
+class CarRecords : public Form {
+    Q_OBJECT
+public:
+    QString EmployeeId;          // in: the current employee's ID_P as text
+
+    QLabel* Label1;              // "Wybierz auto:"
+    DataGrid* DBGAuto;
+    DataSet* IBTAuto;
+    QLabel* Label2;
+    QPushButton* Koniec_btn;
+
+    void FormShow() override;
+    void DBGAutoCellClick();     // shows the selected car's rows
+    void Koniec_btnClick() { reject(); }
+
+protected:
+    struct Detail {
+        QString table;           // "Ubezpieczenia" / "Przeglady"
+        QString key;             // "ID_UB" / "ID_PR"
+        QString title;           // the label above the rows
+        QVector<GridColumn> columns;
+    };
+    CarRecords(const QString& caption, const Detail& detail, Database& db, QWidget* parent);
+    // The navigator's click handler: Insert makes the new row.
+    void navigatorClicked(DbNavigator::Button button);
+    void done(int result) override;
+
+    DataGrid* detailGrid_;
+    TableDataSet* detailTable_;
+    DbNavigator* navigator_;
+
+private:
+    void insertRow();
+    Detail detail_;
+    Database& db;
+};

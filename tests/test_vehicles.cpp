@@ -1,0 +1,154 @@
+// Cars, and the insurance and inspection rows that new trips are checked against.
+#include "AppFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/TableDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "trips/Nowa_DEL.h"
+#include "vehicles/Nowy_Sam.h"
+#include "vehicles/Przeglady.h"
+#include "vehicles/Ubezpieczenia.h"
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+
+TEST_F(AppFixture, CarsAreAddedActiveEditedAndSwitched)
+{
+    TForm11& cars = *windows->Form11;
+    cars.show();
+    cars.BitBtn1Click();  // nothing to delete yet: said, nothing asked
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Lista jest pusta: nie ma czego usunąć.")});
+    messages.boxes.clear();
+
+    cars.Edit1->setText(QStringLiteral("Skoda"));
+    cars.Edit2->setText(QStringLiteral("Octavia"));
+    cars.Edit5->setText(QStringLiteral("WA 12345"));
+    cars.BitBtn2Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Samochod Dodany")});
+    EXPECT_TRUE(cars.Edit1->text().isEmpty());
+    EXPECT_EQ(cars.Edit5->text(), QStringLiteral("WA 12345"));  // the registration stays
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Status\" from \"Samochody\" where \"ID_S\"=1")).toString().trimmed(),
+              QStringLiteral("aktywny"));
+
+    t.exec(QStringLiteral("INSERT INTO \"Samochody\" (\"ID_S\",\"Marka\",\"Nr_rej\") VALUES ('2','Panda','KR 2')"));  // no status yet
+    cars.FormShow();
+    cars.IBQuery1->setCurrentRow(1);
+    const char* expected[] = {"aktywny", "nieaktywny", "aktywny"};
+    for (const char* status : expected) {
+        cars.Nie1Click();
+        EXPECT_EQ(t.scalar(QStringLiteral("Select \"Status\" from \"Samochody\" where \"ID_S\"=2")).toString().trimmed(),
+                  QLatin1String(status));
+    }
+    messages.answers = {false};
+    cars.Nie1Click();
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Status\" from \"Samochody\" where \"ID_S\"=2")).toString().trimmed(),
+              QStringLiteral("aktywny"));
+
+    // "Modyfikuj" changes the car selected at that moment.
+    cars.IBQuery1->setCurrentRow(0);
+    cars.Edytuj1Click();
+    EXPECT_EQ(cars.Edit2->text(), QStringLiteral("Octavia"));
+    EXPECT_TRUE(cars.BitBtn4->isEnabled());
+    cars.Edit2->setText(QStringLiteral("Superb"));
+    cars.BitBtn4Click();
+    EXPECT_FALSE(cars.BitBtn4->isEnabled());
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Marka\" from \"Samochody\" where \"ID_S\"=1")).toString(), QStringLiteral("Superb"));
+
+    messages.answers = {true};
+    cars.IBQuery1->setCurrentRow(1);
+    cars.BitBtn1Click();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Samochody\"")), 1);
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+namespace {
+class Insurance : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
+        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('2','Fiat','Panda','1200','2015','KR 2','aktywny')"));
+        t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'7','2','Warta','2026-01-01','2026-12-31','W/7')"));
+        form = windows->Ubez_Form;
+        form->EmployeeId = QStringLiteral("1");
+        form->show();
+    }
+    void type(int row, int column, const QString& text)
+    {
+        QAbstractItemModel* m = form->DBGUbez->model();
+        m->setData(m->index(row, column), text, Qt::EditRole);
+    }
+    TUbez_Form* form = nullptr;
+};
+}
+
+TEST_F(Insurance, InsertMakesARowForTheCarAndEmployeeThatIsThenFilledIn)
+{
+    EXPECT_EQ(form->IBTUbez->recordCount(), 0);  // car 1 has no insurance
+    form->DBNUbez->click(DbNavigator::Insert);
+    ASSERT_EQ(form->IBTUbez->recordCount(), 1);
+    EXPECT_EQ(form->IBTUbez->fieldByName(QStringLiteral("ID_P")).asString(), QStringLiteral("1"));
+    EXPECT_EQ(form->IBTUbez->fieldByName(QStringLiteral("ID_S")).asString(), QStringLiteral("1"));
+    type(0, 3, QStringLiteral("POL/1"));
+    type(0, 4, QStringLiteral("PZU"));
+    type(0, 5, QStringLiteral("2026-03-01"));
+    type(0, 6, QStringLiteral("2026-03-31"));
+    form->DBNUbez->click(DbNavigator::Post);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Ubezpieczenia\" where \"ID_S\"=1 and \"DataDO\"='2026-03-31'")), 1);
+
+    // Another car shows its own rows, whoever made them.
+    form->IBTAuto->setCurrentRow(1);
+    ASSERT_EQ(form->IBTUbez->recordCount(), 1);
+    EXPECT_EQ(form->IBTUbez->fieldByName(QStringLiteral("ID_P")).asString(), QStringLiteral("7"));
+    form->reject();
+
+    // The new trip now passes the insurance check for dates strictly inside the period.
+    t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','1','SKP','2026-01-01','2026-12-31')"));
+    TForm2& trip = *windows->Form2;
+    trip.EmployeeId = 1;
+    trip.show();
+    trip.DateTimePicker1->setDate(QDate(2026, 3, 1));
+    trip.DateTimePicker2->setDate(QDate(2026, 3, 30));
+    trip.Edit1->setText(QStringLiteral("T/1"));
+    trip.BitBtn2Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Brak aktualnego ubezpieczenia")});
+    trip.DateTimePicker1->setDate(QDate(2026, 3, 2));
+    trip.BitBtn2Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")).last(), QStringLiteral("Delegacja dodana"));
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+TEST_F(Insurance, DeleteAsksAndClosingKeepsWhatWasTyped)
+{
+    form->IBTAuto->setCurrentRow(1);
+    messages.answers = {false, true};
+    form->DBNUbez->click(DbNavigator::Delete);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Ubezpieczenia\"")), 1);
+    form->DBNUbez->click(DbNavigator::Delete);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Ubezpieczenia\"")), 0);
+    EXPECT_EQ(messages.texts(QStringLiteral("ask")).size(), 2);
+
+    form->DBNUbez->click(DbNavigator::Insert);
+    type(0, 4, QStringLiteral("Allianz"));
+    form->Koniec_btnClick();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Ubezpieczyciel\" from \"Ubezpieczenia\"")).toString().trimmed(), QStringLiteral("Allianz"));
+}
+
+TEST_F(AppFixture, InspectionsWorkTheSameWay)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
+    TPrzeglad_Form& form = *windows->Przeglad_Form;
+    form.EmployeeId = QStringLiteral("3");
+    form.show();
+    form.DBNPrzeglad->click(DbNavigator::Insert);
+    form.DBNPrzeglad->click(DbNavigator::Insert);
+    ASSERT_EQ(form.IBTPrzeglad->recordCount(), 2);
+    EXPECT_EQ(form.IBTPrzeglad->currentRow(), 1);  // the new row
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Przeglady\" where \"ID_P\"=3 and \"ID_S\"=1")), 2);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Przeglądy"));
+    EXPECT_EQ(form.Label2->text(), QStringLiteral("Informacje o przeglądzie"));
+}
