@@ -793,29 +793,19 @@ void TForm1::SzukajFaktur1Click()
 
 // ---- Reports --------------------------------------------------------------------------------
 
-void TForm1::printReport()
-{
-    // Three clicks on the employee's name since the last report open the designer instead.
-    if (DesignClicks < 3)
-        frxReport1->preview();
-    else
-        frxReport1->design();
-    DesignClicks = 0;
-}
-
 void TForm1::BitBtn2Click()
 {
     IBQuery4->close();
     IBQuery4->open(QStringLiteral("Select \"Imie\",\"Nazwisko\" from \"Pracownicy\" where \"Pracownicy\".\"ID_P\"='")
                    + QString::number(CurrentEmployeeId) + QStringLiteral("'"));
     frxReport1->load(QStringLiteral("frm/1.fr3"));
-    printReport();
+    frxReport1->print(DesignClicks);
 }
 
 void TForm1::Exportcsv1Click()
 {
     frxReport1->load(QStringLiteral("frm/csv.fr3"));
-    printReport();
+    frxReport1->print(DesignClicks);
 }
 
 std::optional<QVariant> TForm1::frxReport1GetValue(const QString& name) const

@@ -175,7 +175,6 @@ private:
     void rememberRow();
     void backToUnsettled();
     void showFoundTrip(qint64 tripId, const QString& roz);
-    void printReport();
     // Copies one database file over another with the connection closed, then reconnects;
     // throws AppError with the system's text when the copy fails.
     void copyDisconnected(const QString& from, const QString& to);

@@ -1,7 +1,53 @@
 #include "staff/Dzial.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Guard.h"
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
 
-TDzialForm::TDzialForm(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Wybierz Dzial"), parent), db(db), windows(windows)
+TDzialForm::TDzialForm(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Wybierz Dzial"), parent), db(db)
 {
-    resize(640, 420);
+    RadioGroup1 = new QGroupBox(QStringLiteral("Koszt Działu"), this);
+    Choices = new QButtonGroup(this);
+    auto* choices = new QVBoxLayout(RadioGroup1);
+    const QStringList names = {QStringLiteral("Administracja"), QStringLiteral("KORA"), QStringLiteral("TEMAR")};
+    for (int i = 0; i < names.size(); ++i) {
+        auto* b = new QRadioButton(names[i], RadioGroup1);
+        Choices->addButton(b, i);
+        choices->addWidget(b);
+    }
+    BitBtnZapisz = new QPushButton(QStringLiteral("Zapisz"), this);
+    BitBtnZapisz->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtnZapisz);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(RadioGroup1);
+    layout->addLayout(buttons);
+    resize(260, 200);
+    connect(BitBtnZapisz, &QPushButton::clicked, this, guarded([this] { BitBtnZapiszClick(); }));
+}
+
+int TDzialForm::ItemIndex() const { return Choices->checkedId(); }
+
+void TDzialForm::FormShow()
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"ID_DZIAL\" from \"Faktury\" where (\"ID_F\"='") + Sql::quote(InvoiceId) + QStringLiteral("');"));
+    Choices->button(int(std::clamp<qint64>(st.asInteger(), 0, 2)))->setChecked(true);  // above 2: the last choice
+}
+
+void TDzialForm::BitBtnZapiszClick()
+{
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_DZIAL\"='") + QString::number(ItemIndex())
+                           + QStringLiteral("' where (\"ID_F\"='") + Sql::quote(InvoiceId) + QStringLiteral("');"));
+    });
+    accept();
 }

@@ -1,7 +1,100 @@
 #include "staff/Wybierz_Program.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Guard.h"
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-TProgramForm::TProgramForm(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Wybierz Program"), parent), db(db), windows(windows)
+namespace {
+QString productColumn(int i) { return QStringLiteral("Produkt") + QChar(QLatin1Char('A').unicode() + i); }
+QString flag(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+}
+
+TProgramForm::TProgramForm(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Wybierz Program"), parent), db(db)
 {
-    resize(640, 420);
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 10; ++i) {
+        auto* box = new QCheckBox(productColumn(i), this);
+        box->setObjectName(QStringLiteral("CB") + productColumn(i));
+        CBProdukt << box;
+        grid->addWidget(box, i % 5, i / 5);
+    }
+    CBOgolne = new QCheckBox(QStringLiteral("Ogólne"), this);
+    CBInne = new QCheckBox(QStringLiteral("Inne"), this);
+    InneE = new QLineEdit(this);
+    InneE->setMaxLength(50);
+    InneE->hide();
+    auto* other = new QHBoxLayout;
+    other->addWidget(CBInne);
+    other->addWidget(InneE, 1);
+    BitBtnZapisz = new QPushButton(QStringLiteral("Zapisz"), this);
+    BitBtnKoniec = new QPushButton(QStringLiteral("Anuluj"), this);
+    BitBtnZapisz->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtnZapisz);
+    buttons->addWidget(BitBtnKoniec);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(CBOgolne);
+    layout->addLayout(other);
+    layout->addLayout(buttons);
+    resize(340, 280);
+
+    connect(CBInne, &QCheckBox::toggled, this, [this] { CBInneClick(); });
+    connect(BitBtnZapisz, &QPushButton::clicked, this, guarded([this] { BitBtnZapiszClick(); }));
+    connect(BitBtnKoniec, &QPushButton::clicked, this, [this] { BitBtnKoniecClick(); });
+}
+
+void TProgramForm::CBInneClick() { InneE->setVisible(CBInne->isChecked()); }
+
+void TProgramForm::FormShow()
+{
+    for (QCheckBox* box : CBProdukt) box->setChecked(false);
+    CBOgolne->setChecked(false);
+    CBInne->setChecked(false);
+    InneE->clear();
+    DataSet row(db);
+    row.open(QStringLiteral("Select * from \"Produkt\" where \"ID_PROD\"='") + Sql::quote(ProductId) + QStringLiteral("'"));
+    if (row.recordCount() == 0) return;
+    for (int i = 0; i < CBProdukt.size(); ++i) CBProdukt[i]->setChecked(row.fieldByName(productColumn(i)).asString() == QLatin1String("1"));
+    CBOgolne->setChecked(row.fieldByName(QStringLiteral("Ogolne")).asString() == QLatin1String("1"));
+    const QString other = row.fieldByName(QStringLiteral("Inne")).asString();
+    CBInne->setChecked(!other.isEmpty());
+    InneE->setText(other);
+}
+
+void TProgramForm::BitBtnZapiszClick()
+{
+    QStringList flags;
+    for (const QCheckBox* box : CBProdukt) flags << flag(box);
+    const QString general = flag(CBOgolne);
+    const QString other = CBInne->isChecked() ? InneE->text() : QString();
+    db.action([&] {
+        Statement st(db);
+        if (ProductId != QLatin1String("0")) {
+            QString sets;
+            for (int i = 0; i < flags.size(); ++i) sets += QStringLiteral("\"%1\"='%2',").arg(productColumn(i), flags[i]);
+            st.exec(QStringLiteral("UPDATE \"Produkt\" SET ") + sets + QStringLiteral("\"Ogolne\"='") + general
+                    + QStringLiteral("',\"Inne\"='") + Sql::quote(other) + QStringLiteral("' where (\"ID_PROD\"='")
+                    + Sql::quote(ProductId) + QStringLiteral("');"));
+            return;
+        }
+        st.exec(QStringLiteral("INSERT INTO \"Produkt\"(\"ProduktA\",\"ProduktB\",\"ProduktC\",\"ProduktD\", \"ProduktE\",\"ProduktF\","
+                               "\"ProduktG\",\"ProduktH\",\"ProduktI\", \"ProduktJ\",\"Ogolne\",\"Inne\",\"ID_FV\") VALUES ('")
+                + flags.join(QStringLiteral("','")) + QStringLiteral("','") + general + QStringLiteral("','") + Sql::quote(other)
+                + QStringLiteral("','") + Sql::quote(InvoiceId) + QStringLiteral("');"));
+        st.exec(QStringLiteral("Select \"ID_PROD\" from \"Produkt\" where (\"ID_FV\"='") + Sql::quote(InvoiceId) + QStringLiteral("');"));
+        const QString newId = st.asString();
+        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_PROD\"='") + newId + QStringLiteral("' where (\"ID_F\"='")
+                + Sql::quote(InvoiceId) + QStringLiteral("');"));
+        ProductId = newId;
+    });
+    accept();
 }

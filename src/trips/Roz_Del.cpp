@@ -1,7 +1,149 @@
 #include "trips/Roz_Del.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-TForm4::TForm4(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Rozliczenie"), parent), db(db), windows(windows)
+TForm4::TForm4(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Rozliczenie"), parent), db(db)
 {
-    resize(640, 420);
+    IBQuery1 = new DataSet(db, this);
+    IBQuery2 = new DataSet(db, this);
+    frxReport1 = new Report;
+    frxReport1->addDataSet(QStringLiteral("frxDelegacje"), *IBQuery2);
+    frxReport1->addDataSet(QStringLiteral("frxFaktury"), *IBQuery1);
+
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    auto box = [this] {
+        auto* e = new QLineEdit(this);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+        return e;
+    };
+    Edit2 = box();
+    Edit3 = box();
+    Data_P = box();
+    Data_R = box();
+    Edit4 = box();
+    Edit4->setAlignment(Qt::AlignRight);
+    Edit1 = box();
+    BitBtn4 = new QPushButton(QStringLiteral("Przekaż"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Rozlicz"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("Dukuj"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Koniec"), this);
+    for (QPushButton* b : {BitBtn4, BitBtn2, BitBtn3, BitBtn1}) b->setAutoDefault(false);
+
+    auto* left = new QFormLayout;
+    left->addRow(QStringLiteral("Nr. Delegacji"), Edit2);
+    left->addRow(QStringLiteral("Miasto"), Edit3);
+    left->addRow(QStringLiteral("Suma Faktur"), Edit4);
+    auto* right = new QFormLayout;
+    right->addRow(QStringLiteral("Data przekazania"), Data_P);
+    right->addRow(QStringLiteral("Data rozliczenia"), Data_R);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addLayout(right);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {BitBtn4, BitBtn2, BitBtn3}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(Edit1);
+    buttons->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(760, 480);
+
+    connect(BitBtn4, &QPushButton::clicked, this, guarded([this] { BitBtn4Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+TForm4::~TForm4() { delete frxReport1; }
+
+QString TForm4::tripCondition() const
+{
+    return QStringLiteral("\"ID_D\"='") + QString::number(TripId) + QStringLiteral("' and \"ID_P\"='") + QString::number(EmployeeId)
+           + QLatin1Char('\'');
+}
+
+void TForm4::openInvoices()
+{
+    IBQuery1->close();
+    IBQuery1->open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\" from \"Faktury\" JOIN "
+                                  "\"Firmy\" ON (\"Firmy\".\"ID_F\" = \"Faktury\".\"Wystawil\" and ")
+                   + tripCondition() + QStringLiteral(") Order by \"Faktury\".\"ID_F\";"));
+}
+
+QString TForm4::readDate(const QString& column)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"%1\" from \"Delegacje\" where (").arg(column) + tripCondition() + QStringLiteral(");"));
+    return st.asString();
+}
+
+void TForm4::FormShow()
+{
+    openInvoices();
+    Statement sum(db);
+    sum.exec(QStringLiteral("Select SUM(\"Kwota\") from \"Faktury\" Where (") + tripCondition() + QStringLiteral(");"));
+    Edit4->setText(Text::money(sum.asFloat()));
+    Edit1->setText(EmployeeName);
+    Edit2->setText(TripNumber);
+    Edit3->setText(TripCity);
+    IBQuery2->close();
+    IBQuery2->open(
+        QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
+                       "\"Hotel\",\"Zaliczka\", coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"="
+                       "\"Delegacje\".\"ID_D\"),0) ,cast((coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where "
+                       "\"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0)+\"Diety\"-\"Zaliczka\")as numeric(18,2)) as F_2 ,\"Diety\",\"Roz\","
+                       "\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele, \"Delegacje\".\"Data_R\", \"Delegacje\".\"Data_P\" from "
+                       "\"Delegacje\" JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"Delegacje\".\"ID_D\"='")
+        + QString::number(TripId) + QStringLiteral("' and \"Delegacje\".\"ID_P\"='") + QString::number(EmployeeId)
+        + QStringLiteral("') Order by \"Data_Od\";"));
+    Data_R->setText(IBQuery2->fieldByName(QStringLiteral("Data_R")).asString());
+    Data_P->setText(IBQuery2->fieldByName(QStringLiteral("Data_P")).asString());
+}
+
+void TForm4::BitBtn4Click()
+{
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Data_P\"='") + Sql::date(QDate::currentDate())
+                           + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));
+    });
+    Messages::info(QStringLiteral("Delegacja przekazana do księgowosci"));
+    Data_P->setText(readDate(QStringLiteral("Data_P")));
+    openInvoices();
+}
+
+void TForm4::BitBtn2Click()
+{
+    // The trip and its invoices are settled together or not at all.
+    db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Roz\"='1' where (") + tripCondition() + QStringLiteral(");"));
+        st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Roz\"='1', \"Data_R\"='") + Sql::date(QDate::currentDate())
+                + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));
+    });
+    openInvoices();
+    Messages::info(QStringLiteral("Status Delegacji zmieniony na: Rozliczona"));
+    Data_R->setText(readDate(QStringLiteral("Data_R")));
+    accept();
+}
+
+void TForm4::BitBtn3Click()
+{
+    // Without the template file the report keeps the template it had.
+    if (QFile::exists(QStringLiteral("frm/3.fr3"))) frxReport1->load(QStringLiteral("frm/3.fr3"));
+    frxReport1->print(DesignClicks);
 }

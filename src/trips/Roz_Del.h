@@ -1,22 +1,53 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class DataGrid;
+class DataSet;
 class Database;
+class QLineEdit;
+class QPushButton;
+class Report;
 class Windows;
 
-// "Rozliczenie": the window exists from start-up; its controls and handlers come with its screen.
+// "Rozliczenie": hands a trip over to accounting, settles it with its invoices, prints its settlement.
 class TForm4 : public Form {
     Q_OBJECT
 public:
     TForm4(Database& db, Windows& windows, QWidget* parent = nullptr);
+    ~TForm4() override;
 
     qint64 TripId = 0;
-    QString TripNumber;
-    QString TripCity;
     qint64 EmployeeId = 0;
     QString EmployeeName;
+    QString TripNumber;
+    QString TripCity;
+    int DesignClicks = 0;
+
+    DataGrid* DBGrid1;       // the trip's invoices
+    QLineEdit* Edit2;        // "Nr. Delegacji"
+    QLineEdit* Edit3;        // "Miasto"
+    QLineEdit* Data_P;       // "Data przekazania"
+    QLineEdit* Data_R;       // "Data rozliczenia"
+    QLineEdit* Edit4;        // "Suma Faktur"
+    QLineEdit* Edit1;        // the employee
+    QPushButton* BitBtn4;    // "Przekaż"
+    QPushButton* BitBtn2;    // "Rozlicz"
+    QPushButton* BitBtn3;    // "Dukuj"
+    QPushButton* BitBtn1;    // "Koniec"
+    DataSet* IBQuery1;       // invoices (report data set "frxFaktury")
+    DataSet* IBQuery2;       // the trip summary (report data set "frxDelegacje")
+    Report* frxReport1;
+
+    void FormShow() override;
+    void FormClick() override { ++DesignClicks; }
+    void BitBtn4Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn1Click() { reject(); }
 
 private:
+    void openInvoices();
+    QString tripCondition() const;
+    QString readDate(const QString& column);
     Database& db;
-    Windows& windows;
 };

@@ -15,7 +15,8 @@ protected:
     void TearDown() override { windows.reset(); }
     // The errors shown so far, for a failure message.
     std::string errorsText() const { return messages.errors().join(QLatin1Char('\n')).toStdString(); }
-    int count(const QString& sql) { return t.scalar(sql).toInt(); }
+    int count(const QString& sql) { return t.count(sql); }
+
 
     TestDb t;
     ScriptedMessages messages;

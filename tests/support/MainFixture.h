@@ -67,6 +67,7 @@ protected:
         main->CurrentEmployeeName = name;
         main->show();  // the show handler loads the list and the balance
     }
+    int count(const QString& sql) { return t.count(sql); }
     QStringList listedIds() const
     {
         QStringList ids;

@@ -20,6 +20,7 @@ public:
     Database& db() { return *db_; }
     void exec(const QString& sql);
     QVariant scalar(const QString& sql);
+    int count(const QString& sql) { return scalar(sql).toInt(); }
     // Writes conf.txt (exactly these bytes) into the folder and makes it the working folder.
     void makeWorkingFolder(const QByteArray& confText);
     void makeWorkingFolder() { makeWorkingFolder(path_.toUtf8()); }

@@ -130,6 +130,8 @@ QString DataSet::displayText(int row, int col) const
     const Field f = value(row, col);
     const int scale = fieldScale(col);
     if (scale > 0 && f.value().typeId() == QMetaType::Double) return QString::number(f.value().toDouble(), 'f', scale);
+    // Fixed-width text comes padded with blanks; people (and exports) see it without them.
+    if (f.value().typeId() == QMetaType::QString) return Text::unpadded(f.asString());
     return f.asString();
 }
 

@@ -47,7 +47,8 @@ public:
     Field field(int i) const;
     Field fieldByName(const QString& name) const;
     Field value(int row, int col) const;
-    // The value as shown to people: exact numerics with their scale ("45.00"), other values as asString.
+    // The value as shown to people: exact numerics with their scale ("45.00"), fixed-width text without
+    // its padding, other values as asString.
     QString displayText(int row, int col) const;
     int fieldScale(int col) const { return scales_.value(col); }
 

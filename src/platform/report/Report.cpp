@@ -140,3 +140,12 @@ void Report::design()
     ReportDesigner window(*this);
     ModalHost::show(window);
 }
+
+void Report::print(int& designClicks)
+{
+    if (designClicks < 3)
+        preview();
+    else
+        design();
+    designClicks = 0;
+}

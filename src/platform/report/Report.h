@@ -46,6 +46,8 @@ public:
     void preview();
     // The designer window (template source, fields and variables, live preview, Save), modal.
     void design();
+    // A print request: the preview, or the designer once `designClicks` has reached 3; the count starts again.
+    void print(int& designClicks);
 
 private:
     QString path_;

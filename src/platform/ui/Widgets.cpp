@@ -26,3 +26,9 @@ void Form::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!e->spontaneous()) guard([this] { FormShow(); });
 }
+
+void Form::mousePressEvent(QMouseEvent* e)
+{
+    QDialog::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) guard([this] { FormClick(); });
+}

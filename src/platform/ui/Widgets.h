@@ -31,6 +31,9 @@ class Form : public QDialog {
 public:
     explicit Form(const QString& caption, QWidget* parent = nullptr);
     virtual void FormShow() {}
+    // A click on the bare window, not on a control (the report windows count them).
+    virtual void FormClick() {}
 protected:
     void showEvent(QShowEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 };

@@ -1,0 +1,210 @@
+// Booking invoices against a trip, their department and product allocation, and their description.
+#include "AppFixture.h"
+#include "core/Main.h"
+#include "dictionaries/Slow_Firm.h"
+#include "invoices/Nowa_FV.h"
+#include "platform/db/DataSet.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/DataGrid.h"
+#include "staff/Dzial.h"
+#include "staff/Wybierz_Program.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QAction>
+#include <QPushButton>
+
+namespace {
+class Invoices : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        QDir().mkpath(QStringLiteral("frm"));
+        QFile::copy(QStringLiteral(FRM_DIR "/6NF.fr3"), QStringLiteral("frm/6NF.fr3"));
+        t.exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\") VALUES ('2','Orlen')"));
+        t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Diety\",\"Zaliczka\") "
+                              "VALUES ('5','1','D/5','1','0','90','0')"));
+        // An invoice of the trip that is already settled, and one whose issuer no longer exists.
+        t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('1','1','5','1','2','Hotel','100','S/1','2026-03-01',0,NULL,0)"));
+        t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('2','1','5','0','77','Parking','10','G/1','2026-03-01',0,NULL,0)"));
+        form = windows->Form5;
+        form->TripId = 5;
+        form->EmployeeId = 1;
+        form->EmployeeName = QStringLiteral("Jan Kowalski");
+        form->TripNumber = QStringLiteral("D/5");
+        form->CarRegistration = QStringLiteral("WA 1");
+        form->show();
+    }
+    void add(const QString& number, const QString& amount, const QString& fuel = QStringLiteral("0.00"))
+    {
+        form->Edit1->setText(number);
+        form->Edit3->setText(QStringLiteral("Paliwo ON"));
+        form->Edit4->setText(amount);
+        form->PaliwoEdit->setText(fuel);
+        form->BitBtn2->click();
+    }
+    QStringList listed()
+    {
+        QStringList out;
+        for (int r = 0; r < form->IBQuery1->recordCount(); ++r) out << form->IBQuery1->value(r, 1).asString();
+        return out;
+    }
+    TForm5* form = nullptr;
+};
+}
+
+TEST_F(Invoices, ShowListsTheUnsettledInvoicesAndTotalsAllOfTheTrip)
+{
+    EXPECT_TRUE(listed().isEmpty());                          // settled and issuer-less invoices are not listed
+    EXPECT_EQ(form->Edit7->text(), QStringLiteral("110.00"));  // but both count in the total
+    EXPECT_EQ(form->Edit4->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(form->Edit6->text(), QStringLiteral("D/5"));
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("Firma nieokreślona"));
+    EXPECT_EQ(windows->Firmy->SelectedCompanyId, QStringLiteral("1"));
+}
+
+TEST_F(Invoices, DodajStoresExactAmountsAndRefusesADuplicateNumberPerCompany)
+{
+    add(QStringLiteral("FV/1"), QStringLiteral("123456.789"), QString());
+    EXPECT_TRUE(messages.boxes.empty()) << errorsText();
+    DataSet row(t.db());
+    row.open(QStringLiteral("Select \"ID_F\",\"ID_P\",\"ID_D\",\"Roz\",\"Wystawil\",\"Towar\",\"Kwota\",\"Nr_Fv\",\"Paliwo\",\"ID_DZIAL\","
+                            "\"ID_PROD\" from \"Faktury\" where \"Nr_Fv\"='FV/1'"));
+    QStringList values;
+    for (int c = 0; c < row.fieldCount(); ++c) values << row.displayText(0, c);
+    EXPECT_EQ(values, (QStringList{"3", "1", "5", "0", "1", "Paliwo ON", "123456.79", "FV/1", "0", "", "0"}));
+    EXPECT_EQ(listed(), QStringList{"FV/1"});
+    EXPECT_EQ(form->Edit4->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form->Edit1->text().isEmpty());
+    EXPECT_EQ(form->Edit7->text(), QStringLiteral("123566.79"));
+
+    add(QStringLiteral("FV/1"), QStringLiteral("5"));  // same number, same company
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Taki numer faktury już istnieje! Popraw")});
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("FV/1"));  // everything typed stays
+    windows->Firmy->SelectedCompanyId = QStringLiteral("2");
+    add(QStringLiteral("FV/1"), QStringLiteral("12.5"), QStringLiteral("40.125"));  // another company: accepted
+    EXPECT_EQ(listed(), (QStringList{"FV/1", "FV/1"}));
+    EXPECT_EQ(t.scalar(QStringLiteral("Select cast(\"Paliwo\" as numeric(18,2)) from \"Faktury\" where \"ID_F\"=4")).toDouble(), 40.13);
+}
+
+TEST_F(Invoices, AnAmountThatIsNoNumberIsRefusedAndTheListStays)
+{
+    add(QStringLiteral("A/1"), QStringLiteral("1"));
+    add(QStringLiteral("A/2"), QStringLiteral("12,50"));
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("'12,50' is not a valid floating point value")});
+    add(QStringLiteral("A/3"), QStringLiteral("1"), QStringLiteral("dużo"));
+    EXPECT_EQ(messages.errors().size(), 2u);
+    EXPECT_EQ(listed(), QStringList{"A/1"});
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), 3);
+}
+
+TEST_F(Invoices, GoodsHintsComeFromTheCompanysEarlierInvoices)
+{
+    windows->Firmy->SelectedCompanyId = QStringLiteral("2");
+    form->Pokapodpowie1Click();
+    EXPECT_FALSE(form->DBGrid2->isHidden());
+    ASSERT_EQ(form->IBQuery2->recordCount(), 1);
+    form->DBGrid2DblClick();
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("Hotel"));
+    EXPECT_TRUE(form->DBGrid2->isHidden());
+}
+
+TEST_F(Invoices, DepartmentAndProductsAreSavedForTheSelectedInvoiceWhichStaysSelected)
+{
+    add(QStringLiteral("A/1"), QStringLiteral("1"));
+    add(QStringLiteral("A/2"), QStringLiteral("2"));
+    form->IBQuery1->setCurrentRow(1);
+    ScriptedModal modal([&](QDialog& d) {
+        if (&d == windows->DzialForm) {
+            EXPECT_EQ(windows->DzialForm->ItemIndex(), 0);  // never chosen: "Administracja"
+            windows->DzialForm->Choices->button(2)->setChecked(true);
+            windows->DzialForm->BitBtnZapiszClick();
+        }
+        if (&d == windows->ProgramForm) {
+            TProgramForm& p = *windows->ProgramForm;
+            EXPECT_EQ(p.ProductId, QStringLiteral("0"));
+            p.CBProdukt[1]->setChecked(true);
+            p.CBOgolne->setChecked(true);
+            p.CBInne->setChecked(true);
+            p.InneE->setText(QStringLiteral("Targi O'Neil"));
+            p.BitBtnZapiszClick();
+        }
+        return 0;
+    });
+    form->WybierzDzial1Click();
+    EXPECT_EQ(form->IBQuery1->currentRow(), 1);
+    EXPECT_EQ(form->IBQuery1->displayText(1, 7), QStringLiteral("TEMAR"));
+    form->WybierzProgram1Click();
+    EXPECT_EQ(form->IBQuery1->currentRow(), 1);
+    const QString product = form->IBQuery1->fieldByName(QStringLiteral("ID_PROD")).asString();
+    EXPECT_NE(product, QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Produkt\" where \"ID_FV\"=4 and \"ProduktB\"=1 and \"Ogolne\"=1 and \"ProduktA\"=0")), 1);
+
+    // A second opening shows the saved ticks and updates the same row; "Anuluj" writes nothing.
+    TProgramForm& p = *windows->ProgramForm;
+    p.ProductId = product;
+    p.InvoiceId = QStringLiteral("4");
+    p.show();
+    EXPECT_TRUE(p.CBProdukt[1]->isChecked());
+    EXPECT_EQ(p.InneE->text(), QStringLiteral("Targi O'Neil"));
+    p.CBInne->setChecked(false);
+    p.BitBtnZapiszClick();
+    p.show();
+    EXPECT_FALSE(p.CBInne->isChecked());
+    p.CBProdukt[9]->setChecked(true);
+    p.BitBtnKoniecClick();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Produkt\"")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Produkt\" where \"ProduktJ\"=1")), 0);
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+TEST_F(Invoices, TheDescriptionPrintsTheListWithTheChosenDetails)
+{
+    add(QStringLiteral("A/1"), QStringLiteral("150.5"), QStringLiteral("30"));
+    form->CBAuto->setChecked(false);
+    QString html;
+    ScriptedModal modal([&](QDialog& d) {
+        if (auto* p = qobject_cast<ReportPreview*>(&d)) html = p->html();
+        return 0;
+    });
+    form->BitBtnPrintClick();
+    EXPECT_TRUE(html.contains(QStringLiteral("Delegacja nr: <b>D/5</b>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Jan Kowalski")));
+    EXPECT_FALSE(html.contains(QStringLiteral("WA 1")));  // "Auto" unticked
+    EXPECT_TRUE(html.contains(QStringLiteral(">150.50</td>")));
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+
+    for (int i = 0; i < 3; ++i) form->FormClick();
+    bool designer = false;
+    ScriptedModal design([&](QDialog& d) {
+        designer = qobject_cast<ReportDesigner*>(&d) != nullptr;
+        return 0;
+    });
+    form->BitBtnPrintClick();
+    EXPECT_TRUE(designer);
+    EXPECT_EQ(form->DesignClicks, 0);
+}
+
+TEST_F(Invoices, NewInvoiceFromTheMainWindowUpdatesTheTripBalance)
+{
+    form->reject();
+    t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+    t.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Data_Od\"='2026-03-01', \"Data_Do\"='2026-03-02'"));
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    main.CurrentEmployeeName = QStringLiteral("Jan Kowalski");
+    main.show();
+    ASSERT_EQ(main.Edit_Saldo->text(), QStringLiteral("200"));  // 110 of invoices + 90 per diem
+    ScriptedModal modal([&](QDialog& d) {
+        if (&d == form) add(QStringLiteral("N/1"), QStringLiteral("49.99"));
+        return 0;
+    });
+    main.NowaFaktura1->trigger();
+    EXPECT_EQ(main.Edit_Saldo->text(), QStringLiteral("249.99"));
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
