@@ -2,7 +2,10 @@
 #include "AppFixture.h"
 #include "core/Main.h"
 #include "dictionaries/Slow_Firm.h"
+#include "invoices/Edycja_FV.h"
 #include "invoices/Nowa_FV.h"
+#include "invoices/PokazFV.h"
+#include "invoices/Usun_FV.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportPreview.h"
@@ -206,5 +209,120 @@ TEST_F(Invoices, NewInvoiceFromTheMainWindowUpdatesTheTripBalance)
     });
     main.NowaFaktura1->trigger();
     EXPECT_EQ(main.Edit_Saldo->text(), QStringLiteral("249.99"));
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+namespace {
+class OtherInvoiceScreens : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        QDir().mkpath(QStringLiteral("frm"));
+        for (const char* name : {"6EF.fr3", "6PF.fr3", "2.fr3"})
+            QFile::copy(QStringLiteral(FRM_DIR "/") + QLatin1String(name), QStringLiteral("frm/") + QLatin1String(name));
+        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+        t.exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\") VALUES ('2','Orlen')"));
+        t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES ('5','1','D/5','1','0')"));
+        t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('1','1','5','0','2','Paliwo','100','A/1','2026-03-01',40.5,NULL,0)"));
+        t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('2','1','5','0','1','Obiad','20','A/2','2026-03-02',0,1,0)"));
+        t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('3','1','5','1','2','Hotel','300','A/3','2026-03-03',0,NULL,7)"));
+        t.exec(QStringLiteral("INSERT INTO \"Produkt\" (\"ID_PROD\",\"ProduktA\",\"Ogolne\",\"Inne\",\"ID_FV\") VALUES (0,'1','0','','3')"));
+        t.exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_PROD\"=(Select max(\"ID_PROD\") from \"Produkt\") where \"ID_F\"=3"));
+    }
+    template <class Screen>
+    Screen& openFor(Screen* screen)
+    {
+        screen->TripId = 5;
+        screen->EmployeeId = 1;
+        if constexpr (!std::is_same_v<Screen, TForm9>) screen->EmployeeName = QStringLiteral("Jan Kowalski");
+        screen->show();
+        return *screen;
+    }
+};
+}
+
+TEST_F(OtherInvoiceScreens, EditingChangesTheClickedInvoiceOnly)
+{
+    TForm6& edit = openFor(windows->Form6);
+    ASSERT_EQ(edit.IBQuery1->recordCount(), 2);  // the settled invoice is not offered
+    EXPECT_EQ(edit.IssuerId, 2);
+    edit.BitBtn2Click();  // nothing clicked yet: nothing is written
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Wybierz fakturę z listy.")});
+
+    edit.IBQuery1->setCurrentRow(0);
+    edit.DBGrid1CellClick();
+    EXPECT_EQ(edit.Edit1->text(), QStringLiteral("A/1"));
+    EXPECT_EQ(edit.Edit2->text(), QStringLiteral("Orlen"));
+    EXPECT_EQ(edit.KwotaEdit->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(edit.PaliwoEdit->text(), QStringLiteral("40.50"));
+    EXPECT_EQ(edit.DateTimePicker1->date(), QDate(2026, 3, 1));
+    edit.KwotaEdit->setText(QStringLiteral("100.5"));
+    edit.Edit1->setText(QStringLiteral("A/2"));  // a number the company already has elsewhere is accepted
+    edit.PaliwoEdit->clear();
+    edit.IBQuery1->setCurrentRow(1);  // the selection moved with the keyboard: still the clicked invoice changes
+    edit.BitBtn2Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")).last(), QStringLiteral("Wpis zaktualizowano"));
+    EXPECT_EQ(edit.PaliwoEdit->text(), QStringLiteral("0.00"));
+    DataSet row(t.db());
+    row.open(QStringLiteral("Select \"Nr_Fv\",\"Kwota\",\"Wystawil\",\"Data\",cast(\"Paliwo\" as numeric(18,2)) from \"Faktury\" order by \"ID_F\""));
+    QStringList first, second;
+    for (int c = 0; c < row.fieldCount(); ++c) {
+        first << row.displayText(0, c);
+        second << row.displayText(1, c);
+    }
+    EXPECT_EQ(first, (QStringList{"A/2", "100.50", "2", "2026-03-01", "0.00"}));
+    EXPECT_EQ(second, (QStringList{"A/2", "20.00", "1", "2026-03-02", "0.00"}));
+    EXPECT_EQ(edit.IBQuery1->currentRow(), 0);  // the saved invoice stays selected
+    EXPECT_EQ(edit.IssuerId, 2);
+
+    windows->Firmy->SelectedCompanyId = QString();
+    ScriptedModal emptyChooser([](QDialog&) { return 0; });
+    windows->Firmy->Wybierz_btn->setEnabled(false);  // the chooser leaves its value alone
+    edit.BitBtn1->click();
+    windows->Firmy->Wybierz_btn->setEnabled(true);
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("'' is not a valid integer value")});
+    messages.boxes.clear();
+}
+
+TEST_F(OtherInvoiceScreens, DeletingTakesTheAllocationAlong)
+{
+    TForm9& del = openFor(windows->Form9);
+    ASSERT_EQ(del.IBQuery1->recordCount(), 3);  // settled invoices too
+    messages.answers = {false, true, true};
+    del.IBQuery1->setCurrentRow(2);
+    del.BitBtn1Click();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), 3);
+    del.BitBtn1Click();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_F\"=3")), 0);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Produkt\"")), 0);
+    del.IBQuery1->setCurrentRow(1);
+    del.BitBtn1Click();  // without an allocation
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), 1);
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), (QStringList{QStringLiteral("Faktura usunięta"), QStringLiteral("Faktura usunięta")}));
+}
+
+TEST_F(OtherInvoiceScreens, TheListShowsEveryInvoiceAndPrintsListOrDescription)
+{
+    TForm12& list = openFor(windows->Form12);
+    ASSERT_EQ(list.IBQuery1->recordCount(), 3);
+    EXPECT_EQ(list.Nr_Del_Edit->text(), QStringLiteral("D/5"));
+    EXPECT_EQ(list.IBQuery1->value(0, 8).asString(), QStringLiteral("0"));  // no allocation
+    QString html;
+    ScriptedModal modal([&](QDialog& d) {
+        if (auto* p = qobject_cast<ReportPreview*>(&d)) html = p->html();
+        return 0;
+    });
+    list.BitBtnPrintClick();  // the description of the first invoice
+    EXPECT_TRUE(html.contains(QStringLiteral("Opis faktur")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Podział kosztów")));
+
+    list.CBOpis->setChecked(false);
+    EXPECT_TRUE(list.CBAuto->isHidden());
+    list.BitBtnPrintClick();
+    EXPECT_TRUE(html.contains(QStringLiteral("Faktury delegacji")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Jan Kowalski")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Liczba faktur: 3")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">420.00</td>")));
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
 }

@@ -1,7 +1,151 @@
 #include "invoices/Edycja_FV.h"
+#include "app/Windows.h"
+#include "dictionaries/Slow_Firm.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Positions in the list of the edit screen.
+enum { ColID_F = 0, ColNr_Fv = 1, ColNazwa = 2, ColTowar = 3, ColKwota = 4, ColData = 5, ColPaliwo = 6, ColIssuer = 11 };
+}
 
 TForm6::TForm6(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Edycja Faktury"), parent), db(db), windows(windows)
+    : InvoiceEntryForm(QStringLiteral("Edycja Faktury"), 9, db, windows, parent)
 {
-    resize(640, 420);
+    frxReport1->addDataSet(QStringLiteral("frxDBOpisFVEF"), *IBQuery1);
+    frxReport1->addDataSet(QStringLiteral("frxDBProduktEF"), *IBQuery3);
+    auto display = [this] {
+        auto* box = new QLineEdit(this);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);
+        return box;
+    };
+    Edit1 = new QLineEdit(this);
+    Edit3 = new QLineEdit(this);
+    Edit3->setMaxLength(20);
+    KwotaEdit = new QLineEdit(this);
+    KwotaEdit->setAlignment(Qt::AlignRight);
+    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    Edit2 = display();
+    BitBtn1 = new QPushButton(QStringLiteral("..."), this);
+    BitBtn1->setMaximumWidth(32);
+    BitBtn1->setToolTip(QStringLiteral("Zmień wystawcę faktury"));
+    PaliwoEdit = new QLineEdit(QStringLiteral("0.00"), this);
+    PaliwoEdit->setAlignment(Qt::AlignRight);
+    Edit5 = display();
+    Edit6 = display();
+    BitBtn2 = new QPushButton(QStringLiteral("Modyfikuj"), this);
+    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
+
+    auto* company = new QHBoxLayout;
+    company->addWidget(Edit2, 1);
+    company->addWidget(BitBtn1);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Numer Faktury"), Edit1);
+    form->addRow(QStringLiteral("&Zakup"), Edit3);
+    form->addRow(QStringLiteral("&Kwota"), KwotaEdit);
+    form->addRow(QStringLiteral("&Data"), DateTimePicker1);
+    form->addRow(QStringLiteral("Wystawił"), company);
+    form->addRow(QStringLiteral("&Paliwo"), PaliwoEdit);
+    form->addRow(QStringLiteral("Delegacja Numer"), Edit5);
+    form->addRow(QStringLiteral("Pracownik"), Edit6);
+    auto* total = new QHBoxLayout;
+    total->addWidget(new QLabel(QStringLiteral("Wybierz Fakturę do Edycji"), this));
+    total->addStretch();
+    total->addWidget(new QLabel(QStringLiteral("Razem"), this));
+    total->addWidget(Edit7);
+    auto* buttons = printBar();
+    buttons->insertWidget(0, BitBtn2);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(total);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(860, 620);
+
+    connect(DBGrid1, &DataGrid::cellClicked, this, guarded([this] { DBGrid1CellClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(BitBtnPrint, &QPushButton::clicked, this, guarded([this] { BitBtnPrintClick(); }));
+}
+
+void TForm6::Pokaz()
+{
+    openList(QStringLiteral("\"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\",cast(\"Paliwo\" as "
+                            "numeric(18,2)) as Paliwo, \"Wystawil\", CASE WHEN \"ID_DZIAL\"=0 THEN 'Administracja' WHEN "
+                            "\"ID_DZIAL\"=1 THEN 'KORA' WHEN \"ID_DZIAL\"=2 THEN 'TEMAR' END as DZIAL,\"ID_PROD\",\"ID_DZIAL\","
+                            "\"Firmy\".\"ID_F\""));
+}
+
+void TForm6::FormShow()
+{
+    Edit5->setText(TripNumber);
+    Edit6->setText(EmployeeName);
+    Pokaz();
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, KwotaEdit}) e->clear();
+    loadedInvoiceId_.clear();
+    IssuerId = IBQuery1->value(0, ColIssuer).asInteger();
+}
+
+void TForm6::DBGrid1CellClick()
+{
+    const DataSet& row = *IBQuery1;
+    Edit1->setText(row.field(ColNr_Fv).asString());
+    Edit2->setText(row.field(ColNazwa).asString());
+    Edit3->setText(row.field(ColTowar).asString());
+    IssuerId = row.field(ColIssuer).asInteger();
+    KwotaEdit->setText(row.displayText(row.currentRow(), ColKwota));
+    if (!row.field(ColData).isNull()) DateTimePicker1->setDate(row.field(ColData).asDate());
+    PaliwoEdit->setText(Text::money(row.field(ColPaliwo).asFloat()));
+    loadedInvoiceId_ = row.field(ColID_F).asString();
+}
+
+void TForm6::BitBtn1Click()
+{
+    ModalHost::show(*windows.Firmy);
+    const QString chosen = windows.Firmy->SelectedCompanyId;
+    const qint64 issuer = Text::toInteger(chosen);  // no company chosen: the conversion error, nothing changes
+    Edit2->setText(companyName(chosen));
+    IssuerId = issuer;
+}
+
+void TForm6::BitBtn2Click()
+{
+    // The boxes hold the invoice last clicked: that invoice is the one changed, wherever the list moved since.
+    if (loadedInvoiceId_.isEmpty()) {
+        Messages::info(QStringLiteral("Wybierz fakturę z listy."));
+        return;
+    }
+    const QString amount = Text::money(Text::toFloat(KwotaEdit->text()));
+    if (PaliwoEdit->text().trimmed().isEmpty()) PaliwoEdit->setText(QStringLiteral("0.00"));
+    const QString fuel = Text::money(Text::toFloat(PaliwoEdit->text()));
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"Wystawil\"='") + QString::number(IssuerId)
+                           + QStringLiteral("',\"Towar\"='") + Sql::quote(Edit3->text()) + QStringLiteral("',\"Kwota\"='") + amount
+                           + QStringLiteral("',\"Nr_Fv\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Data\"='")
+                           + Sql::date(DateTimePicker1->date()) + QStringLiteral("',\"Paliwo\"='") + fuel
+                           + QStringLiteral("' where ID_F='") + loadedInvoiceId_ + QStringLiteral("';"));
+    });
+    Messages::info(QStringLiteral("Wpis zaktualizowano"));
+    Pokaz();
+    CurrentInvoiceId = loadedInvoiceId_;
+    Ustaw();
+    IssuerId = IBQuery1->field(ColIssuer).asInteger();
 }

@@ -1,22 +1,34 @@
 #pragma once
-#include "platform/ui/Widgets.h"
+#include "invoices/InvoiceForms.h"
 
-class Database;
-class Windows;
+class QDateEdit;
 
-// "Edycja Faktury": the window exists from start-up; its controls and handlers come with its screen.
-class TForm6 : public Form {
+// "Edycja Faktury": corrects the unsettled invoices of a trip, one clicked at a time.
+class TForm6 : public InvoiceEntryForm {
     Q_OBJECT
 public:
     TForm6(Database& db, Windows& windows, QWidget* parent = nullptr);
 
-    qint64 TripId = 0;
-    qint64 EmployeeId = 0;
-    QString EmployeeName;
-    QString TripNumber;
-    QString CarRegistration;
+    qint64 IssuerId = 0;         // the company written as the invoice's issuer
+
+    QLineEdit* Edit1;            // "Numer Faktury"
+    QLineEdit* Edit3;            // "Zakup", at most 20 characters
+    QLineEdit* KwotaEdit;        // "Kwota"
+    QDateEdit* DateTimePicker1;  // "Data"
+    QLineEdit* Edit2;            // "Wystawił"
+    QPushButton* BitBtn1;        // chooses the company
+    QLineEdit* PaliwoEdit;       // "Paliwo"
+    QLineEdit* Edit5;            // "Delegacja Numer"
+    QLineEdit* Edit6;            // "Pracownik"
+    QPushButton* BitBtn2;        // "Modyfikuj"
+
+    void FormShow() override;
+    void Pokaz() override;
+    void DBGrid1CellClick();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtnPrintClick() { printWithAllocation(9, QStringLiteral("frm/6EF.fr3")); }
 
 private:
-    Database& db;
-    Windows& windows;
+    QString loadedInvoiceId_;    // the invoice whose values the boxes hold
 };

@@ -1,21 +1,21 @@
 #pragma once
-#include "platform/ui/Widgets.h"
+#include "invoices/InvoiceForms.h"
 
-class Database;
-class Windows;
-
-// "Faktury": the window exists from start-up; its controls and handlers come with its screen.
-class TForm12 : public Form {
+// "Faktury": every invoice of a trip, settled or not, printed as a list or as a description.
+class TForm12 : public InvoiceListForm {
     Q_OBJECT
 public:
     TForm12(Database& db, Windows& windows, QWidget* parent = nullptr);
 
-    qint64 TripId = 0;
-    qint64 EmployeeId = 0;
-    QString EmployeeName;
-    QString CarRegistration;
+    QLineEdit* Nr_Del_Edit;
+    QCheckBox* CBOpis;         // "Opis": print the invoice description instead of the list
+
+    void FormShow() override;
+    void Pokaz() override;
+    void CBOpisClick();
+    void BitBtnPrintClick();
+    std::optional<QVariant> frxReport1GetValue(const QString& name) const override;
 
 private:
-    Database& db;
-    Windows& windows;
+    void openTripRow();
 };

@@ -1,7 +1,66 @@
 #include "invoices/Usun_FV.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-TForm9::TForm9(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Usuń Fakturę"), parent), db(db), windows(windows)
+TForm9::TForm9(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Usuń Fakturę"), parent), db(db)
 {
-    resize(640, 420);
+    IBQuery1 = new DataSet(db, this);
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    DBGrid1->setColumns({{QStringLiteral("ID_F"), QString(), true, 50},
+                         {QStringLiteral("Nr_Fv"), QString(), true, 110},
+                         {QStringLiteral("Nazwa"), QString(), true, 180},
+                         {QStringLiteral("Towar"), QString(), true, 140},
+                         {QStringLiteral("Kwota"), QString(), true, 80},
+                         {QStringLiteral("Data"), QString(), true, 85}});
+    BitBtn1 = new QPushButton(QStringLiteral("Usuń"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
+    for (QPushButton* b : {BitBtn1, BitBtn3}) b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(700, 400);
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+void TForm9::Pokaz()
+{
+    IBQuery1->close();
+    IBQuery1->open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\", \"Firmy\".\"ID_F\"from "
+                                  "\"Faktury\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"Faktury\".\"Wystawil\" and \"ID_D\"='")
+                   + QString::number(TripId) + QStringLiteral("' and \"ID_P\"='") + QString::number(EmployeeId)
+                   + QStringLiteral("') Order by \"Faktury\".\"ID_F\";"));
+}
+
+void TForm9::BitBtn1Click()
+{
+    if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
+    if (IBQuery1->recordCount() == 0) {
+        Messages::info(QStringLiteral("Brak faktury do usunięcia."));
+        return;
+    }
+    const QString key = IBQuery1->field(0).asString();
+    // The invoice and its product allocation go together.
+    db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("Select \"ID_PROD\" from \"Faktury\" where \"ID_F\"='") + key + QStringLiteral("';"));
+        const qint64 allocation = st.asInteger();
+        if (allocation > 0)
+            st.exec(QStringLiteral("Delete from \"Produkt\" where \"ID_PROD\"='") + QString::number(allocation) + QStringLiteral("';"));
+        st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_F\"='") + key + QStringLiteral("';"));
+    });
+    Messages::info(QStringLiteral("Faktura usunięta"));
+    const int row = IBQuery1->currentRow();
+    Pokaz();
+    IBQuery1->setCurrentRow(row);
 }

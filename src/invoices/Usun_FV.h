@@ -1,10 +1,13 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class DataGrid;
+class DataSet;
 class Database;
+class QPushButton;
 class Windows;
 
-// "Usuń Fakturę": the window exists from start-up; its controls and handlers come with its screen.
+// "Usuń Fakturę": deletes an invoice of the trip together with its product allocation.
 class TForm9 : public Form {
     Q_OBJECT
 public:
@@ -13,7 +16,16 @@ public:
     qint64 TripId = 0;
     qint64 EmployeeId = 0;
 
+    DataGrid* DBGrid1;
+    QPushButton* BitBtn1;   // "Usuń"
+    QPushButton* BitBtn3;   // "Koniec"
+    DataSet* IBQuery1;
+
+    void FormShow() override { Pokaz(); }
+    void BitBtn1Click();
+    void BitBtn3Click() { reject(); }
+
 private:
+    void Pokaz();
     Database& db;
-    Windows& windows;
 };

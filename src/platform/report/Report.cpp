@@ -116,7 +116,8 @@ QString Report::render(const QString& templateText, const QList<Source>& sources
         const std::string name = s(src.userName);
         root.emplace(name, std::move(rows));
         root.emplace(name + "_count", s(QString::number(data.recordCount())));
-        root.emplace(name + "_first", data.recordCount() ? rowMap(data, 0) : mstch::map());
+        // An empty set has no first row: its section is skipped.
+        root.emplace(name + "_first", data.recordCount() ? mstch::node(rowMap(data, 0)) : mstch::node(false));
         root.emplace(name + "_sum", std::move(sums));
     }
     if (callback) {

@@ -1,0 +1,154 @@
+#include "invoices/InvoiceForms.h"
+#include "app/Windows.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include "staff/Dzial.h"
+#include "staff/Wybierz_Program.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+InvoiceListForm::InvoiceListForm(const QString& caption, Database& db, Windows& windows, QWidget* parent)
+    : Form(caption, parent), db(db), windows(windows)
+{
+    IBQuery1 = new DataSet(db, this);
+    IBQuery3 = new DataSet(db, this);
+    frxReport1 = new Report;
+    frxReport1->setValueCallback({QStringLiteral("NrDel"), QStringLiteral("Imie_Nazwisko"), QStringLiteral("Auto"), QStringLiteral("NrRej"),
+                                  QStringLiteral("Del"), QStringLiteral("Pracownik")},
+                                 [this](const QString& name) { return frxReport1GetValue(name); });
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    BitBtn4 = new QPushButton(QStringLiteral("..."), this);
+    BitBtn4->setMaximumWidth(32);
+    BitBtn4->setToolTip(QStringLiteral("Ustawienia wydruku"));
+    BitBtnPrint = new QPushButton(QStringLiteral("Drukuj"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
+    for (QPushButton* b : {BitBtn4, BitBtnPrint, BitBtn3}) b->setAutoDefault(false);
+    GroupBox1 = new QGroupBox(QStringLiteral("Ustawienia, drukuj:"), this);
+    CBAuto = new QCheckBox(QStringLiteral("Auto"), GroupBox1);
+    CBDel = new QCheckBox(QStringLiteral("Delegację"), GroupBox1);
+    CBPracownik = new QCheckBox(QStringLiteral("Pracownika"), GroupBox1);
+    auto* settings = new QHBoxLayout(GroupBox1);
+    for (QCheckBox* c : {CBAuto, CBDel, CBPracownik}) {
+        c->setChecked(true);
+        settings->addWidget(c);
+    }
+    GroupBox1->hide();
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+InvoiceListForm::~InvoiceListForm() { delete frxReport1; }
+
+QHBoxLayout* InvoiceListForm::printBar()
+{
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(BitBtnPrint);
+    bar->addWidget(BitBtn4);
+    bar->addWidget(GroupBox1);
+    return bar;
+}
+
+void InvoiceListForm::BitBtn4Click() { GroupBox1->setVisible(!GroupBox1->isVisible()); }
+
+void InvoiceListForm::printWithAllocation(int productField, const QString& templatePath)
+{
+    if (IBQuery1->recordCount() == 0) {
+        Messages::info(QStringLiteral("Brak faktur do wydruku."));
+        return;
+    }
+    // An invoice without a product allocation prints with an empty allocation.
+    const QString product = IBQuery1->field(productField).asString();
+    IBQuery3->close();
+    IBQuery3->open(QStringLiteral("Select * from \"Produkt\" Where (\"ID_PROD\"='") + (product.isEmpty() ? QStringLiteral("0") : product)
+                   + QStringLiteral("');"));
+    frxReport1->load(templatePath);
+    frxReport1->print(DesignClicks);
+}
+
+std::optional<QVariant> InvoiceListForm::frxReport1GetValue(const QString& name) const
+{
+    if (name == QLatin1String("NrDel")) return QVariant(TripNumber);
+    if (name == QLatin1String("Imie_Nazwisko")) return QVariant(EmployeeName);
+    if (name == QLatin1String("Auto")) return QVariant(CBAuto->isChecked());
+    if (name == QLatin1String("NrRej")) return QVariant(CarRegistration);
+    if (name == QLatin1String("Del")) return QVariant(CBDel->isChecked());
+    if (name == QLatin1String("Pracownik")) return QVariant(CBPracownik->isChecked());
+    return std::nullopt;
+}
+
+InvoiceEntryForm::InvoiceEntryForm(const QString& caption, int productField, Database& db, Windows& windows, QWidget* parent)
+    : InvoiceListForm(caption, db, windows, parent), productField_(productField)
+{
+    Edit7 = new QLineEdit(this);
+    Edit7->setReadOnly(true);
+    Edit7->setFocusPolicy(Qt::ClickFocus);
+    Edit7->setAlignment(Qt::AlignRight);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    Szczegol = new QMenu(this);
+    WybierzDzial1 = Szczegol->addAction(QStringLiteral("Wybierz Dzial"));
+    WybierzProgram1 = Szczegol->addAction(QStringLiteral("Wybierz Program"));
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex at = DBGrid1->indexAt(pos);
+        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
+        Szczegol->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+    connect(WybierzDzial1, &QAction::triggered, this, guarded([this] { WybierzDzial1Click(); }));
+    connect(WybierzProgram1, &QAction::triggered, this, guarded([this] { WybierzProgram1Click(); }));
+}
+
+void InvoiceEntryForm::openList(const QString& fields)
+{
+    IBQuery1->close();
+    IBQuery1->open(QStringLiteral("Select ") + fields
+                   + QStringLiteral(" from \"Faktury\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"Faktury\".\"Wystawil\" and \"ID_D\"='")
+                   + trip() + QStringLiteral("' and \"ID_P\"='") + employee() + QStringLiteral("' and \"Roz\"='0')  Order by \"Faktury\".\"ID_F\";"));
+    Statement total(db);
+    total.exec(QStringLiteral("Select SUM(\"Kwota\") from \"Faktury\" Where (\"ID_D\"='") + trip() + QStringLiteral("') ;"));
+    Edit7->setText(total.value().isNull() ? QString() : Text::money(total.asFloat()));
+}
+
+QString InvoiceEntryForm::companyName(const QString& companyId)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(companyId) + QStringLiteral("');"));
+    return st.asString();
+}
+
+void InvoiceEntryForm::Ustaw()
+{
+    IBQuery1->first();
+    while (!IBQuery1->eof() && IBQuery1->field(0).asString() != CurrentInvoiceId) IBQuery1->next();
+}
+
+void InvoiceEntryForm::WybierzDzial1Click()
+{
+    CurrentInvoiceId = IBQuery1->field(0).asString();
+    if (CurrentInvoiceId.isEmpty()) return;
+    windows.DzialForm->InvoiceId = CurrentInvoiceId;
+    ModalHost::show(*windows.DzialForm);
+    Pokaz();
+    Ustaw();
+}
+
+void InvoiceEntryForm::WybierzProgram1Click()
+{
+    CurrentInvoiceId = IBQuery1->field(0).asString();
+    TProgramForm& products = *windows.ProgramForm;
+    products.InvoiceId = CurrentInvoiceId;
+    const QString product = IBQuery1->field(productField_).asString();
+    products.ProductId = product.isEmpty() ? QStringLiteral("0") : product;
+    if (!CurrentInvoiceId.isEmpty()) ModalHost::show(products);
+    Pokaz();
+    Ustaw();
+}

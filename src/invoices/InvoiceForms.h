@@ -1,0 +1,87 @@
+#pragma once
+#include "platform/ui/Widgets.h"
+#include <QVariant>
+#include <optional>
+
+class DataGrid;
+class DataSet;
+class Database;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class Report;
+class Windows;
+
+// What every screen listing a trip's invoices shares: the trip and employee it works for, the
+// list, and printing through a template with the print settings and report variables.
+class InvoiceListForm : public Form {
+    Q_OBJECT
+public:
+    ~InvoiceListForm() override;
+
+    qint64 TripId = 0;
+    qint64 EmployeeId = 0;
+    QString EmployeeName;
+    QString TripNumber;
+    QString CarRegistration;
+    int DesignClicks = 0;
+
+    DataGrid* DBGrid1;           // the invoice list: every field of its statement
+    QPushButton* BitBtn4;        // shows or hides the print settings
+    QPushButton* BitBtnPrint;    // "Drukuj"
+    QGroupBox* GroupBox1;        // "Ustawienia, drukuj:"
+    QCheckBox* CBAuto;
+    QCheckBox* CBDel;
+    QCheckBox* CBPracownik;
+    QPushButton* BitBtn3;        // "Koniec"
+    DataSet* IBQuery1;           // the invoice list
+    DataSet* IBQuery3;           // the second report data set (the allocation row)
+    Report* frxReport1;
+
+    virtual void Pokaz() = 0;
+    void FormClick() override { ++DesignClicks; }
+    void BitBtn4Click();
+    void BitBtn3Click() { reject(); }
+    virtual std::optional<QVariant> frxReport1GetValue(const QString& name) const;
+
+protected:
+    InvoiceListForm(const QString& caption, Database& db, Windows& windows, QWidget* parent);
+    // The settings check boxes, "Drukuj", its settings button; the window adds "Koniec" where it wants.
+    QHBoxLayout* printBar();
+    // Opens the allocation row named by a list field (no allocation: an empty row set) and prints `templatePath`.
+    void printWithAllocation(int productField, const QString& templatePath);
+    QString trip() const { return QString::number(TripId); }
+    QString employee() const { return QString::number(EmployeeId); }
+
+    Database& db;
+    Windows& windows;
+};
+
+// The new-invoice and edit-invoice screens: the trip's unsettled invoices with their total, and the
+// hand-over of an invoice to the department and product allocation.
+class InvoiceEntryForm : public InvoiceListForm {
+    Q_OBJECT
+public:
+    QString CurrentInvoiceId;    // the invoice last handed to an allocation screen
+    QLineEdit* Edit7;            // "Razem"
+    QMenu* Szczegol;
+    QAction* WybierzDzial1;      // "Wybierz Dzial"
+    QAction* WybierzProgram1;    // "Wybierz Program"
+
+    void Ustaw();
+    void WybierzDzial1Click();
+    void WybierzProgram1Click();
+
+protected:
+    InvoiceEntryForm(const QString& caption, int productField, Database& db, Windows& windows, QWidget* parent);
+    // The list of the trip's unsettled invoices with `fields`, and the total of all its invoices.
+    void openList(const QString& fields);
+    QString companyName(const QString& companyId);
+
+private:
+    int productField_;
+};
