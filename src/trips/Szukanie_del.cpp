@@ -1,7 +1,281 @@
 #include "trips/Szukanie_del.h"
+#include "app/Windows.h"
+#include "dictionaries/Slow_Hotel.h"
+#include "invoices/PokazFV.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 
 TSzukaj_DEL::TSzukaj_DEL(Database& db, Windows& windows, QWidget* parent)
     : Form(QStringLiteral("Szukanie Delegacji"), parent), db(db), windows(windows)
 {
-    resize(640, 420);
+    IBQuery1 = new DataSet(db, this);
+    NumerEdit = new QLineEdit(this);
+    ZaliczkaEdit = new QLineEdit(this);
+    DataCheck = new QCheckBox(this);
+    DataOd = new QDateEdit(this);
+    DataDo = new QDateEdit(this);
+    for (QDateEdit* d : {DataOd, DataDo}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setEnabled(false);
+    }
+    MiastoEdit = new QLineEdit(this);
+    MiastoEdit->setToolTip(QStringLiteral("Enter podpowiada miejscowość"));
+    CheckGroup = new QGroupBox(QStringLiteral("Status"), this);
+    Status = new QButtonGroup(this);
+    auto* statusLayout = new QVBoxLayout(CheckGroup);
+    const QStringList states = {QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")};
+    for (int i = 0; i < states.size(); ++i) {
+        auto* b = new QRadioButton(states[i], CheckGroup);
+        Status->addButton(b, i);
+        statusLayout->addWidget(b);
+    }
+    Status->button(2)->setChecked(true);
+    CzasEdit = new QLineEdit(this);
+    DietyEdit = new QLineEdit(this);
+    HotelEdit = new QLineEdit(this);
+    HotelEdit->setReadOnly(true);
+    wybierzBitBtn = new QPushButton(QStringLiteral("..."), this);
+    wybierzBitBtn->setMaximumWidth(32);
+    wybierzBitBtn->setToolTip(QStringLiteral("Wybierz hotel"));
+    CarEdit = new QLineEdit(this);
+    DBGWynik = new DataGrid(*IBQuery1, this);
+    using F = GridColumn::Format;
+    DBGWynik->setColumns({{QStringLiteral("ID_D"), QString(), false, 40},
+                          {QStringLiteral("Nr_Del"), QString(), true, 90},
+                          {QStringLiteral("ID_P"), QString(), false, 40},
+                          {QStringLiteral("Miasto"), QString(), true, 130},
+                          {QStringLiteral("Samochod"), QString(), true, 85},
+                          {QStringLiteral("Data_Od"), QString(), true, 80},
+                          {QStringLiteral("Data_Do"), QString(), true, 80},
+                          {QStringLiteral("Ilosc_dni"), QString(), true, 60},
+                          {QStringLiteral("Hotele"), QStringLiteral("Hotele"), true, 140},
+                          {QStringLiteral("Zaliczka"), QString(), true, 75, F::Money},
+                          {QStringLiteral("COALESCE"), QStringLiteral("Faktury"), true, 75, F::Money},
+                          {QStringLiteral("Diety"), QString(), true, 70, F::Money},
+                          {QStringLiteral("F_2"), QStringLiteral("Saldo"), true, 75, F::Money},
+                          {QStringLiteral("Roz"), QString(), false, 30},
+                          {QStringLiteral("ID_H"), QString(), false, 30},
+                          {QStringLiteral("Hotel"), QString(), false, 30}});
+    DBGWynik->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupSzczegol = new QMenu(this);
+    Szczeg1 = PopupSzczegol->addAction(QStringLiteral("Wybierz"));
+    Faktury1 = PopupSzczegol->addAction(QStringLiteral("Faktury"));
+    Hotel1 = PopupSzczegol->addAction(QStringLiteral("Hotel"));
+    Imie_Nazwisko_Edit = new QLineEdit(this);
+    Imie_Nazwisko_Edit->setReadOnly(true);
+    Imie_Nazwisko_Edit->setFocusPolicy(Qt::ClickFocus);
+    Search_Edit = new QPushButton(QStringLiteral("Szukaj"), this);
+    Search_Edit->setDefault(true);
+    WyczyscBitBtn = new QPushButton(QStringLiteral("Wyczysc"), this);
+    End_BitBtn = new QPushButton(QStringLiteral("Koniec"), this);
+    for (QPushButton* b : {wybierzBitBtn, WyczyscBitBtn, End_BitBtn}) b->setAutoDefault(false);
+
+    auto* criteria = new QGridLayout;
+    auto add = [&](int row, int col, const QString& label, QWidget* w) {
+        auto* l = new QLabel(label, this);
+        l->setBuddy(w);
+        criteria->addWidget(l, row * 2, col);
+        criteria->addWidget(w, row * 2 + 1, col);
+    };
+    add(0, 0, QStringLiteral("&Numer Delegacji"), NumerEdit);
+    add(0, 1, QStringLiteral("&Zaliczka"), ZaliczkaEdit);
+    add(0, 2, QStringLiteral("&Miejsce"), MiastoEdit);
+    add(1, 0, QStringLiteral("&Ilość Dni"), CzasEdit);
+    add(1, 1, QStringLiteral("&Diety"), DietyEdit);
+    add(1, 2, QStringLiteral("&Samochód"), CarEdit);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(DataCheck);
+    dates->addWidget(DataOd);
+    dates->addWidget(DataDo);
+    criteria->addWidget(new QLabel(QStringLiteral("Data Od / Data Do"), this), 4, 0);
+    criteria->addLayout(dates, 5, 0, 1, 2);
+    auto* hotel = new QHBoxLayout;
+    hotel->addWidget(HotelEdit, 1);
+    hotel->addWidget(wybierzBitBtn);
+    criteria->addWidget(new QLabel(QStringLiteral("Hotel"), this), 4, 2);
+    criteria->addLayout(hotel, 5, 2);
+    auto* top = new QHBoxLayout;
+    top->addLayout(criteria, 1);
+    top->addWidget(CheckGroup);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Search_Edit);
+    buttons->addWidget(WyczyscBitBtn);
+    buttons->addStretch();
+    buttons->addWidget(Imie_Nazwisko_Edit);
+    buttons->addWidget(End_BitBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGWynik, 1);
+    layout->addLayout(buttons);
+    resize(1100, 600);
+
+    connect(Search_Edit, &QPushButton::clicked, this, guarded([this] { Search_EditClick(); }));
+    connect(WyczyscBitBtn, &QPushButton::clicked, this, guarded([this] { WyczyscBitBtnClick(); }));
+    connect(End_BitBtn, &QPushButton::clicked, this, guarded([this] { End_BitBtnClick(); }));
+    connect(DataCheck, &QCheckBox::toggled, this, [this] { DataCheckClick(); });
+    connect(wybierzBitBtn, &QPushButton::clicked, this, guarded([this] { wybierzBitBtnClick(); }));
+    connect(MiastoEdit, &QLineEdit::returnPressed, this, guarded([this] { MiastoEditKeyPress(); }));
+    connect(Szczeg1, &QAction::triggered, this, guarded([this] { Szczeg1Click(); }));
+    connect(Faktury1, &QAction::triggered, this, guarded([this] { Faktury1Click(); }));
+    connect(Hotel1, &QAction::triggered, this, guarded([this] { Hotel1Click(); }));
+    connect(DBGWynik, &DataGrid::cellDoubleClicked, this, guarded([this] { Szczeg1Click(); }));
+    connect(DBGWynik, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex at = DBGWynik->indexAt(pos);
+        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
+        PopupSzczegol->popup(DBGWynik->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TSzukaj_DEL::FormShow()
+{
+    HotelFilterId = 0;
+    FoundTripId = 0;  // a pick from an earlier use is never handed back again
+    Imie_Nazwisko_Edit->setText(EmployeeName);
+    DataOd->setDate(QDate::currentDate());
+    DataDo->setDate(QDate::currentDate());
+    NumerEdit->setFocus();
+}
+
+QString TSzukaj_DEL::statusPattern() const
+{
+    switch (Status->checkedId()) {
+    case 0: return QStringLiteral("0");
+    case 1: return QStringLiteral("1");
+    default: return QStringLiteral("%");
+    }
+}
+
+void TSzukaj_DEL::Search_EditClick()
+{
+    FoundTripRoz = statusPattern();
+    Pokaz();
+}
+
+void TSzukaj_DEL::Pokaz()
+{
+    auto pattern = [](const QLineEdit* box) { return Sql::quote(box->text()) + QLatin1Char('%'); };
+    const QString hotel = HotelFilterId == 0 ? QStringLiteral("like '%'") : QLatin1Char('=') + QString::number(HotelFilterId);
+    QStringList lines;
+    lines << QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
+                            "\"Hotel\",\"Zaliczka\",\"Diety\",\"Roz\",coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where "
+                            "\"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0) ,cast((coalesce((Select SUM(\"Faktury\".\"Kwota\") from "
+                            "\"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0)+\"Diety\"-\"Zaliczka\")as numeric(18,2)) as "
+                            "F_2 ,\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele from \"Delegacje\" JOIN \"Hotel\" ON "
+                            "(\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='")
+                 + QString::number(EmployeeId) + QStringLiteral("')  where (\"ID_H\" ") + hotel
+                 + QStringLiteral(" and UPPER(\"Delegacje\".\"Miasto\") Like UPPER('") + pattern(MiastoEdit)
+                 + QStringLiteral("') and \"Delegacje\".\"Roz\" like '") + FoundTripRoz + QStringLiteral("' and ");
+    if (DataCheck->isChecked())
+        lines << QStringLiteral("\"Data_Od\">='") + Sql::date(DataOd->date()) + QStringLiteral("' and \"Data_Do\"<='")
+                     + Sql::date(DataDo->date()) + QStringLiteral("' ");
+    else
+        lines << QStringLiteral("\"Data_Od\" like '%' and \"Data_Do\" like '%'");
+    lines << QStringLiteral(" and \"Samochod\" like '") + pattern(CarEdit) + QStringLiteral("' and \"Diety\" like '") + pattern(DietyEdit)
+                 + QStringLiteral("' and \"Zaliczka\" like '") + pattern(ZaliczkaEdit) + QStringLiteral("' and \"Ilosc_dni\" like '")
+                 + pattern(CzasEdit) + QStringLiteral("' and \"Nr_Del\" like '") + pattern(NumerEdit)
+                 + QStringLiteral("') Order by \"Data_Od\";");
+    IBQuery1->close();
+    IBQuery1->open(lines.join(QLatin1Char('\n')));
+}
+
+void TSzukaj_DEL::WyczyscBitBtnClick()
+{
+    for (QLineEdit* e : {NumerEdit, ZaliczkaEdit, MiastoEdit, CzasEdit, DietyEdit, HotelEdit, CarEdit}) e->clear();
+    DataOd->setDate(QDate::currentDate());
+    DataDo->setDate(QDate::currentDate());
+    DataCheck->setChecked(false);
+    DataCheckClick();
+    HotelFilterId = 0;
+    Status->button(2)->setChecked(true);
+}
+
+void TSzukaj_DEL::DataCheckClick()
+{
+    DataOd->setEnabled(DataCheck->isChecked());
+    DataDo->setEnabled(DataCheck->isChecked());
+}
+
+void TSzukaj_DEL::wybierzBitBtnClick()
+{
+    THotel& hotels = *windows.Hotel;
+    hotels.Wybierz_btn->setEnabled(true);
+    ModalHost::show(hotels);
+    HotelFilterId = Text::toInteger(hotels.SelectedHotelId);
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"Hotel\" Where (\"ID_H\"='") + Sql::quote(hotels.SelectedHotelId)
+            + QStringLiteral("');"));
+    HotelEdit->setText(st.asString());
+}
+
+void TSzukaj_DEL::MiastoEditKeyPress()
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"JST\" where UPPER(\"Nazwa\") like UPPER('") + Sql::quote(MiastoEdit->text())
+            + QStringLiteral("%');"));
+    if (!st.value().isNull()) MiastoEdit->setText(st.asString());  // no such city: the typed text stays
+}
+
+void TSzukaj_DEL::Szczeg1Click()
+{
+    if (IBQuery1->recordCount() == 0) return;
+    FoundTripId = IBQuery1->fieldByName(QStringLiteral("ID_D")).asInteger();
+    FoundTripRoz = IBQuery1->fieldByName(QStringLiteral("Roz")).asString();
+    accept();
+}
+
+void TSzukaj_DEL::Faktury1Click()
+{
+    if (IBQuery1->recordCount() == 0) return;
+    TForm12& invoices = *windows.Form12;
+    invoices.EmployeeId = EmployeeId;
+    invoices.EmployeeName = EmployeeName;
+    invoices.TripId = IBQuery1->fieldByName(QStringLiteral("ID_D")).asInteger();
+    ModalHost::show(invoices);
+}
+
+void TSzukaj_DEL::Hotel1Click()
+{
+    if (IBQuery1->recordCount() == 0) return;
+    THotel& hotels = *windows.Hotel;
+    hotels.SelectedHotelId = IBQuery1->fieldByName(QStringLiteral("Hotel")).asString();
+    hotels.SingleHotelMode = 1;
+    ModalHost::show(hotels);
+}
+
+void TSzukaj_DEL::End_BitBtnClick()
+{
+    FoundTripId = 0;
+    reject();
+}
+
+void TSzukaj_DEL::FormClose()
+{
+    IBQuery1->close();
+    WyczyscBitBtnClick();
+}
+
+void TSzukaj_DEL::done(int result)
+{
+    guard([this] { FormClose(); });
+    Form::done(result);
 }

@@ -1,7 +1,69 @@
 #include "trips/ZmDel.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-TZmDel_Form::TZmDel_Form(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Refakturowanie"), parent), db(db), windows(windows)
+TZmDel_Form::TZmDel_Form(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Refakturowanie"), parent), db(db)
 {
-    resize(640, 420);
+    IBQuery1 = new DataSet(db, this);
+    IBQuery2 = new DataSet(db, this);
+    QFont bold = font();
+    bold.setBold(true);
+    Faktura_Text = new QLabel(QStringLiteral("Wybierz Fakturę"), this);
+    Faktura_Text->setFont(bold);
+    Delegacja_Text = new QLabel(QStringLiteral("Wybierz Delegację "), this);
+    Delegacja_Text->setFont(bold);
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    DBGrid2 = new DataGrid(*IBQuery2, this);
+    DBGrid2->setToolTip(QStringLiteral("Delegacje Nie rozliczone"));
+    BitBtn_Wykonaj = new QPushButton(QStringLiteral("Wykonaj"), this);
+    BitBtn_Wykonaj->setToolTip(QStringLiteral("Spowoduje przeniesienie wybranej faktury do wybranej delegacji"));
+    BitBtn_Anuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    for (QPushButton* b : {BitBtn_Wykonaj, BitBtn_Anuluj}) b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn_Wykonaj);
+    buttons->addWidget(BitBtn_Anuluj);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Faktura_Text);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(Delegacja_Text);
+    layout->addWidget(DBGrid2, 1);
+    layout->addLayout(buttons);
+    resize(560, 520);
+    connect(BitBtn_Wykonaj, &QPushButton::clicked, this, guarded([this] { BitBtn_WykonajClick(); }));
+    connect(BitBtn_Anuluj, &QPushButton::clicked, this, [this] { BitBtn_AnulujClick(); });
+}
+
+void TZmDel_Form::FormShow()
+{
+    if (TripId.isEmpty())  // no trip selected in the main window: no invoices to offer
+        IBQuery1->close();
+    else
+        IBQuery1->open(QStringLiteral("Select \"ID_F\",\"Nr_Fv\",\"Kwota\",\"Data\" from \"Faktury\" where \"ID_D\"='")
+                       + Sql::quote(TripId) + QLatin1Char('\''));
+    IBQuery2->open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Miasto\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"='")
+                   + Sql::quote(EmployeeId) + QStringLiteral("' and \"Roz\"=0"));
+}
+
+void TZmDel_Form::BitBtn_WykonajClick()
+{
+    const QString invoice = IBQuery1->fieldByName(QStringLiteral("ID_F")).asString();
+    const QString target = IBQuery2->fieldByName(QStringLiteral("ID_D")).asString();
+    if (invoice.isEmpty() || target.isEmpty()) {
+        Messages::info(QStringLiteral("Wybierz fakturę i delegację, do której ma zostać przeniesiona."));
+        return;
+    }
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"ID_D\"='") + target + QStringLiteral("' where \"ID_F\"='") + invoice
+                           + QLatin1Char('\''));
+    });
+    accept();
 }

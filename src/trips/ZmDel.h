@@ -1,19 +1,35 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class DataGrid;
+class DataSet;
 class Database;
+class QLabel;
+class QPushButton;
 class Windows;
 
-// "Refakturowanie": the window exists from start-up; its controls and handlers come with its screen.
+// "Refakturowanie": moves an invoice booked against the wrong trip to an unsettled trip of the employee.
 class TZmDel_Form : public Form {
     Q_OBJECT
 public:
     TZmDel_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
-    QString TripId;
+    QString TripId;              // the trip whose invoices are offered
     QString EmployeeId;
+
+    QLabel* Faktura_Text;
+    DataGrid* DBGrid1;           // the trip's invoices
+    QLabel* Delegacja_Text;
+    DataGrid* DBGrid2;           // the employee's unsettled trips
+    QPushButton* BitBtn_Wykonaj;
+    QPushButton* BitBtn_Anuluj;
+    DataSet* IBQuery1;
+    DataSet* IBQuery2;
+
+    void FormShow() override;
+    void BitBtn_WykonajClick();
+    void BitBtn_AnulujClick() { reject(); }
 
 private:
     Database& db;
-    Windows& windows;
 };

@@ -72,7 +72,8 @@ int ScriptedModal::show(QDialog& d)
     // The window runs its show handler as it would when shown for real.
     d.show();
     const int result = script_ ? script_(d) : int(QDialog::Rejected);
-    d.hide();
+    // A window the script left open is closed as the user would close it: by its close box.
+    if (d.isVisible()) d.reject();
     return result;
 }
 

@@ -65,7 +65,8 @@ private:
     MessageSink* previous_;
 };
 
-// Instead of a modal loop, calls a script on every window a handler shows.
+// Instead of a modal loop, calls a script on every window a handler shows; a window the script
+// leaves open is then closed by its close box.
 class ScriptedModal : public ModalHandler {
 public:
     explicit ScriptedModal(std::function<int(QDialog&)> script = {}) : script_(std::move(script))
