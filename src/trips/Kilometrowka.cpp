@@ -1,7 +1,358 @@
 #include "trips/Kilometrowka.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Keys.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
-TKilom_Form::TKilom_Form(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Kilometrówka"), parent), db(db), windows(windows)
+namespace {
+// A line edit that reports clicks and double clicks (the distance suggestions).
+class DistanceEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> onClick, onDoubleClick;
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QLineEdit::mousePressEvent(e);
+        if (onClick) onClick();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        QLineEdit::mouseDoubleClickEvent(e);
+        if (onDoubleClick) onDoubleClick();
+    }
+};
+
+QDateEdit* picker(QWidget* parent, bool enabled)
 {
-    resize(640, 420);
+    auto* d = new QDateEdit(parent);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setEnabled(enabled);
+    return d;
+}
+}
+
+TKilom_Form::TKilom_Form(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Kilometrówka"), parent), db(db)
+{
+    IBQuery1 = new DataSet(db, this);
+    IBQuery2 = new DataSet(db, this);
+    IBQuery3 = new DataSet(db, this);
+    frxReport1 = new Report;
+    frxReport1->addDataSet(QStringLiteral("frxKilometrowka"), *IBQuery1);
+    frxReport1->addDataSet(QStringLiteral("frxDane"), *IBQuery2);
+    frxReport1->setValueCallback({QStringLiteral("NrWpisu"), QStringLiteral("Podsum"), QStringLiteral("Cel")},
+                                 [this](const QString& name) { return frxReport1GetValue(name); });
+
+    auto* title = new QLabel(QStringLiteral("Ewidencja Przebiegu Pojazdu"), this);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    title->setFont(big);
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    DBGrid1->setColumns({{QStringLiteral("ID_K"), QString(), false, 40},
+                         {QStringLiteral("Data"), QString(), true, 85},
+                         {QStringLiteral("Skad"), QString(), true, 150},
+                         {QStringLiteral("Dokad"), QString(), true, 150},
+                         {QStringLiteral("Kilometry"), QString(), true, 80}});
+    Data = picker(this, true);
+    ZEdit = new QLineEdit(this);
+    ZEdit->setToolTip(QStringLiteral("Enter podpowiada miejscowość"));
+    DoEdit = new QLineEdit(this);
+    DoEdit->setToolTip(QStringLiteral("Enter podpowiada miejscowość"));
+    auto* distance = new DistanceEdit(this);
+    distance->setToolTip(QStringLiteral("Kliknięcie: najdłuższa dotąd trasa między tymi miejscami; dwuklik: najkrótsza"));
+    distance->onClick = [this] { guard([this] { LKEditClick(); }); };
+    distance->onDoubleClick = [this] { guard([this] { LKEditDblClick(); }); };
+    LKEdit = distance;
+    AddBitBtn = new QPushButton(QStringLiteral("Dodaj"), this);
+    DelBitBtn = new QPushButton(QStringLiteral("Usuń"), this);
+    EditBitBtn = new QPushButton(QStringLiteral("Edytuj"), this);
+
+    PageControl1 = new QTabWidget(this);
+    auto* params = new QWidget;
+    NrWpisu = new QCheckBox(QStringLiteral("Pokazuj nr wpisu"), params);
+    Podsum = new QCheckBox(QStringLiteral("Licz podsumowanie"), params);
+    Cel = new QCheckBox(QStringLiteral("Nr Del jako Cel"), params);
+    auto* paramsLayout = new QVBoxLayout(params);
+    for (QCheckBox* c : {NrWpisu, Podsum, Cel}) paramsLayout->addWidget(c);
+    auto* monthly = new QWidget;
+    DateCheck = new QCheckBox(QStringLiteral("Wybierz zakres dat"), monthly);
+    Data_Od = picker(monthly, false);
+    Data_Do = picker(monthly, false);
+    auto* monthlyLayout = new QFormLayout(monthly);
+    monthlyLayout->addRow(DateCheck);
+    monthlyLayout->addRow(QStringLiteral("Od"), Data_Od);
+    monthlyLayout->addRow(QStringLiteral("Do"), Data_Do);
+    auto* fuel = new QWidget;
+    DateCheckS = new QCheckBox(QStringLiteral("Wybierz zakres dat"), fuel);
+    Data_OdS = picker(fuel, false);
+    Data_DoS = picker(fuel, false);
+    PrzeliczBtn = new QPushButton(QStringLiteral("Przelicz wg dat"), fuel);
+    PrzeliczBtn->setEnabled(false);
+    Nr_DelLabel = new QLabel(QStringLiteral("Nr_del"), fuel);
+    SpalanieEdit = new QLineEdit(QStringLiteral("0.00"), fuel);
+    SpalanieEdit->setReadOnly(true);
+    SpalanieEdit->setAlignment(Qt::AlignRight);
+    auto* fuelLayout = new QGridLayout(fuel);
+    fuelLayout->addWidget(DateCheckS, 0, 0, 1, 2);
+    fuelLayout->addWidget(new QLabel(QStringLiteral("Od"), fuel), 1, 0);
+    fuelLayout->addWidget(Data_OdS, 1, 1);
+    fuelLayout->addWidget(new QLabel(QStringLiteral("Do"), fuel), 2, 0);
+    fuelLayout->addWidget(Data_DoS, 2, 1);
+    fuelLayout->addWidget(PrzeliczBtn, 3, 1);
+    auto* result = new QHBoxLayout;
+    result->addWidget(new QLabel(QStringLiteral("Średnie spalanie dla "), fuel));
+    result->addWidget(Nr_DelLabel);
+    result->addWidget(SpalanieEdit);
+    result->addWidget(new QLabel(QStringLiteral("L/Km"), fuel));
+    fuelLayout->addLayout(result, 4, 0, 1, 2);
+    PageControl1->addTab(params, QStringLiteral("Parametry"));
+    PageControl1->addTab(monthly, QStringLiteral("Wydruk miesięczny"));
+    PageControl1->addTab(fuel, QStringLiteral("Spalanie"));
+    BitBtnPrint = new QPushButton(QStringLiteral("Drukuj"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
+    for (QPushButton* b : {AddBitBtn, DelBitBtn, EditBitBtn, PrzeliczBtn, BitBtnPrint, BitBtn3}) b->setAutoDefault(false);
+
+    auto* entry = new QFormLayout;
+    entry->addRow(QStringLiteral("Data &wyjazdu"), Data);
+    entry->addRow(QStringLiteral("&Skąd"), ZEdit);
+    entry->addRow(QStringLiteral("Do&kąd"), DoEdit);
+    entry->addRow(QStringLiteral("&Liczba Kilometrów"), LKEdit);
+    entry->addRow(QString(), AddBitBtn);
+    auto* gridButtons = new QVBoxLayout;
+    gridButtons->addWidget(DelBitBtn);
+    gridButtons->addWidget(EditBitBtn);
+    gridButtons->addStretch();
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(DBGrid1, 1);
+    middle->addLayout(gridButtons);
+    auto* top = new QHBoxLayout;
+    top->addLayout(entry, 1);
+    top->addWidget(PageControl1, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(BitBtnPrint);
+    bottom->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+    resize(820, 620);
+
+    connect(AddBitBtn, &QPushButton::clicked, this, guarded([this] { AddBitBtnClick(); }));
+    connect(EditBitBtn, &QPushButton::clicked, this, guarded([this] { EditBitBtnClick(); }));
+    connect(DelBitBtn, &QPushButton::clicked, this, guarded([this] { DelBitBtnClick(); }));
+    connect(DBGrid1, &DataGrid::cellClicked, this, guarded([this] { DBGrid1CellClick(); }));
+    connect(ZEdit, &QLineEdit::returnPressed, this, guarded([this] { ZEditKeyPress(); }));
+    connect(DoEdit, &QLineEdit::returnPressed, this, guarded([this] { DoEditKeyPress(); }));
+    connect(DateCheck, &QCheckBox::toggled, this, [this] { DateCheckClick(); });
+    connect(DateCheckS, &QCheckBox::toggled, this, [this] { DateCheckSClick(); });
+    connect(PrzeliczBtn, &QPushButton::clicked, this, guarded([this] { PrzeliczBtnClick(); }));
+    connect(BitBtnPrint, &QPushButton::clicked, this, guarded([this] { BitBtnPrintClick(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+TKilom_Form::~TKilom_Form() { delete frxReport1; }
+
+void TKilom_Form::openLegs()
+{
+    IBQuery1->close();
+    IBQuery1->open(QStringLiteral("Select \"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\" from \"Kilometrowka\" where \"ID_D\"='")
+                   + Sql::quote(TripId) + QStringLiteral("' and \"ID_P\"='") + Sql::quote(EmployeeId)
+                   + QStringLiteral("' Order by \"Data\",\"ID_K\";"));
+}
+
+void TKilom_Form::showConsumption(const QString& sql)
+{
+    IBQuery3->close();
+    IBQuery3->open(sql);
+    if (IBQuery3->recordCount() == 0) {
+        Nr_DelLabel->clear();
+        return;
+    }
+    Nr_DelLabel->setText(IBQuery3->field(0).asString());
+    const double km = IBQuery3->field(2).asFloat();
+    if (km != 0) SpalanieEdit->setText(Text::money(IBQuery3->field(1).asFloat() / km * 100));
+}
+
+void TKilom_Form::tripConsumption()
+{
+    // Litres and kilometres are summed to the hundredth, so 14.6 l over 200 km gives 7.30.
+    const QString trip = Sql::quote(TripId), employee = Sql::quote(EmployeeId);
+    showConsumption(QStringLiteral("Select \"Nr_Del\",cast(coalesce((select SUM(\"Paliwo\") from \"Faktury\" where \"ID_D\"='%1' and "
+                                   "\"ID_P\"='%2'),0) as numeric (18,2)) ,cast(coalesce((select SUM(\"Kilometry\") from \"Kilometrowka\" "
+                                   "where \"ID_D\"='%1' and \"ID_P\"='%2'),0) as numeric (18,2)) from \"Delegacje\" where "
+                                   "\"Delegacje\".\"ID_D\"='%1' and \"Delegacje\".\"ID_P\"='%2';")
+                        .arg(trip, employee));
+}
+
+void TKilom_Form::PrzeliczBtnClick()
+{
+    const QString range = QStringLiteral("\"ID_D\" in (Select \"ID_D\" from \"Delegacje\" where \"Data_Od\">='%1' and \"Data_Do\"<='%2')")
+                              .arg(Sql::date(Data_OdS->date()), Sql::date(Data_DoS->date()));
+    const QString trip = Sql::quote(TripId), employee = Sql::quote(EmployeeId);
+    showConsumption(QStringLiteral("Select \"Nr_Del\",cast(coalesce((select SUM(\"Paliwo\") from \"Faktury\" where %1 and \"ID_P\"='%3'),0) "
+                                   "as numeric (18,2)) ,cast(coalesce((select SUM(\"Kilometry\") from \"Kilometrowka\" where %1 and "
+                                   "\"ID_P\"='%3'),0) as numeric (18,2)) from \"Delegacje\" where \"Delegacje\".\"ID_D\"='%2' and "
+                                   "\"Delegacje\".\"ID_P\"='%3';")
+                        .arg(range, trip, employee));
+}
+
+void TKilom_Form::afterChange()
+{
+    DateCheckS->setChecked(false);  // the box shows the trip's figure again
+    tripConsumption();
+    openLegs();
+}
+
+void TKilom_Form::FormShow()
+{
+    for (QDateEdit* d : {Data, Data_Od, Data_Do, Data_OdS, Data_DoS}) d->setDate(QDate::currentDate());
+    LKEdit->setText(QStringLiteral("0"));
+    tripConsumption();
+    if (IBQuery3->recordCount() > 0 && IBQuery3->field(2).asFloat() != 0) DateCheckS->setChecked(false);
+    openLegs();
+    ZEdit->setFocus();
+}
+
+QString TKilom_Form::legValues() const
+{
+    return QStringLiteral("\"Data\"='") + Sql::date(Data->date()) + QStringLiteral("',\"Skad\"='") + Sql::quote(ZEdit->text())
+           + QStringLiteral("',\"Dokad\"='") + Sql::quote(DoEdit->text()) + QStringLiteral("',\"Kilometry\"='")
+           + Sql::quote(LKEdit->text()) + QLatin1Char('\'');
+}
+
+void TKilom_Form::AddBitBtnClick()
+{
+    db.action([&] {
+        const qint64 key = nextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"));
+        Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") Values ('")
+                           + QString::number(key) + QStringLiteral("','") + Sql::date(Data->date()) + QStringLiteral("','")
+                           + Sql::quote(ZEdit->text()) + QStringLiteral("','") + Sql::quote(DoEdit->text()) + QStringLiteral("','")
+                           + Sql::quote(LKEdit->text()) + QStringLiteral("','") + Sql::quote(TripId) + QStringLiteral("','")
+                           + Sql::quote(EmployeeId) + QStringLiteral("'); "));
+    });
+    afterChange();
+    // Ready for the way back over the same distance.
+    const QString from = ZEdit->text();
+    ZEdit->setText(DoEdit->text());
+    DoEdit->setText(from);
+}
+
+void TKilom_Form::DBGrid1CellClick()
+{
+    CurrentEntryId = IBQuery1->fieldByName(QStringLiteral("ID_K")).asString();
+    Data->setDate(IBQuery1->fieldByName(QStringLiteral("Data")).asDate());
+    ZEdit->setText(IBQuery1->fieldByName(QStringLiteral("Skad")).asString());
+    DoEdit->setText(IBQuery1->fieldByName(QStringLiteral("Dokad")).asString());
+    LKEdit->setText(IBQuery1->fieldByName(QStringLiteral("Kilometry")).asString());
+}
+
+void TKilom_Form::EditBitBtnClick()
+{
+    if (CurrentEntryId.isEmpty()) {
+        Messages::info(QStringLiteral("Wybierz wpis z listy."));
+        return;
+    }
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("Update \"Kilometrowka\" SET ") + legValues() + QStringLiteral(" where \"ID_K\"='")
+                           + Sql::quote(CurrentEntryId) + QStringLiteral("';"));
+    });
+    afterChange();
+}
+
+void TKilom_Form::DelBitBtnClick()
+{
+    if (IBQuery1->recordCount() == 0) {
+        Messages::info(QStringLiteral("Brak wpisu do usunięcia."));
+        return;
+    }
+    if (!Messages::ask(QStringLiteral("Czy usunąć zaznaczony wpis?"), QStringLiteral("Potwierdzenie"))) return;
+    CurrentEntryId = IBQuery1->fieldByName(QStringLiteral("ID_K")).asString();
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_K\"='") + Sql::quote(CurrentEntryId) + QStringLiteral("';"));
+    });
+    afterChange();
+    LKEdit->clear();
+}
+
+void TKilom_Form::suggestPlace(QLineEdit* box)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"JST\" where UPPER(\"Nazwa\") like UPPER('") + Sql::quote(box->text())
+            + QStringLiteral("%');"));
+    if (!st.value().isNull()) box->setText(st.asString());  // no such place: the typed text stays
+}
+
+void TKilom_Form::suggestDistance(const QString& aggregate)
+{
+    const QString from = Sql::quote(ZEdit->text()), to = Sql::quote(DoEdit->text());
+    Statement st(db);
+    st.exec(QStringLiteral("Select coalesce((%1(\"Kilometry\")),0) from \"Kilometrowka\" where ((UPPER(\"Skad\")=UPPER('%2') and "
+                           "UPPER(\"Dokad\")=UPPER('%3')) or (UPPER(\"Skad\")=UPPER('%3') and UPPER(\"Dokad\")=UPPER('%2')));")
+                .arg(aggregate, from, to));
+    LKEdit->setText(st.asString());
+}
+
+void TKilom_Form::DateCheckClick()
+{
+    Data_Od->setEnabled(DateCheck->isChecked());
+    Data_Do->setEnabled(DateCheck->isChecked());
+}
+
+void TKilom_Form::DateCheckSClick()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Data_OdS, Data_DoS, PrzeliczBtn}) w->setEnabled(DateCheckS->isChecked());
+}
+
+void TKilom_Form::BitBtnPrintClick()
+{
+    QStringList lines;
+    lines << QStringLiteral("Select \"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"Nr_Del\",\"Miasto\",\"Samochod\",\"Imie\",\"Nazwisko\","
+                            "\"Marka\",\"Producent\",\"Pojemnosc\" from \"Pracownicy\",\"Samochody\",\"Kilometrowka\" JOIN \"Delegacje\" "
+                            "ON (\"Kilometrowka\".\"ID_D\"=\"Delegacje\".\"ID_D\") where");
+    if (DateCheck->isChecked())
+        lines << QStringLiteral("(\"Data_Od\">='") + Sql::date(Data_Od->date()) + QStringLiteral("' and \"Data_Do\"<='")
+                     + Sql::date(Data_Do->date()) + QStringLiteral("' ");
+    else
+        lines << QStringLiteral("(\"Delegacje\".\"ID_D\"='") + Sql::quote(TripId) + QStringLiteral("' ");
+    lines << QStringLiteral("and \"Delegacje\".\"ID_P\"=\"Kilometrowka\".\"ID_P\" and \"Delegacje\".\"ID_P\"='") + Sql::quote(EmployeeId)
+                 + QStringLiteral("' and \"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\" and \"Nr_rej\"=\"Samochod\" ) Order by \"Data\",\"ID_K\";");
+    IBQuery2->close();
+    IBQuery2->open(lines.join(QLatin1Char('\n')));
+    // Without the template file the report keeps the template it had.
+    if (QFile::exists(QStringLiteral("frm/4.fr3"))) frxReport1->load(QStringLiteral("frm/4.fr3"));
+    frxReport1->print(DesignClicks);
+}
+
+void TKilom_Form::BitBtn3Click()
+{
+    for (QLineEdit* e : {ZEdit, DoEdit, LKEdit}) e->clear();
+    reject();
+}
+
+std::optional<QVariant> TKilom_Form::frxReport1GetValue(const QString& name) const
+{
+    if (name == QLatin1String("NrWpisu")) return QVariant(NrWpisu->isChecked());
+    if (name == QLatin1String("Podsum")) return QVariant(Podsum->isChecked());
+    if (name == QLatin1String("Cel")) return QVariant(Cel->isChecked());
+    return std::nullopt;
 }

@@ -1,19 +1,86 @@
 #pragma once
 #include "platform/ui/Widgets.h"
+#include <QVariant>
+#include <optional>
 
+class DataGrid;
+class DataSet;
 class Database;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class Report;
 class Windows;
 
-// "Kilometrówka": the window exists from start-up; its controls and handlers come with its screen.
+// "Kilometrówka": the vehicle mileage log of a trip, with place and distance suggestions, the fuel
+// consumption of the trip or of a date range, and its printout.
 class TKilom_Form : public Form {
     Q_OBJECT
 public:
     TKilom_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
+    ~TKilom_Form() override;
 
     QString EmployeeId;
     QString TripId;
+    QString CurrentEntryId;      // the leg last clicked: the one "Edytuj" rewrites
+    int DesignClicks = 0;
+
+    DataGrid* DBGrid1;
+    QDateEdit* Data;             // "Data wyjazdu"
+    QLineEdit* ZEdit;            // "Skąd"
+    QLineEdit* DoEdit;           // "Dokąd"
+    QLineEdit* LKEdit;           // "Liczba Kilometrów"
+    QPushButton* AddBitBtn;      // "Dodaj"
+    QPushButton* DelBitBtn;      // "Usuń"
+    QPushButton* EditBitBtn;     // "Edytuj"
+    QTabWidget* PageControl1;
+    QCheckBox* NrWpisu;          // "Pokazuj nr wpisu"
+    QCheckBox* Podsum;           // "Licz podsumowanie"
+    QCheckBox* Cel;              // "Nr Del jako Cel"
+    QCheckBox* DateCheck;        // print range
+    QDateEdit* Data_Od;
+    QDateEdit* Data_Do;
+    QCheckBox* DateCheckS;       // consumption range
+    QDateEdit* Data_OdS;
+    QDateEdit* Data_DoS;
+    QPushButton* PrzeliczBtn;    // "Przelicz wg dat"
+    QLabel* Nr_DelLabel;
+    QLineEdit* SpalanieEdit;
+    QPushButton* BitBtnPrint;    // "Drukuj"
+    QPushButton* BitBtn3;        // "Koniec"
+    DataSet* IBQuery1;           // the legs (report data set "frxKilometrowka")
+    DataSet* IBQuery2;           // the print data (report data set "frxDane")
+    DataSet* IBQuery3;           // consumption figures
+    Report* frxReport1;
+
+    void FormShow() override;
+    void FormClick() override { ++DesignClicks; }
+    void AddBitBtnClick();
+    void EditBitBtnClick();
+    void DelBitBtnClick();
+    void DBGrid1CellClick();
+    void ZEditKeyPress() { suggestPlace(ZEdit); }
+    void DoEditKeyPress() { suggestPlace(DoEdit); }
+    void LKEditClick() { suggestDistance(QStringLiteral("MAX")); }
+    void LKEditDblClick() { suggestDistance(QStringLiteral("MIN")); }
+    void DateCheckClick();
+    void DateCheckSClick();
+    void PrzeliczBtnClick();
+    void BitBtnPrintClick();
+    void BitBtn3Click();
+    std::optional<QVariant> frxReport1GetValue(const QString& name) const;
 
 private:
+    void openLegs();
+    // Fuel per 100 km from a statement giving the trip number, the fuel and the kilometres.
+    void showConsumption(const QString& sql);
+    void tripConsumption();
+    void afterChange();
+    void suggestPlace(QLineEdit* box);
+    void suggestDistance(const QString& aggregate);
+    QString legValues() const;
     Database& db;
-    Windows& windows;
 };
