@@ -1,12 +1,15 @@
 // Trip search and re-invoicing, on the main window's known trips.
 #include "MainFixture.h"
 #include "dictionaries/Slow_Hotel.h"
+#include "dictionaries/Slow_Firm.h"
 #include "invoices/PokazFV.h"
+#include "invoices/Szukanie_Fv.h"
 #include "trips/Szukanie_del.h"
 #include "trips/ZmDel.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QAbstractButton>
+#include <QLineEdit>
 
 namespace {
 class TripSearch : public MainWindow {
@@ -141,4 +144,91 @@ TEST_F(MainWindow, ReInvoicingMovesAnInvoiceToAnotherUnsettledTrip)
     EXPECT_DOUBLE_EQ(main->IBQuery1->value(0, balance).asFloat(), 55.0);
     EXPECT_DOUBLE_EQ(main->IBQuery1->value(1, balance).asFloat(), 230.25);
     EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("330.25"));
+}
+
+namespace {
+class InvoiceSearch : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        t.exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\") VALUES ('2','Orlen')"));
+        t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('5','1','3','1','2','paliwo','112','FV/12/A','2026-02-10',NULL,NULL,0)"));
+        t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('6','2','5','0','2','opal','12','112','2026-03-05',NULL,NULL,0)"));
+        search = windows->SzukajFvForm;
+        search->EmployeeName = QStringLiteral("Jan Kowalski");
+        search->show();
+    }
+    QStringList found()
+    {
+        QStringList numbers;
+        for (int r = 0; r < search->IBQuery1->recordCount(); ++r) numbers << search->IBQuery1->value(r, 0).asString();
+        numbers.sort();
+        return numbers;
+    }
+    TSzukajFvForm* search = nullptr;
+};
+}
+
+TEST_F(InvoiceSearch, NumbersMatchAnywhereGoodsFromTheStart)
+{
+    search->Szukaj();
+    EXPECT_EQ(found(), (QStringList{"112", "F/1", "F/2", "F/3", "FV/12/A"}));  // every employee's invoices
+    search->NumerEdit->setText(QStringLiteral("12"));
+    search->Szukaj();
+    EXPECT_EQ(found(), (QStringList{"112", "FV/12/A"}));
+    search->Czysc();
+    search->TowarEdit->setText(QStringLiteral("pal"));
+    search->Szukaj();
+    EXPECT_EQ(found(), QStringList{"FV/12/A"});  // "paliwo", not "Paliwo" or "opal"
+    search->Czysc();
+    search->Status->button(1)->setChecked(true);
+    search->Szukaj();
+    EXPECT_EQ(found(), QStringList{"FV/12/A"});
+    search->Czysc();
+    search->KwotaEdit->setText(QStringLiteral("1"));
+    search->Miasto_Edit->setText(QStringLiteral("Kra"));
+    search->Szukaj();
+    EXPECT_EQ(found(), (QStringList{"112", "F/3", "FV/12/A"}));  // 12.00, 10.00, 112.00 in Kraków
+}
+
+TEST_F(InvoiceSearch, TheCompanyCriterionIsClearedByWyczysc)
+{
+    ScriptedModal modal([&](QDialog&) {
+        windows->Firmy->IBQuery1->locate(QStringLiteral("ID_F"), QStringLiteral("2"));
+        windows->Firmy->Wybierz_btnClick();
+        return 0;
+    });
+    search->wybierzBitBtnClick();
+    EXPECT_EQ(search->FirmaEdit->text(), QStringLiteral("Orlen"));
+    search->Szukaj();
+    EXPECT_EQ(found(), (QStringList{"112", "FV/12/A"}));
+    search->WyczyscBitBtnClick();
+    search->Szukaj();
+    EXPECT_EQ(found().size(), 5);
+    search->TowarEdit->setText(QStringLiteral("zzz"));
+    search->TowarEditKeyPress();
+    EXPECT_TRUE(search->TowarEdit->text().isEmpty());
+}
+
+TEST_F(InvoiceSearch, PickingAnInvoiceShowsItsTripInTheMainWindow)
+{
+    search->hide();
+    ScriptedModal modal([&](QDialog&) {
+        search->NumerEdit->setText(QStringLiteral("FV/12"));
+        search->Szukaj();
+        search->Delegacja1Click();
+        return 0;
+    });
+    main->SzukajFaktur1->trigger();
+    EXPECT_TRUE(main->RB_Roz->isChecked());
+    EXPECT_EQ(listedIds(), QStringList{"3"});
+
+    ScriptedModal koniec([&](QDialog&) {
+        search->End_BitBtnClick();
+        return 0;
+    });
+    main->RB_Nroz->setChecked(true);
+    main->SzukajFaktur1->trigger();
+    EXPECT_EQ(listedIds(), (QStringList{"1", "2"}));
 }

@@ -1,7 +1,226 @@
 #include "invoices/Szukanie_Fv.h"
+#include "app/Windows.h"
+#include "dictionaries/Slow_Firm.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 TSzukajFvForm::TSzukajFvForm(Database& db, Windows& windows, QWidget* parent)
     : Form(QStringLiteral("Szukanie Faktur"), parent), db(db), windows(windows)
 {
-    resize(640, 420);
+    IBQuery1 = new DataSet(db, this);
+    NumerEdit = new QLineEdit(this);
+    KwotaEdit = new QLineEdit(this);
+    TowarEdit = new QLineEdit(this);
+    TowarEdit->setToolTip(QStringLiteral("Kliknij \"Enter\" aby wgrac podpowiedz"));
+    FirmaEdit = new QLineEdit(this);
+    FirmaEdit->setReadOnly(true);
+    wybierzBitBtn = new QPushButton(QStringLiteral("..."), this);
+    wybierzBitBtn->setMaximumWidth(32);
+    wybierzBitBtn->setToolTip(QStringLiteral("Wybierz firmę"));
+    DataCheck = new QCheckBox(this);
+    DataOd = new QDateEdit(this);
+    DataDo = new QDateEdit(this);
+    for (QDateEdit* d : {DataOd, DataDo}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setEnabled(false);
+    }
+    NrDel_Edit = new QLineEdit(this);
+    Miasto_Edit = new QLineEdit(this);
+    CheckGroup = new QGroupBox(QStringLiteral("Status"), this);
+    Status = new QButtonGroup(this);
+    auto* statusLayout = new QVBoxLayout(CheckGroup);
+    const QStringList states = {QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")};
+    for (int i = 0; i < states.size(); ++i) {
+        auto* b = new QRadioButton(states[i], CheckGroup);
+        Status->addButton(b, i);
+        statusLayout->addWidget(b);
+    }
+    Status->button(2)->setChecked(true);
+    DBGSzukaj = new DataGrid(*IBQuery1, this);
+    DBGSzukaj->setColumns({{QStringLiteral("Nr_Fv"), QString(), true, 120},
+                           {QStringLiteral("DEL"), QStringLiteral("Delegacja"), true, 100},
+                           {QStringLiteral("Towar"), QString(), true, 160},
+                           {QStringLiteral("Data"), QString(), true, 85},
+                           {QStringLiteral("Kwota"), QString(), true, 85},
+                           {QStringLiteral("Wystawil"), QString(), false, 30},
+                           {QStringLiteral("ID_D"), QString(), false, 30},
+                           {QStringLiteral("Roz"), QString(), false, 30}});
+    DBGSzukaj->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopSzczegol = new QMenu(this);
+    Delegacja1 = PopSzczegol->addAction(QStringLiteral("Delegacja"));
+    Firma1 = PopSzczegol->addAction(QStringLiteral("Firma"));
+    Imie_Nazwisko_Edit = new QLineEdit(this);
+    Imie_Nazwisko_Edit->setEnabled(false);
+    Search_Edit = new QPushButton(QStringLiteral("Szukaj"), this);
+    WyczyscBitBtn = new QPushButton(QStringLiteral("Wyczysc"), this);
+    End_BitBtn = new QPushButton(QStringLiteral("Koniec"), this);
+    for (QPushButton* b : {wybierzBitBtn, Search_Edit, WyczyscBitBtn, End_BitBtn}) b->setAutoDefault(false);
+
+    auto* criteria = new QGridLayout;
+    auto add = [&](int row, int col, const QString& label, QWidget* w) {
+        auto* l = new QLabel(label, this);
+        l->setBuddy(w);
+        criteria->addWidget(l, row * 2, col);
+        criteria->addWidget(w, row * 2 + 1, col);
+    };
+    add(0, 0, QStringLiteral("&Numer Faktury"), NumerEdit);
+    add(0, 1, QStringLiteral("&Kwota brutto"), KwotaEdit);
+    add(0, 2, QStringLiteral("&Towar"), TowarEdit);
+    add(1, 0, QStringLiteral("Numer &Delegacji"), NrDel_Edit);
+    add(1, 1, QStringLiteral("&Miasto"), Miasto_Edit);
+    auto* company = new QHBoxLayout;
+    company->addWidget(FirmaEdit, 1);
+    company->addWidget(wybierzBitBtn);
+    criteria->addWidget(new QLabel(QStringLiteral("Firma"), this), 2, 2);
+    criteria->addLayout(company, 3, 2);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(DataCheck);
+    dates->addWidget(DataOd);
+    dates->addWidget(DataDo);
+    criteria->addWidget(new QLabel(QStringLiteral("Data Od / Data Do"), this), 4, 0);
+    criteria->addLayout(dates, 5, 0, 1, 2);
+    auto* top = new QHBoxLayout;
+    top->addLayout(criteria, 1);
+    top->addWidget(CheckGroup);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Search_Edit);
+    buttons->addWidget(WyczyscBitBtn);
+    buttons->addStretch();
+    buttons->addWidget(Imie_Nazwisko_Edit);
+    buttons->addWidget(End_BitBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGSzukaj, 1);
+    layout->addLayout(buttons);
+    resize(900, 560);
+    Search_Edit->setDefault(true);
+
+    connect(Search_Edit, &QPushButton::clicked, this, guarded([this] { Search_EditClick(); }));
+    connect(WyczyscBitBtn, &QPushButton::clicked, this, guarded([this] { WyczyscBitBtnClick(); }));
+    connect(End_BitBtn, &QPushButton::clicked, this, guarded([this] { End_BitBtnClick(); }));
+    connect(TowarEdit, &QLineEdit::returnPressed, this, guarded([this] { TowarEditKeyPress(); }));
+    connect(wybierzBitBtn, &QPushButton::clicked, this, guarded([this] { wybierzBitBtnClick(); }));
+    connect(DataCheck, &QCheckBox::toggled, this, [this] { DataCheckClick(); });
+    connect(Delegacja1, &QAction::triggered, this, guarded([this] { Delegacja1Click(); }));
+    connect(Firma1, &QAction::triggered, this, guarded([this] { Firma1Click(); }));
+    connect(DBGSzukaj, &DataGrid::cellDoubleClicked, this, guarded([this] { Delegacja1Click(); }));
+    connect(DBGSzukaj, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex at = DBGSzukaj->indexAt(pos);
+        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
+        PopSzczegol->popup(DBGSzukaj->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TSzukajFvForm::FormShow()
+{
+    CompanyFilterId = 0;
+    FoundTripId = 0;  // a pick from an earlier use is never handed back again
+    Imie_Nazwisko_Edit->setText(EmployeeName);
+    DataOd->setDate(QDate::currentDate());
+    DataDo->setDate(QDate::currentDate());
+    NumerEdit->setFocus();
+}
+
+void TSzukajFvForm::Szukaj()
+{
+    auto typed = [](const QLineEdit* box) { return Sql::quote(box->text()); };
+    QStringList lines;
+    lines << QStringLiteral("Select \"Nr_Fv\",\"Faktury\".\"ID_D\",(Select \"Delegacje\".\"Nr_Del\" from \"Delegacje\" where \"Delegacje\".\"ID_D\"="
+                            "\"Faktury\".\"ID_D\") as \"DEL\",(Select \"Delegacje\".\"Miasto\" from \"Delegacje\" where "
+                            "\"Delegacje\".\"ID_D\"=\"Faktury\".\"ID_D\") as \"Miasto\",\"Faktury\".\"Roz\",\"Kwota\",\"Wystawil\",\"Towar\","
+                            "\"Data\" from \"Faktury\" JOIN \"Delegacje\"")
+          << QStringLiteral(" ON (")
+          << QStringLiteral(" \"Delegacje\".\"ID_D\"=\"Faktury\".\"ID_D\" and \"Nr_Fv\" like '%") + typed(NumerEdit)
+                 + QStringLiteral("%'  and \"Towar\" like '") + typed(TowarEdit) + QStringLiteral("%'  and \"Kwota\" like '")
+                 + typed(KwotaEdit) + QStringLiteral("%'  and \"Nr_Del\" like '%") + typed(NrDel_Edit) + QStringLiteral("%' ")
+          << QStringLiteral(" and \"Delegacje\".\"Miasto\" like '") + typed(Miasto_Edit) + QStringLiteral("%' ");
+    if (CompanyFilterId != 0) lines << QStringLiteral(" and \"Wystawil\"='") + QString::number(CompanyFilterId) + QStringLiteral("' ");
+    if (Status->checkedId() != 2) lines << QStringLiteral(" and \"Faktury\".\"Roz\"='") + QString::number(Status->checkedId()) + QStringLiteral("' ");
+    if (DataCheck->isChecked())
+        lines << QStringLiteral(" and \"Faktury\".\"Data\">='") + Sql::date(DataOd->date()) + QStringLiteral("' and \"Faktury\".\"Data\"<='")
+                     + Sql::date(DataDo->date()) + QStringLiteral("' ");
+    lines << QStringLiteral(");");
+    IBQuery1->close();
+    IBQuery1->open(lines.join(QLatin1Char('\n')));
+}
+
+void TSzukajFvForm::Czysc()
+{
+    FoundTripId = 0;
+    for (QLineEdit* e : {NumerEdit, KwotaEdit, TowarEdit, FirmaEdit, NrDel_Edit, Miasto_Edit}) e->clear();
+    CompanyFilterId = 0;
+    Status->button(2)->setChecked(true);
+    DataCheck->setChecked(false);
+    DataCheckClick();
+}
+
+void TSzukajFvForm::End_BitBtnClick()
+{
+    Czysc();
+    reject();
+}
+
+void TSzukajFvForm::TowarEditKeyPress()
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Towar\" from \"Faktury\" where \"Towar\" like '") + Sql::quote(TowarEdit->text()) + QStringLiteral("%';"));
+    TowarEdit->setText(st.asString());
+}
+
+void TSzukajFvForm::wybierzBitBtnClick()
+{
+    TFirmy& companies = *windows.Firmy;
+    companies.Wybierz_btn->setEnabled(true);
+    ModalHost::show(companies);
+    CompanyFilterId = Text::toInteger(companies.SelectedCompanyId);
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(companies.SelectedCompanyId)
+            + QStringLiteral("');"));
+    FirmaEdit->setText(st.asString());
+}
+
+void TSzukajFvForm::DataCheckClick()
+{
+    DataOd->setEnabled(DataCheck->isChecked());
+    DataDo->setEnabled(DataCheck->isChecked());
+}
+
+void TSzukajFvForm::Delegacja1Click()
+{
+    if (IBQuery1->recordCount() == 0) return;  // nothing found: nothing picked
+    FoundTripId = IBQuery1->fieldByName(QStringLiteral("ID_D")).asInteger();
+    FoundTripRoz = IBQuery1->fieldByName(QStringLiteral("Roz")).asString();
+    accept();
+}
+
+void TSzukajFvForm::Firma1Click()
+{
+    // The issuer of the invoice, for a quick look.
+    if (IBQuery1->recordCount() == 0) return;
+    DataSet company(db);
+    company.open(QStringLiteral("Select \"Nazwa\",\"Ulica\",\"Kod\",\"Miasto\",\"Nip\" from \"Firmy\" where \"ID_F\"='")
+                 + IBQuery1->fieldByName(QStringLiteral("Wystawil")).asString() + QStringLiteral("'"));
+    if (company.recordCount() == 0) return;
+    Messages::info(QStringLiteral("%1\r%2\r%3 %4\rNIP: %5")
+                       .arg(company.field(0).asString(), company.field(1).asString(), company.field(2).asString(),
+                            company.field(3).asString(), company.field(4).asString()));
 }
