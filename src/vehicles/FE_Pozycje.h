@@ -1,16 +1,43 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class DataGrid;
+class DataSet;
 class Database;
+class QLineEdit;
+class QPushButton;
 class Windows;
 
-// "Pozycje Faktury": the window exists from start-up; its controls and handlers come with its screen.
+// "Pozycje Faktury": the items of an operating-cost invoice; the invoice amount is their sum.
 class TFE_Pozycje_Form : public Form {
     Q_OBJECT
 public:
     TFE_Pozycje_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
+    qint64 CostInvoiceId = 0;
+    int ItemsReadOnly = 0;      // 1: view only, for the next showing
+
+    QLineEdit* PozycjaE;        // "Pozycja"
+    QLineEdit* KwotaE;          // "Kwota"
+    DataGrid* DBGrid1;
+    QPushButton* Dodaj_btn;
+    QPushButton* Usun_btn;
+    QPushButton* Edytuj_btn;
+    QLineEdit* Edit1;           // "Nr Fv"
+    QPushButton* Koniec_btn;
+    DataSet* IBQPozycje;
+
+    void FormShow() override;
+    void PozycjaEKeyPress();
+    void DBGrid1CellClick();
+    void Dodaj_btnClick();
+    void Edytuj_btnClick();
+    void Usun_btnClick();
+    void Koniec_btnClick();
+
 private:
+    void PokazPoz();
+    void clearBoxes();
+    QString loadedItemId_;      // the item whose values the boxes hold
     Database& db;
-    Windows& windows;
 };

@@ -1,7 +1,243 @@
 #include "vehicles/FakturyE.h"
+#include "app/Windows.h"
+#include "dictionaries/Slow_Firm.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Keys.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include "vehicles/CostInvoices.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     : Form(QStringLiteral("Faktury Obce"), parent), db(db), windows(windows)
 {
-    resize(640, 420);
+    IBQuery1 = new DataSet(db, this);
+    IBTSamochod = new DataSet(db, this);
+    Edit1 = new QLineEdit(this);
+    Edit1->setMaxLength(20);
+    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    PlatnoscCB = new QComboBox(this);  // a fixed list: the payment kind is always one of the two
+    PlatnoscCB->addItems({QStringLiteral("Gotówka"), QStringLiteral("Przelew")});
+    PlatnoscCB->setCurrentIndex(1);
+    ZaliczkaL = new QLabel(QStringLiteral("Zaliczka"), this);
+    ZaliczkaE = new QLineEdit(QStringLiteral("0.00"), this);
+    ZaliczkaE->setAlignment(Qt::AlignRight);
+    Edit2 = new QLineEdit(this);
+    Edit2->setEnabled(false);
+    firma_btn = new QPushButton(QStringLiteral("..."), this);
+    firma_btn->setMaximumWidth(32);
+    firma_btn->setToolTip(QStringLiteral("Wybierz sprzedawcę"));
+    CBSamochod = new QCheckBox(QStringLiteral("Koszty Samochodu"), this);
+    CBSamochod->setChecked(true);
+    DBGSamochod = new DataGrid(*IBTSamochod, this);
+    DBGSamochod->setColumns({{QStringLiteral("Marka"), QString(), true, 120},
+                             {QStringLiteral("Nr_rej"), QString(), true, 100},
+                             {QStringLiteral("ID_S"), QString(), false, 30}});
+    DBGSamochod->horizontalHeader()->hide();
+    DBGSamochod->setMaximumHeight(110);
+    Label3 = new QLabel(QStringLiteral("Przebieg"), this);
+    PrzebiegE = new QLineEdit(QStringLiteral("0"), this);
+    PrzebiegE->setMaxLength(20);
+    Imie_Nazwisko_Edit = new QLineEdit(this);
+    Imie_Nazwisko_Edit->setEnabled(false);
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    DBGrid1->setColumns({{QStringLiteral("ID_FE"), QString(), false, 30},
+                         {QStringLiteral("Nr_Fv"), QString(), true, 110},
+                         {QStringLiteral("Nazwa"), QStringLiteral("Sprzedajacy"), true, 170},
+                         {QStringLiteral("Data"), QString(), true, 85},
+                         {QStringLiteral("Platnosc2"), QStringLiteral("Platnosc"), true, 70},
+                         {QStringLiteral("Kwota"), QString(), true, 80},
+                         {QStringLiteral("Samochod"), QString(), true, 90},
+                         {QStringLiteral("Przebieg"), QString(), true, 70},
+                         {QStringLiteral("Towar"), QString(), false, 30},
+                         {QStringLiteral("Roz"), QString(), false, 30}});
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PozycjePop = new QMenu(this);
+    DodajPozycj1 = PozycjePop->addAction(QStringLiteral("Pozycje"));
+    Szczegoly1 = PozycjePop->addAction(QStringLiteral("Szczegoly"));
+    Razem_Edit = new QLineEdit(this);
+    Razem_Edit->setEnabled(false);
+    Razem_Edit->setAlignment(Qt::AlignRight);
+    Dodaj_btn = new QPushButton(QStringLiteral("Dodaj"), this);
+    Koniec_btn = new QPushButton(QStringLiteral("Koniec"), this);
+    for (QPushButton* b : {firma_btn, Dodaj_btn, Koniec_btn}) b->setAutoDefault(false);
+
+    auto* seller = new QHBoxLayout;
+    seller->addWidget(Edit2, 1);
+    seller->addWidget(firma_btn);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Numer Faktury"), Edit1);
+    form->addRow(QStringLiteral("&Data"), DateTimePicker1);
+    form->addRow(QStringLiteral("&Platnosc"), PlatnoscCB);
+    form->addRow(ZaliczkaL, ZaliczkaE);
+    form->addRow(QStringLiteral("Wystawił"), seller);
+    form->addRow(CBSamochod);
+    form->addRow(QString(), DBGSamochod);
+    form->addRow(Label3, PrzebiegE);
+    form->addRow(QStringLiteral("Pracownik"), Imie_Nazwisko_Edit);
+    auto* total = new QHBoxLayout;
+    total->addWidget(new QLabel(QStringLiteral("Faktury nie rozliczone"), this));
+    total->addStretch();
+    total->addWidget(new QLabel(QStringLiteral("Razem"), this));
+    total->addWidget(Razem_Edit);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Dodaj_btn);
+    buttons->addStretch();
+    buttons->addWidget(Koniec_btn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(total);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(820, 680);
+    PlatnoscCBChange();
+
+    connect(firma_btn, &QPushButton::clicked, this, guarded([this] { firma_btnClick(); }));
+    connect(PlatnoscCB, &QComboBox::currentIndexChanged, this, [this] { PlatnoscCBChange(); });
+    connect(CBSamochod, &QCheckBox::toggled, this, guarded([this] { CBSamochodClick(); }));
+    connect(Dodaj_btn, &QPushButton::clicked, this, guarded([this] { Dodaj_btnClick(); }));
+    connect(Koniec_btn, &QPushButton::clicked, this, [this] { Koniec_btnClick(); });
+    connect(DodajPozycj1, &QAction::triggered, this, guarded([this] { DodajPozycj1Click(); }));
+    connect(Szczegoly1, &QAction::triggered, this, guarded([this] {
+        CostInvoices::showItems(this->windows, IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger(), true);
+    }));
+    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { DodajPozycj1Click(); }));
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex at = DBGrid1->indexAt(pos);
+        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
+        PozycjePop->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+}
+
+QString TFakturyE_Form::companyId() const { return windows.Firmy->SelectedCompanyId; }
+
+void TFakturyE_Form::Pokaz()
+{
+    const int row = IBQuery1->currentRow();
+    IBQuery1->close();
+    IBQuery1->open(QStringLiteral("Select \"ID_FE\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\",\"ID_S\",\"Przebieg\",\"Roz\",")
+                   + CostInvoices::paymentWords()
+                   + QStringLiteral(",(Select \"Nr_rej\" from \"Samochody\" where (\"Samochody\".\"ID_S\"=\"FakturyEksp\".\"ID_S\")) as "
+                                    "\"Samochod\" from \"FakturyEksp\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"FakturyEksp\".\"Wystawil\" "
+                                    "and \"ID_P\"='")
+                   + Sql::quote(EmployeeId) + QStringLiteral("' and \"Roz\"='0')  Order by \"ID_FE\";"));
+    IBQuery1->setCurrentRow(row);
+}
+
+void TFakturyE_Form::SumaFaktur()
+{
+    // "Kwota" is text: it is summed as an exact number.
+    Statement st(db);
+    st.exec(QStringLiteral("Select SUM(cast(\"Kwota\" as numeric(18,2))) from \"FakturyEksp\" Where (\"Roz\"=0);"));
+    Razem_Edit->setText(st.value().isNull() ? QString() : Text::money(st.asFloat()));
+}
+
+void TFakturyE_Form::FormShow()
+{
+    if (CBSamochod->isChecked()) IBTSamochod->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\" from \"Samochody\""));
+    Pokaz();
+    SumaFaktur();
+    Imie_Nazwisko_Edit->setText(EmployeeName);
+    DateTimePicker1->setDate(QDate::currentDate());
+    windows.Firmy->SelectedCompanyId = QStringLiteral("1");  // company 1 is the default seller
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='1');"));
+    Edit2->setText(st.asString());
+    Edit1->setFocus();
+}
+
+void TFakturyE_Form::firma_btnClick()
+{
+    ModalHost::show(*windows.Firmy);
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(companyId()) + QStringLiteral("');"));
+    Edit2->setText(st.asString());
+}
+
+void TFakturyE_Form::PlatnoscCBChange()
+{
+    const bool cash = PlatnoscCB->currentIndex() == 0;
+    ZaliczkaE->setVisible(cash);
+    ZaliczkaL->setVisible(cash);
+}
+
+void TFakturyE_Form::CBSamochodClick()
+{
+    const bool car = CBSamochod->isChecked();
+    DBGSamochod->setVisible(car);
+    Label3->setVisible(car);
+    PrzebiegE->setVisible(car);
+    if (car)
+        IBTSamochod->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\" from \"Samochody\""));
+    else
+        IBTSamochod->close();
+}
+
+void TFakturyE_Form::Dodaj_btnClick()
+{
+    const QString advance = Text::money(Text::toFloat(ZaliczkaE->text()));
+    const QString car = CBSamochod->isChecked() && IBTSamochod->recordCount() > 0
+                            ? IBTSamochod->fieldByName(QStringLiteral("ID_S")).asString()
+                            : QStringLiteral("0");
+    bool added = false;
+    db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("Select Count(\"ID_FE\") from \"FakturyEksp\" where (\"Nr_Fv\" = '") + Sql::quote(Edit1->text())
+                + QStringLiteral("' and \"Wystawil\"='") + Sql::quote(companyId()) + QStringLiteral("');"));
+        if (st.asInteger() != 0) {
+            Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));  // said, not silently skipped
+            return;
+        }
+        const qint64 key = nextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"));
+        st.exec(QStringLiteral("INSERT INTO \"FakturyEksp\"(\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Zaliczka\","
+                               "\"ID_S\",\"Przebieg\") VALUES('")
+                + QString::number(key) + QStringLiteral("','") + Sql::quote(EmployeeId) + QStringLiteral("','") + Sql::quote(Edit1->text())
+                + QStringLiteral("','") + Sql::date(DateTimePicker1->date()) + QStringLiteral("','0','")
+                + QString::number(PlatnoscCB->currentIndex()) + QStringLiteral("','") + Sql::quote(companyId()) + QStringLiteral("','")
+                + advance + QStringLiteral("','") + car + QStringLiteral("','") + Sql::quote(PrzebiegE->text()) + QStringLiteral("');"));
+        added = true;
+    });
+    Pokaz();
+    if (added) IBQuery1->setCurrentRow(IBQuery1->recordCount() - 1);
+    SumaFaktur();
+}
+
+void TFakturyE_Form::DodajPozycj1Click()
+{
+    const qint64 invoice = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger();
+    if (!CostInvoices::showItems(windows, invoice, false)) return;
+    // The invoice amount is always the sum of its items.
+    db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("Select SUM(coalesce((cast(\"Kwota\" as numeric(18,2))),0)) from \"FakturyEkspPoz\" Where (\"ID_FE\"='")
+                + QString::number(invoice) + QStringLiteral("');"));
+        const QString sum = Text::money(st.asFloat());
+        st.exec(QStringLiteral("UPDATE \"FakturyEksp\" SET \"Kwota\"='") + sum + QStringLiteral("' where (ID_FE='") + QString::number(invoice)
+                + QStringLiteral("');"));
+    });
+    Pokaz();
+    SumaFaktur();
+}
+
+void TFakturyE_Form::done(int result)
+{
+    IBTSamochod->close();
+    Form::done(result);
 }

@@ -1,10 +1,20 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class DataGrid;
+class DataSet;
 class Database;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
 class Windows;
 
-// "Faktury Obce": the window exists from start-up; its controls and handlers come with its screen.
+// "Faktury Obce": enters the heads of operating-cost invoices (car costs and others) and their items.
 class TFakturyE_Form : public Form {
     Q_OBJECT
 public:
@@ -13,7 +23,43 @@ public:
     QString EmployeeId;
     QString EmployeeName;
 
+    QLineEdit* Edit1;              // "Numer Faktury"
+    QDateEdit* DateTimePicker1;    // "Data"
+    QComboBox* PlatnoscCB;         // "Gotówka", "Przelew"
+    QLabel* ZaliczkaL;
+    QLineEdit* ZaliczkaE;          // "Zaliczka"
+    QLineEdit* Edit2;              // "Wystawił"
+    QPushButton* firma_btn;
+    QCheckBox* CBSamochod;         // "Koszty Samochodu"
+    DataGrid* DBGSamochod;
+    QLabel* Label3;                // "Przebieg"
+    QLineEdit* PrzebiegE;
+    QLineEdit* Imie_Nazwisko_Edit;
+    DataGrid* DBGrid1;             // unsettled invoices of the employee
+    QMenu* PozycjePop;
+    QAction* DodajPozycj1;         // "Pozycje"
+    QAction* Szczegoly1;           // "Szczegoly": the items, read-only
+    QLineEdit* Razem_Edit;
+    QPushButton* Dodaj_btn;
+    QPushButton* Koniec_btn;
+    DataSet* IBQuery1;
+    DataSet* IBTSamochod;
+
+    void FormShow() override;
+    void Pokaz();
+    void SumaFaktur();
+    void firma_btnClick();
+    void PlatnoscCBChange();
+    void CBSamochodClick();
+    void Dodaj_btnClick();
+    void DodajPozycj1Click();
+    void Koniec_btnClick() { reject(); }
+
+protected:
+    void done(int result) override;
+
 private:
+    QString companyId() const;
     Database& db;
     Windows& windows;
 };

@@ -1,7 +1,205 @@
 #include "vehicles/Znajdz_Fv_Eksp.h"
+#include "app/Windows.h"
+#include "dictionaries/Slow_Firm.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include "vehicles/CostInvoices.h"
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* parent)
     : Form(QStringLiteral("Znajdź Fakturę"), parent), db(db), windows(windows)
 {
-    resize(640, 420);
+    IBQuery1 = new DataSet(db, this);
+    Edit1 = new QLineEdit(this);
+    PrzebiegEdit = new QLineEdit(this);
+    Kwota_Edit = new QLineEdit(this);
+    Data_Od = new QDateEdit(this);
+    Data_Do = new QDateEdit(this);
+    for (QDateEdit* d : {Data_Od, Data_Do}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->hide();  // dates take no part in the search
+    }
+    PlatnoscCB = new QComboBox(this);
+    PlatnoscCB->addItems({QStringLiteral("Gotówka"), QStringLiteral("Przelew")});
+    PlatnoscCB->setCurrentIndex(1);
+    PlatnoscCB->hide();  // nor does the payment kind
+    ZaliczkaL = new QLabel(QStringLiteral("Zaliczka"), this);
+    ZaliczkaE = new QLineEdit(QStringLiteral("0.00"), this);
+    ZaliczkaL->hide();
+    ZaliczkaE->hide();
+    Edit2 = new QLineEdit(this);
+    Edit2->setEnabled(false);
+    Firmy_btn = new QPushButton(QStringLiteral("..."), this);
+    Firmy_btn->setMaximumWidth(32);
+    Firmy_btn->setToolTip(QStringLiteral("Wybierz sprzedawcę"));
+    RozCB = new QComboBox(this);
+    RozCB->addItems({QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")});
+    RozCB->setCurrentIndex(2);
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    DBGrid1->setColumns({{QStringLiteral("ID_FE"), QString(), false, 30},
+                         {QStringLiteral("Nr_Fv"), QString(), true, 110},
+                         {QStringLiteral("Nazwa"), QStringLiteral("Sprzedajacy"), true, 170},
+                         {QStringLiteral("Data"), QString(), true, 85},
+                         {QStringLiteral("Platnosc2"), QStringLiteral("Platnosc"), true, 70},
+                         {QStringLiteral("Kwota"), QString(), true, 80},
+                         {QStringLiteral("Roz2"), QStringLiteral("Status"), true, 100},
+                         {QStringLiteral("Samochod"), QString(), true, 90},
+                         {QStringLiteral("Roz"), QString(), false, 30}});
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PozycjePop = new QMenu(this);
+    Pozycje1 = PozycjePop->addAction(QStringLiteral("Pozycje"));
+    Znajdz = new QPushButton(QStringLiteral("Znajdź"), this);
+    Znajdz->setDefault(true);
+    Rozlicz_btn = new QPushButton(QStringLiteral("Rozlicz"), this);
+    Usun_btn = new QPushButton(QStringLiteral("Usuń"), this);
+    Clear_btn = new QPushButton(QStringLiteral("Wyczysc"), this);
+    Koniec = new QPushButton(QStringLiteral("Koniec"), this);
+    for (QPushButton* b : {Firmy_btn, Rozlicz_btn, Usun_btn, Clear_btn, Koniec}) b->setAutoDefault(false);
+
+    auto* criteria = new QGridLayout;
+    auto add = [&](int col, const QString& label, QWidget* w) {
+        auto* l = new QLabel(label, this);
+        l->setBuddy(w);
+        criteria->addWidget(l, 0, col);
+        criteria->addWidget(w, 1, col);
+    };
+    add(0, QStringLiteral("&Numer Faktury"), Edit1);
+    add(1, QStringLiteral("&Kwota"), Kwota_Edit);
+    add(2, QStringLiteral("&Przebieg"), PrzebiegEdit);
+    add(3, QStringLiteral("&Rozliczona?"), RozCB);
+    auto* seller = new QHBoxLayout;
+    seller->addWidget(Edit2, 1);
+    seller->addWidget(Firmy_btn);
+    criteria->addWidget(new QLabel(QStringLiteral("Wystawił"), this), 2, 0);
+    criteria->addLayout(seller, 3, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {Znajdz, Clear_btn, Rozlicz_btn, Usun_btn}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(Koniec);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(criteria);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(860, 520);
+
+    connect(Znajdz, &QPushButton::clicked, this, guarded([this] { ZnajdzClick(); }));
+    connect(Rozlicz_btn, &QPushButton::clicked, this, guarded([this] { Rozlicz_btnClick(); }));
+    connect(Usun_btn, &QPushButton::clicked, this, guarded([this] { Usun_btnClick(); }));
+    connect(Clear_btn, &QPushButton::clicked, this, [this] { Clear_btnClick(); });
+    connect(Koniec, &QPushButton::clicked, this, [this] { KoniecClick(); });
+    connect(Firmy_btn, &QPushButton::clicked, this, guarded([this] { Firmy_btnClick(); }));
+    connect(Pozycje1, &QAction::triggered, this, guarded([this] { Pozycje1Click(); }));
+    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { Pozycje1Click(); }));
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex at = DBGrid1->indexAt(pos);
+        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
+        PozycjePop->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+}
+
+QString TFind_FV_Eksp_Form::listHead() const
+{
+    return QStringLiteral("Select \"ID_FE\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Kwota\",\"Data\",") + CostInvoices::carWords()
+           + QStringLiteral(",CASE \"Roz\" WHEN '1' THEN 'Rozliczona' WHEN '0' THEN 'Nie rozliczona' END \"Roz2\",")
+           + CostInvoices::paymentWords()
+           + QStringLiteral(",\"Roz\" from \"FakturyEksp\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"FakturyEksp\".\"Wystawil\" and \"ID_P\"='")
+           + Sql::quote(EmployeeId) + QStringLiteral("' and ");
+}
+
+void TFind_FV_Eksp_Form::ZnajdzClick()
+{
+    QStringList lines;
+    lines << listHead();
+    lines << (RozCB->currentIndex() == 2 ? QStringLiteral("\"Roz\" like '%' ")
+                                         : QStringLiteral("\"Roz\"='") + QString::number(RozCB->currentIndex()) + QStringLiteral("' "));
+    // The boxes that are filled in narrow the search further.
+    QString more;
+    if (!Edit1->text().isEmpty()) more += QStringLiteral("and \"Nr_Fv\" like '%") + Sql::quote(Edit1->text()) + QStringLiteral("%' ");
+    if (!Kwota_Edit->text().isEmpty()) more += QStringLiteral("and \"Kwota\" like '") + Sql::quote(Kwota_Edit->text()) + QStringLiteral("%' ");
+    if (!PrzebiegEdit->text().isEmpty())
+        more += QStringLiteral("and \"Przebieg\" like '") + Sql::quote(PrzebiegEdit->text()) + QStringLiteral("%' ");
+    if (!sellerId_.isEmpty()) more += QStringLiteral("and \"Wystawil\"='") + Sql::quote(sellerId_) + QStringLiteral("' ");
+    if (!more.isEmpty()) lines << more;
+    lines << QStringLiteral(") Order by \"ID_FE\";");
+    IBQuery1->close();
+    IBQuery1->open(lines.join(QLatin1Char('\n')));
+}
+
+void TFind_FV_Eksp_Form::Pokaz()
+{
+    const int row = IBQuery1->currentRow();
+    IBQuery1->close();
+    IBQuery1->open(listHead() + QStringLiteral("\"Roz\" like '%')  Order by \"ID_FE\";"));
+    IBQuery1->setCurrentRow(row);
+}
+
+void TFind_FV_Eksp_Form::Rozlicz_btnClick()
+{
+    if (IBQuery1->recordCount() == 0) {
+        Messages::info(QStringLiteral("Brak faktury do rozliczenia."));
+        return;
+    }
+    const QString key = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asString();
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("UPDATE \"FakturyEksp\" SET \"Roz\"='1' where (\"ID_FE\"='") + key + QStringLiteral("' and \"ID_P\"='")
+                           + Sql::quote(EmployeeId) + QStringLiteral("');"));
+    });
+    Messages::info(QStringLiteral("Status Faktury zmieniony na: Rozliczona"));
+    Pokaz();
+}
+
+void TFind_FV_Eksp_Form::Usun_btnClick()
+{
+    if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
+    if (IBQuery1->recordCount() == 0) {
+        Messages::info(QStringLiteral("Brak faktury do usunięcia."));
+        return;
+    }
+    const QString key = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asString();
+    // The invoice and its items go together.
+    db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("Delete from \"FakturyEkspPoz\" where \"ID_FE\"='") + key + QStringLiteral("';"));
+        st.exec(QStringLiteral("Delete from \"FakturyEksp\" where \"ID_FE\"='") + key + QStringLiteral("';"));
+    });
+    Messages::info(QStringLiteral("Faktura usunięta"));
+    Pokaz();
+}
+
+void TFind_FV_Eksp_Form::Pozycje1Click()
+{
+    CostInvoices::showItems(windows, IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger(), true);
+}
+
+void TFind_FV_Eksp_Form::Firmy_btnClick()
+{
+    TFirmy& companies = *windows.Firmy;
+    ModalHost::show(companies);
+    sellerId_ = companies.SelectedCompanyId;
+    if (sellerId_.isEmpty()) {  // no company under the chooser's cursor: any seller
+        Edit2->clear();
+        return;
+    }
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(sellerId_) + QStringLiteral("');"));
+    Edit2->setText(st.asString());
+}
+
+void TFind_FV_Eksp_Form::Clear_btnClick()
+{
+    for (QLineEdit* e : {Edit1, PrzebiegEdit, Kwota_Edit, ZaliczkaE, Edit2}) e->clear();
+    sellerId_.clear();
 }

@@ -1,10 +1,19 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
+class DataGrid;
+class DataSet;
 class Database;
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
 class Windows;
 
-// "Znajdź Fakturę": the window exists from start-up; its controls and handlers come with its screen.
+// "Znajdź Fakturę": the employee's operating-cost invoices by status; settles and deletes them.
 class TFind_FV_Eksp_Form : public Form {
     Q_OBJECT
 public:
@@ -12,7 +21,39 @@ public:
 
     QString EmployeeId;
 
+    QLineEdit* Edit1;           // "Numer Faktury": part of the number
+    QLineEdit* PrzebiegEdit;    // "Przebieg": beginning of the odometer reading
+    QLineEdit* Kwota_Edit;      // "Kwota": beginning of the amount
+    QDateEdit* Data_Od;
+    QDateEdit* Data_Do;
+    QComboBox* PlatnoscCB;
+    QLabel* ZaliczkaL;
+    QLineEdit* ZaliczkaE;
+    QLineEdit* Edit2;           // "Wystawił": the seller criterion
+    QPushButton* Firmy_btn;
+    QComboBox* RozCB;           // 0 "Nie rozliczone", 1 "Rozliczone", 2 "Wszystkie"
+    DataGrid* DBGrid1;
+    QMenu* PozycjePop;
+    QAction* Pozycje1;
+    QPushButton* Znajdz;
+    QPushButton* Rozlicz_btn;
+    QPushButton* Usun_btn;
+    QPushButton* Clear_btn;
+    QPushButton* Koniec;
+    DataSet* IBQuery1;
+
+    void ZnajdzClick();
+    void Pokaz();
+    void Rozlicz_btnClick();
+    void Usun_btnClick();
+    void Pozycje1Click();
+    void Firmy_btnClick();
+    void Clear_btnClick();
+    void KoniecClick() { reject(); }
+
 private:
+    QString listHead() const;
+    QString sellerId_;          // the seller chosen as a criterion, empty for any
     Database& db;
     Windows& windows;
 };

@@ -1,0 +1,138 @@
+// Operating-cost invoices: entry with items, the totals they feed, search, settlement and deletion.
+#include "AppFixture.h"
+#include "core/Main.h"
+#include "dictionaries/Slow_Firm.h"
+#include "platform/db/DataSet.h"
+#include "vehicles/FE_Pozycje.h"
+#include "vehicles/FakturyE.h"
+#include "vehicles/Znajdz_Fv_Eksp.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QLabel>
+
+namespace {
+class Operating : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+        t.exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\") VALUES ('2','Warsztat')"));
+        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
+        // Another employee's unsettled cash invoice.
+        t.exec(QStringLiteral("INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Kwota\",\"Zaliczka\",\"ID_S\") "
+                              "VALUES ('1','2','X/1','0','0','2','50.00','0','0')"));
+        entry = windows->FakturyE_Form;
+        entry->EmployeeId = QStringLiteral("1");
+        entry->EmployeeName = QStringLiteral("Jan Kowalski");
+        entry->show();
+    }
+    void addInvoice(const QString& number, bool cash, const QString& advance)
+    {
+        entry->Edit1->setText(number);
+        entry->PlatnoscCB->setCurrentIndex(cash ? 0 : 1);
+        entry->ZaliczkaE->setText(advance);
+        entry->Dodaj_btnClick();
+    }
+    TFakturyE_Form* entry = nullptr;
+};
+}
+
+TEST_F(Operating, AnInvoiceIsEnteredThenItsItemsMakeItsAmount)
+{
+    EXPECT_FALSE(entry->ZaliczkaE->isVisible());  // "Przelew" at start: no advance
+    addInvoice(QStringLiteral("S/1"), true, QStringLiteral("20"));
+    EXPECT_TRUE(entry->ZaliczkaE->isVisible());
+    ASSERT_EQ(entry->IBQuery1->recordCount(), 1);
+    EXPECT_EQ(entry->IBQuery1->fieldByName(QStringLiteral("Samochod")).asString(), QStringLiteral("WA 1"));
+    EXPECT_EQ(entry->IBQuery1->fieldByName(QStringLiteral("Kwota")).asString(), QString());  // no items yet
+
+    addInvoice(QStringLiteral("S/1"), true, QStringLiteral("20"));  // same number and seller
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Taki numer faktury już istnieje! Popraw")});
+    entry->CBSamochod->setChecked(false);
+    windows->Firmy->SelectedCompanyId = QStringLiteral("2");
+    addInvoice(QStringLiteral("S/1"), false, QStringLiteral("0"));  // another seller: accepted, not a car cost
+    ASSERT_EQ(entry->IBQuery1->recordCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEksp\" where \"Nr_Fv\"='S/1' and \"ID_S\"=0 and \"Platnosc\"=1")), 1);
+
+    entry->IBQuery1->setCurrentRow(0);
+    ScriptedModal modal([&](QDialog&) {
+        TFE_Pozycje_Form& items = *windows->FE_Pozycje_Form;
+        EXPECT_FALSE(items.Dodaj_btn->isHidden());
+        EXPECT_EQ(items.Edit1->text(), QStringLiteral("S/1"));
+        items.PozycjaE->setText(QStringLiteral("Wymiana oleju"));
+        items.KwotaE->setText(QStringLiteral("100"));
+        items.Dodaj_btnClick();
+        items.PozycjaE->setText(QStringLiteral("Filtr"));
+        items.KwotaE->setText(QStringLiteral("7.5"));
+        items.Dodaj_btnClick();
+        items.KwotaE->setText(QStringLiteral("1,5"));
+        items.Dodaj_btn->click();  // refused: not a number
+        items.PozycjaE->setText(QStringLiteral("Wym"));
+        items.PozycjaEKeyPress();
+        EXPECT_EQ(items.PozycjaE->text(), QStringLiteral("Wymiana oleju"));
+        return 0;
+    });
+    entry->DodajPozycj1Click();
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("'1,5' is not a valid floating point value")});
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEkspPoz\" where \"Kwota\"='7.50'")), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Kwota\" from \"FakturyEksp\" where \"ID_FE\"=2")).toString(), QStringLiteral("107.50"));
+    EXPECT_EQ(entry->Razem_Edit->text(), QStringLiteral("157.50"));  // every employee's unsettled invoices
+    messages.boxes.clear();
+
+    // The main balance takes the unsettled cash invoices less their advances, for every employee.
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    main.show();
+    main.CBEkspolatacja->setChecked(true);
+    EXPECT_EQ(main.Edit_Saldo->text(), QStringLiteral("137.5"));  // 107.50 - 20 + 50
+}
+
+TEST_F(Operating, SearchSettlesAndDeletesTheEmployeesInvoices)
+{
+    addInvoice(QStringLiteral("A/1"), true, QStringLiteral("0"));
+    addInvoice(QStringLiteral("A/2"), true, QStringLiteral("0"));
+    t.exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" VALUES ('1','3','Opona','300.00')"));
+    entry->reject();
+    TFind_FV_Eksp_Form& find = *windows->Find_FV_Eksp_Form;
+    find.EmployeeId = QStringLiteral("1");
+    find.show();
+    find.RozCB->setCurrentIndex(0);
+    find.ZnajdzClick();
+    ASSERT_EQ(find.IBQuery1->recordCount(), 2);  // only the employee's
+
+    find.IBQuery1->setCurrentRow(0);
+    find.Rozlicz_btnClick();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Status Faktury zmieniony na: Rozliczona")});
+    EXPECT_EQ(find.IBQuery1->recordCount(), 2);  // the whole list, with the settled one marked
+    EXPECT_EQ(find.IBQuery1->displayText(0, find.IBQuery1->fieldIndex(QStringLiteral("Roz2"))), QStringLiteral("Rozliczona"));
+    find.Edit1->setText(QStringLiteral("2"));
+    find.RozCB->setCurrentIndex(2);
+    find.ZnajdzClick();
+    EXPECT_EQ(find.IBQuery1->recordCount(), 1);
+
+    ScriptedModal modal([&](QDialog&) {
+        EXPECT_TRUE(windows->FE_Pozycje_Form->Dodaj_btn->isHidden());  // view only
+        EXPECT_EQ(windows->FE_Pozycje_Form->IBQPozycje->recordCount(), 1);
+        return 0;
+    });
+    find.Pozycje1Click();
+    messages.answers = {true};
+    find.Usun_btnClick();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEksp\" where \"ID_P\"=1")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEkspPoz\"")), 0);
+
+    // The settled invoice left the entry screen's list and total.
+    entry->show();
+    EXPECT_EQ(entry->IBQuery1->recordCount(), 0);
+    EXPECT_EQ(entry->Razem_Edit->text(), QStringLiteral("50.00"));
+    ScriptedModal editable([&](QDialog&) {
+        EXPECT_FALSE(windows->FE_Pozycje_Form->Dodaj_btn->isHidden());  // the next opening can edit again
+        return 0;
+    });
+    windows->FE_Pozycje_Form->CostInvoiceId = 1;
+    ModalHost::show(*windows->FE_Pozycje_Form);
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
