@@ -99,7 +99,6 @@ TForm1::TForm1(Database& db, Windows& windows, QWidget* parent)
         {QStringLiteral("ID_H"), QString(), false, 30},
         {QStringLiteral("Hotel"), QString(), false, 30},
     });
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     Label1 = new QLabel(QStringLiteral("Saldo"), this);
     Label2 = new ClickableLabel(this);
@@ -256,12 +255,7 @@ void TForm1::buildMenus()
         item(PopupMenu1, "RozliczenieDelegacji2", QStringLiteral("Rozliczenie Delegacji"), &TForm1::RozliczenieDelegacji2Click);
     PokaFaktury1 = item(PopupMenu1, "PokaFaktury1", QStringLiteral("Pokaż Faktury"), &TForm1::PokaFaktury1Click);
     Exportcsv1 = item(PopupMenu1, "Exportcsv1", QStringLiteral("Format exportu"), &TForm1::Exportcsv1Click);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        // The row under the mouse becomes the current trip before the menu acts on it.
-        const QModelIndex at = DBGrid1->indexAt(pos);
-        if (at.isValid()) DBGrid1->dataSet().setCurrentRow(at.row());
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
-    });
+    DBGrid1->setPopupMenu(PopupMenu1);
 }
 
 QString TForm1::rangeCondition(bool dateRange) const

@@ -53,15 +53,10 @@ AddressDictionary::AddressDictionary(const QString& caption, const QString& name
     buttons_->addStretch();
 
     DBGrid1 = new DataGrid(*IBQuery1, this);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QMenu(this);
     Edytuj1 = PopupMenu1->addAction(QStringLiteral("Edytuj"));
     connect(Edytuj1, &QAction::triggered, this, guarded([this] { Edytuj1Click(); }));
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex at = DBGrid1->indexAt(pos);
-        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
-    });
+    DBGrid1->setPopupMenu(PopupMenu1);
 
     connect(Szukaj_btn, &QPushButton::clicked, this, guarded([this] { Szukaj_btnClick(); }));
     connect(Dodaj_btn, &QPushButton::clicked, this, guarded([this] { Dodaj_btnClick(); }));

@@ -27,28 +27,20 @@ TForm6::TForm6(Database& db, Windows& windows, QWidget* parent)
 {
     frxReport1->addDataSet(QStringLiteral("frxDBOpisFVEF"), *IBQuery1);
     frxReport1->addDataSet(QStringLiteral("frxDBProduktEF"), *IBQuery3);
-    auto display = [this] {
-        auto* box = new QLineEdit(this);
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::ClickFocus);
-        return box;
-    };
     Edit1 = new QLineEdit(this);
     Edit3 = new QLineEdit(this);
     Edit3->setMaxLength(20);
     KwotaEdit = new QLineEdit(this);
     KwotaEdit->setAlignment(Qt::AlignRight);
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    Edit2 = display();
+    DateTimePicker1 = Ui::datePicker(this);
+    Edit2 = Ui::displayBox(this);
     BitBtn1 = new QPushButton(QStringLiteral("..."), this);
     BitBtn1->setMaximumWidth(32);
     BitBtn1->setToolTip(QStringLiteral("Zmień wystawcę faktury"));
     PaliwoEdit = new QLineEdit(QStringLiteral("0.00"), this);
     PaliwoEdit->setAlignment(Qt::AlignRight);
-    Edit5 = display();
-    Edit6 = display();
+    Edit5 = Ui::displayBox(this);
+    Edit6 = Ui::displayBox(this);
     BitBtn2 = new QPushButton(QStringLiteral("Modyfikuj"), this);
     for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
 

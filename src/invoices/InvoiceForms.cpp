@@ -90,19 +90,12 @@ std::optional<QVariant> InvoiceListForm::frxReport1GetValue(const QString& name)
 InvoiceEntryForm::InvoiceEntryForm(const QString& caption, int productField, Database& db, Windows& windows, QWidget* parent)
     : InvoiceListForm(caption, db, windows, parent), productField_(productField)
 {
-    Edit7 = new QLineEdit(this);
-    Edit7->setReadOnly(true);
-    Edit7->setFocusPolicy(Qt::ClickFocus);
+    Edit7 = Ui::displayBox(this);
     Edit7->setAlignment(Qt::AlignRight);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     Szczegol = new QMenu(this);
     WybierzDzial1 = Szczegol->addAction(QStringLiteral("Wybierz Dzial"));
     WybierzProgram1 = Szczegol->addAction(QStringLiteral("Wybierz Program"));
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex at = DBGrid1->indexAt(pos);
-        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
-        Szczegol->popup(DBGrid1->viewport()->mapToGlobal(pos));
-    });
+    DBGrid1->setPopupMenu(Szczegol);
     connect(WybierzDzial1, &QAction::triggered, this, guarded([this] { WybierzDzial1Click(); }));
     connect(WybierzProgram1, &QAction::triggered, this, guarded([this] { WybierzProgram1Click(); }));
 }

@@ -21,16 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QLineEdit* displayBox(QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::ClickFocus);
-    return box;
-}
-}
-
 TForm5::TForm5(Database& db, Windows& windows, QWidget* parent) : InvoiceEntryForm(QStringLiteral("-"), 8, db, windows, parent)
 {
     IBQuery2 = new DataSet(db, this);
@@ -44,17 +34,15 @@ TForm5::TForm5(Database& db, Windows& windows, QWidget* parent) : InvoiceEntryFo
     Pokapodpowie1 = PopupMenu1->addAction(QStringLiteral("Pokaż podpowieź"));
     Edit4 = new QLineEdit(this);
     Edit4->setAlignment(Qt::AlignRight);
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    Edit2 = displayBox(this);
+    DateTimePicker1 = Ui::datePicker(this);
+    Edit2 = Ui::displayBox(this);
     BitBtn1 = new QPushButton(QStringLiteral("..."), this);
     BitBtn1->setMaximumWidth(32);
     BitBtn1->setToolTip(QStringLiteral("Wybierz wystawcę faktury"));
     PaliwoEdit = new QLineEdit(QStringLiteral("0.00"), this);
     PaliwoEdit->setAlignment(Qt::AlignRight);
-    Edit6 = displayBox(this);
-    Edit5 = displayBox(this);
+    Edit6 = Ui::displayBox(this);
+    Edit5 = Ui::displayBox(this);
     DBGrid2 = new DataGrid(*IBQuery2, this);
     DBGrid2->setColumns({{QStringLiteral("Towar"), QString(), true, 220}});
     DBGrid2->horizontalHeader()->hide();

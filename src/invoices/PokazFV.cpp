@@ -20,9 +20,7 @@ TForm12::TForm12(Database& db, Windows& windows, QWidget* parent) : InvoiceListF
     frxReport1->setValueCallback({QStringLiteral("NrDel"), QStringLiteral("Imie_Nazwisko"), QStringLiteral("Auto"), QStringLiteral("NrRej"),
                                   QStringLiteral("Del"), QStringLiteral("Pracownik"), QStringLiteral("ile")},
                                  [this](const QString& name) { return frxReport1GetValue(name); });
-    Nr_Del_Edit = new QLineEdit(this);
-    Nr_Del_Edit->setReadOnly(true);
-    Nr_Del_Edit->setFocusPolicy(Qt::ClickFocus);
+    Nr_Del_Edit = Ui::displayBox(this);
     Nr_Del_Edit->setMaximumWidth(160);
     CBOpis = new QCheckBox(QStringLiteral("Opis"), GroupBox1);
     CBOpis->setChecked(true);

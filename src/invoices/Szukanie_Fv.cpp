@@ -36,25 +36,12 @@ TSzukajFvForm::TSzukajFvForm(Database& db, Windows& windows, QWidget* parent)
     wybierzBitBtn->setMaximumWidth(32);
     wybierzBitBtn->setToolTip(QStringLiteral("Wybierz firmę"));
     DataCheck = new QCheckBox(this);
-    DataOd = new QDateEdit(this);
-    DataDo = new QDateEdit(this);
-    for (QDateEdit* d : {DataOd, DataDo}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setEnabled(false);
-    }
+    DataOd = Ui::datePicker(this, false);
+    DataDo = Ui::datePicker(this, false);
     NrDel_Edit = new QLineEdit(this);
     Miasto_Edit = new QLineEdit(this);
-    CheckGroup = new QGroupBox(QStringLiteral("Status"), this);
-    Status = new QButtonGroup(this);
-    auto* statusLayout = new QVBoxLayout(CheckGroup);
-    const QStringList states = {QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")};
-    for (int i = 0; i < states.size(); ++i) {
-        auto* b = new QRadioButton(states[i], CheckGroup);
-        Status->addButton(b, i);
-        statusLayout->addWidget(b);
-    }
-    Status->button(2)->setChecked(true);
+    CheckGroup = Ui::radioGroup(QStringLiteral("Status"),
+                                {QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")}, Status, this);
     DBGSzukaj = new DataGrid(*IBQuery1, this);
     DBGSzukaj->setColumns({{QStringLiteral("Nr_Fv"), QString(), true, 120},
                            {QStringLiteral("DEL"), QStringLiteral("Delegacja"), true, 100},
@@ -64,7 +51,6 @@ TSzukajFvForm::TSzukajFvForm(Database& db, Windows& windows, QWidget* parent)
                            {QStringLiteral("Wystawil"), QString(), false, 30},
                            {QStringLiteral("ID_D"), QString(), false, 30},
                            {QStringLiteral("Roz"), QString(), false, 30}});
-    DBGSzukaj->setContextMenuPolicy(Qt::CustomContextMenu);
     PopSzczegol = new QMenu(this);
     Delegacja1 = PopSzczegol->addAction(QStringLiteral("Delegacja"));
     Firma1 = PopSzczegol->addAction(QStringLiteral("Firma"));
@@ -123,11 +109,7 @@ TSzukajFvForm::TSzukajFvForm(Database& db, Windows& windows, QWidget* parent)
     connect(Delegacja1, &QAction::triggered, this, guarded([this] { Delegacja1Click(); }));
     connect(Firma1, &QAction::triggered, this, guarded([this] { Firma1Click(); }));
     connect(DBGSzukaj, &DataGrid::cellDoubleClicked, this, guarded([this] { Delegacja1Click(); }));
-    connect(DBGSzukaj, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex at = DBGSzukaj->indexAt(pos);
-        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
-        PopSzczegol->popup(DBGSzukaj->viewport()->mapToGlobal(pos));
-    });
+    DBGSzukaj->setPopupMenu(PopSzczegol);
 }
 
 void TSzukajFvForm::FormShow()

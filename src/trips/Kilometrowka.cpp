@@ -39,14 +39,6 @@ protected:
     }
 };
 
-QDateEdit* picker(QWidget* parent, bool enabled)
-{
-    auto* d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setEnabled(enabled);
-    return d;
-}
 }
 
 TKilom_Form::TKilom_Form(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Kilometrówka"), parent), db(db)
@@ -71,7 +63,7 @@ TKilom_Form::TKilom_Form(Database& db, Windows&, QWidget* parent) : Form(QString
                          {QStringLiteral("Skad"), QString(), true, 150},
                          {QStringLiteral("Dokad"), QString(), true, 150},
                          {QStringLiteral("Kilometry"), QString(), true, 80}});
-    Data = picker(this, true);
+    Data = Ui::datePicker(this, true);
     ZEdit = new QLineEdit(this);
     ZEdit->setToolTip(QStringLiteral("Enter podpowiada miejscowość"));
     DoEdit = new QLineEdit(this);
@@ -94,16 +86,16 @@ TKilom_Form::TKilom_Form(Database& db, Windows&, QWidget* parent) : Form(QString
     for (QCheckBox* c : {NrWpisu, Podsum, Cel}) paramsLayout->addWidget(c);
     auto* monthly = new QWidget;
     DateCheck = new QCheckBox(QStringLiteral("Wybierz zakres dat"), monthly);
-    Data_Od = picker(monthly, false);
-    Data_Do = picker(monthly, false);
+    Data_Od = Ui::datePicker(monthly, false);
+    Data_Do = Ui::datePicker(monthly, false);
     auto* monthlyLayout = new QFormLayout(monthly);
     monthlyLayout->addRow(DateCheck);
     monthlyLayout->addRow(QStringLiteral("Od"), Data_Od);
     monthlyLayout->addRow(QStringLiteral("Do"), Data_Do);
     auto* fuel = new QWidget;
     DateCheckS = new QCheckBox(QStringLiteral("Wybierz zakres dat"), fuel);
-    Data_OdS = picker(fuel, false);
-    Data_DoS = picker(fuel, false);
+    Data_OdS = Ui::datePicker(fuel, false);
+    Data_DoS = Ui::datePicker(fuel, false);
     PrzeliczBtn = new QPushButton(QStringLiteral("Przelicz wg dat"), fuel);
     PrzeliczBtn->setEnabled(false);
     Nr_DelLabel = new QLabel(QStringLiteral("Nr_del"), fuel);

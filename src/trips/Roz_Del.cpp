@@ -23,19 +23,13 @@ TForm4::TForm4(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("R
     frxReport1->addDataSet(QStringLiteral("frxFaktury"), *IBQuery1);
 
     DBGrid1 = new DataGrid(*IBQuery1, this);
-    auto box = [this] {
-        auto* e = new QLineEdit(this);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::ClickFocus);
-        return e;
-    };
-    Edit2 = box();
-    Edit3 = box();
-    Data_P = box();
-    Data_R = box();
-    Edit4 = box();
+    Edit2 = Ui::displayBox(this);
+    Edit3 = Ui::displayBox(this);
+    Data_P = Ui::displayBox(this);
+    Data_R = Ui::displayBox(this);
+    Edit4 = Ui::displayBox(this);
     Edit4->setAlignment(Qt::AlignRight);
-    Edit1 = box();
+    Edit1 = Ui::displayBox(this);
     BitBtn4 = new QPushButton(QStringLiteral("Przekaż"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Rozlicz"), this);
     BitBtn3 = new QPushButton(QStringLiteral("Dukuj"), this);

@@ -31,25 +31,12 @@ TSzukaj_DEL::TSzukaj_DEL(Database& db, Windows& windows, QWidget* parent)
     NumerEdit = new QLineEdit(this);
     ZaliczkaEdit = new QLineEdit(this);
     DataCheck = new QCheckBox(this);
-    DataOd = new QDateEdit(this);
-    DataDo = new QDateEdit(this);
-    for (QDateEdit* d : {DataOd, DataDo}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setEnabled(false);
-    }
+    DataOd = Ui::datePicker(this, false);
+    DataDo = Ui::datePicker(this, false);
     MiastoEdit = new QLineEdit(this);
     MiastoEdit->setToolTip(QStringLiteral("Enter podpowiada miejscowość"));
-    CheckGroup = new QGroupBox(QStringLiteral("Status"), this);
-    Status = new QButtonGroup(this);
-    auto* statusLayout = new QVBoxLayout(CheckGroup);
-    const QStringList states = {QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")};
-    for (int i = 0; i < states.size(); ++i) {
-        auto* b = new QRadioButton(states[i], CheckGroup);
-        Status->addButton(b, i);
-        statusLayout->addWidget(b);
-    }
-    Status->button(2)->setChecked(true);
+    CheckGroup = Ui::radioGroup(QStringLiteral("Status"),
+                                {QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")}, Status, this);
     CzasEdit = new QLineEdit(this);
     DietyEdit = new QLineEdit(this);
     HotelEdit = new QLineEdit(this);
@@ -76,14 +63,11 @@ TSzukaj_DEL::TSzukaj_DEL(Database& db, Windows& windows, QWidget* parent)
                           {QStringLiteral("Roz"), QString(), false, 30},
                           {QStringLiteral("ID_H"), QString(), false, 30},
                           {QStringLiteral("Hotel"), QString(), false, 30}});
-    DBGWynik->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupSzczegol = new QMenu(this);
     Szczeg1 = PopupSzczegol->addAction(QStringLiteral("Wybierz"));
     Faktury1 = PopupSzczegol->addAction(QStringLiteral("Faktury"));
     Hotel1 = PopupSzczegol->addAction(QStringLiteral("Hotel"));
-    Imie_Nazwisko_Edit = new QLineEdit(this);
-    Imie_Nazwisko_Edit->setReadOnly(true);
-    Imie_Nazwisko_Edit->setFocusPolicy(Qt::ClickFocus);
+    Imie_Nazwisko_Edit = Ui::displayBox(this);
     Search_Edit = new QPushButton(QStringLiteral("Szukaj"), this);
     Search_Edit->setDefault(true);
     WyczyscBitBtn = new QPushButton(QStringLiteral("Wyczysc"), this);
@@ -139,11 +123,7 @@ TSzukaj_DEL::TSzukaj_DEL(Database& db, Windows& windows, QWidget* parent)
     connect(Faktury1, &QAction::triggered, this, guarded([this] { Faktury1Click(); }));
     connect(Hotel1, &QAction::triggered, this, guarded([this] { Hotel1Click(); }));
     connect(DBGWynik, &DataGrid::cellDoubleClicked, this, guarded([this] { Szczeg1Click(); }));
-    connect(DBGWynik, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex at = DBGWynik->indexAt(pos);
-        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
-        PopupSzczegol->popup(DBGWynik->viewport()->mapToGlobal(pos));
-    });
+    DBGWynik->setPopupMenu(PopupSzczegol);
 }
 
 void TSzukaj_DEL::FormShow()

@@ -21,16 +21,6 @@
 #include <cmath>
 
 namespace {
-QLineEdit* readOnlyBox(QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::ClickFocus);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
-    box->setPalette(p);
-    return box;
-}
 
 QPushButton* chooserButton(QWidget* parent)
 {
@@ -47,16 +37,12 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     IBTable1 = new DataSet(db, this);
     Edit1 = new QLineEdit(this);
     Edit7 = new QLineEdit(this);
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker2 = new QDateEdit(this);
-    for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    Edit3 = readOnlyBox(this);
-    Edit4 = readOnlyBox(this);
-    Edit5 = readOnlyBox(this);
-    Edit2 = readOnlyBox(this);
+    DateTimePicker1 = Ui::datePicker(this);
+    DateTimePicker2 = Ui::datePicker(this);
+    Edit3 = Ui::displayBox(this);
+    Edit4 = Ui::displayBox(this);
+    Edit5 = Ui::displayBox(this);
+    Edit2 = Ui::displayBox(this);
     BitBtn4 = chooserButton(this);
     BitBtn4->setToolTip(QStringLiteral("Wybierz hotel"));
     BitBtn1 = chooserButton(this);

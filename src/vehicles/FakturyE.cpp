@@ -68,7 +68,6 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
                          {QStringLiteral("Przebieg"), QString(), true, 70},
                          {QStringLiteral("Towar"), QString(), false, 30},
                          {QStringLiteral("Roz"), QString(), false, 30}});
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PozycjePop = new QMenu(this);
     DodajPozycj1 = PozycjePop->addAction(QStringLiteral("Pozycje"));
     Szczegoly1 = PozycjePop->addAction(QStringLiteral("Szczegoly"));
@@ -119,11 +118,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
         CostInvoices::showItems(this->windows, IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger(), true);
     }));
     connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { DodajPozycj1Click(); }));
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex at = DBGrid1->indexAt(pos);
-        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
-        PozycjePop->popup(DBGrid1->viewport()->mapToGlobal(pos));
-    });
+    DBGrid1->setPopupMenu(PozycjePop);
 }
 
 QString TFakturyE_Form::companyId() const { return windows.Firmy->SelectedCompanyId; }

@@ -44,7 +44,6 @@ TForm11::TForm11(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral(
                          {QStringLiteral("Rok"), QString(), true, 55},
                          {QStringLiteral("Nr_rej"), QString(), true, 95},
                          {QStringLiteral("Status"), QString(), true, 90}});
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QMenu(this);
     Edytuj1 = PopupMenu1->addAction(QStringLiteral("Edytuj"));
     Nie1 = PopupMenu1->addAction(QStringLiteral("Dezaktywuj/Aktywuj"));
@@ -67,11 +66,7 @@ TForm11::TForm11(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral(
 
     connect(Edytuj1, &QAction::triggered, this, guarded([this] { Edytuj1Click(); }));
     connect(Nie1, &QAction::triggered, this, guarded([this] { Nie1Click(); }));
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex at = DBGrid1->indexAt(pos);
-        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
-        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
-    });
+    DBGrid1->setPopupMenu(PopupMenu1);
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this, guarded([this] { BitBtn4Click(); }));

@@ -58,7 +58,6 @@ TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* 
                          {QStringLiteral("Roz2"), QStringLiteral("Status"), true, 100},
                          {QStringLiteral("Samochod"), QString(), true, 90},
                          {QStringLiteral("Roz"), QString(), false, 30}});
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PozycjePop = new QMenu(this);
     Pozycje1 = PozycjePop->addAction(QStringLiteral("Pozycje"));
     Znajdz = new QPushButton(QStringLiteral("Znajdź"), this);
@@ -103,11 +102,7 @@ TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* 
     connect(Firmy_btn, &QPushButton::clicked, this, guarded([this] { Firmy_btnClick(); }));
     connect(Pozycje1, &QAction::triggered, this, guarded([this] { Pozycje1Click(); }));
     connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { Pozycje1Click(); }));
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex at = DBGrid1->indexAt(pos);
-        if (at.isValid()) IBQuery1->setCurrentRow(at.row());
-        PozycjePop->popup(DBGrid1->viewport()->mapToGlobal(pos));
-    });
+    DBGrid1->setPopupMenu(PozycjePop);
 }
 
 QString TFind_FV_Eksp_Form::listHead() const

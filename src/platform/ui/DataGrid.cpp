@@ -2,6 +2,7 @@
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include <QHeaderView>
+#include <QMenu>
 
 DataSetModel::DataSetModel(DataSet& data, QObject* parent) : QAbstractTableModel(parent), data_(data)
 {
@@ -141,4 +142,14 @@ void DataGrid::followDataSet(int row)
 Field DataGrid::cell(int column) const
 {
     return model_->cell(data_.currentRow(), column);
+}
+
+void DataGrid::setPopupMenu(QMenu* menu)
+{
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint& pos) {
+        const QModelIndex at = indexAt(pos);
+        if (at.isValid()) data_.setCurrentRow(at.row());
+        menu->popup(viewport()->mapToGlobal(pos));
+    });
 }

@@ -4,6 +4,8 @@
 #include <QTableView>
 #include <QVector>
 
+class QMenu;
+
 class DataSet;
 class Field;
 
@@ -49,6 +51,8 @@ public:
     void setColumns(const QVector<GridColumn>& columns);
     DataSetModel* dataModel() const { return model_; }
     DataSet& dataSet() const { return data_; }
+    // The grid's context menu; the row under the mouse becomes the current row before it opens.
+    void setPopupMenu(QMenu* menu);
     // A cell of the current row by its position in the column list (hidden columns included);
     // an empty or closed list reads as NULL (0 / empty text).
     Field cell(int column) const;

@@ -1,6 +1,11 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/Guard.h"
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* e)
 {
@@ -31,4 +36,40 @@ void Form::mousePressEvent(QMouseEvent* e)
 {
     QDialog::mousePressEvent(e);
     if (e->button() == Qt::LeftButton) guard([this] { FormClick(); });
+}
+
+namespace Ui {
+QLineEdit* displayBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    QPalette p = box->palette();  // drawn like a control that cannot be typed into
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    box->setPalette(p);
+    return box;
+}
+
+QDateEdit* datePicker(QWidget* parent, bool enabled)
+{
+    auto* d = new QDateEdit(parent);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setEnabled(enabled);
+    return d;
+}
+
+QGroupBox* radioGroup(const QString& caption, const QStringList& items, QButtonGroup*& group, QWidget* parent)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    group = new QButtonGroup(frame);
+    auto* layout = new QVBoxLayout(frame);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], frame);
+        group->addButton(b, i);
+        layout->addWidget(b);
+    }
+    if (!items.isEmpty()) group->button(int(items.size()) - 1)->setChecked(true);
+    return frame;
+}
 }

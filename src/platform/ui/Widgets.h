@@ -2,6 +2,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
+
+class QButtonGroup;
+class QDateEdit;
+class QGroupBox;
 
 // A label with a click event (the employee name of the main window counts clicks).
 class ClickableLabel : public QLabel {
@@ -37,3 +42,13 @@ protected:
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 };
+
+// Controls built the same way on every window.
+namespace Ui {
+// A box that shows a value: read-only and left out of the tab order.
+QLineEdit* displayBox(QWidget* parent);
+// A date picker with a calendar, showing yyyy-MM-dd.
+QDateEdit* datePicker(QWidget* parent, bool enabled = true);
+// A frame of radio buttons whose ids are the items' positions; the last item is selected.
+QGroupBox* radioGroup(const QString& caption, const QStringList& items, QButtonGroup*& group, QWidget* parent);
+}
