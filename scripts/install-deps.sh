@@ -6,7 +6,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-ibase
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
   libmstch-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
-  libgtest-dev poppler-utils python3-pyftpdlib
+  libgtest-dev poppler-utils python3-pyftpdlib fonts-dejavu-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
