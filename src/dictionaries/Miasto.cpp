@@ -1,6 +1,7 @@
 #include "dictionaries/Miasto.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include <QHBoxLayout>
@@ -45,6 +46,13 @@ void TForm13::open(const QString& pattern)
     IBQuery1->close();
     IBQuery1->open(QStringLiteral("Select \"Nazwa\",\"ID\" from \"JST\" Where (UPPER(\"Nazwa\") Like UPPER('") + Sql::quote(pattern)
                    + QStringLiteral("')) order by \"Nazwa\";"));
+}
+
+QString TForm13::firstStartingWith(Database& db, const QString& prefix)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"JST\" where UPPER(\"Nazwa\") like UPPER('") + Sql::quote(prefix) + QStringLiteral("%');"));
+    return st.asString();
 }
 
 void TForm13::FormShow()

@@ -28,6 +28,10 @@ public:
     void BitBtn2Click();
     void FormClose();
 
+    // The first city (in the database's order) whose name starts with `prefix`, any letter case;
+    // empty when none does.
+    static QString firstStartingWith(Database& db, const QString& prefix);
+
 protected:
     void done(int result) override;
 

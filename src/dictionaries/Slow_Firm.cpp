@@ -1,5 +1,6 @@
 #include "dictionaries/Slow_Firm.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
@@ -21,6 +22,13 @@ TFirmy::TFirmy(Database& db, Windows&, QWidget* parent)
                          {QStringLiteral("Nip"), QString(), true, 95},
                          {QStringLiteral("telefon"), QString(), true, 95}});
     buildLayout(nullptr);
+}
+
+QString TFirmy::nameOf(Database& db, const QString& companyId)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(companyId) + QStringLiteral("');"));
+    return st.asString();
 }
 
 QString TFirmy::listSql() const { return QStringLiteral("Select * from \"Firmy\" order by \"ID_F\";"); }

@@ -13,6 +13,8 @@ public:
     void FormShow() override;
     void Usu1Click() { deleteCurrent(); }
     qint64 EditedCompanyId() const { return EditedId; }
+    // The company's name as every caller reads it (empty when there is no such company).
+    static QString nameOf(Database& db, const QString& companyId);
 
 protected:
     QString tableName() const override { return QStringLiteral("Firmy"); }

@@ -41,6 +41,13 @@ THotel::THotel(Database& db, Windows&, QWidget* parent)
     buildLayout(remarks);
 }
 
+QString THotel::nameOf(Database& db, const QString& hotelId)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nazwa\" from \"Hotel\" Where (\"ID_H\"='") + Sql::quote(hotelId) + QStringLiteral("');"));
+    return st.asString();
+}
+
 QString THotel::listSql() const { return QStringLiteral("Select * from \"Hotel\" Order by \"ID_H\";"); }
 
 QString THotel::searchSql() const

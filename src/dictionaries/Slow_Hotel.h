@@ -20,6 +20,8 @@ public:
     void Usun1Click() { deleteCurrent(); }
     void Uwagi1Click();
     qint64 EditedHotelId() const { return EditedId; }
+    // The hotel's name as every caller reads it (empty when there is no such hotel).
+    static QString nameOf(Database& db, const QString& hotelId);
 
 protected:
     QString tableName() const override { return QStringLiteral("Hotel"); }

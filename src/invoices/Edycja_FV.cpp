@@ -114,7 +114,7 @@ void TForm6::BitBtn1Click()
     ModalHost::show(*windows.Firmy);
     const QString chosen = windows.Firmy->SelectedCompanyId;
     const qint64 issuer = Text::toInteger(chosen);  // no company chosen: the conversion error, nothing changes
-    Edit2->setText(companyName(chosen));
+    Edit2->setText(TFirmy::nameOf(db, chosen));
     IssuerId = issuer;
 }
 

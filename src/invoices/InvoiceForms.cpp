@@ -111,13 +111,6 @@ void InvoiceEntryForm::openList(const QString& fields)
     Edit7->setText(total.value().isNull() ? QString() : Text::money(total.asFloat()));
 }
 
-QString InvoiceEntryForm::companyName(const QString& companyId)
-{
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(companyId) + QStringLiteral("');"));
-    return st.asString();
-}
-
 void InvoiceEntryForm::Ustaw()
 {
     IBQuery1->first();

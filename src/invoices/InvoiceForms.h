@@ -80,7 +80,6 @@ protected:
     InvoiceEntryForm(const QString& caption, int productField, Database& db, Windows& windows, QWidget* parent);
     // The list of the trip's unsettled invoices with `fields`, and the total of all its invoices.
     void openList(const QString& fields);
-    QString companyName(const QString& companyId);
 
 private:
     int productField_;

@@ -107,7 +107,7 @@ void TForm5::FormShow()
     DateTimePicker1->setDate(QDate::currentDate());
     // Company 1 is the default issuer of every new invoice.
     windows.Firmy->SelectedCompanyId = QStringLiteral("1");
-    Edit2->setText(companyName(companyId()));
+    Edit2->setText(TFirmy::nameOf(db, companyId()));
     Edit1->setFocus();
 }
 
@@ -150,7 +150,7 @@ void TForm5::BitBtn2Click()
 void TForm5::BitBtn1Click()
 {
     ModalHost::show(*windows.Firmy);
-    Edit2->setText(companyName(companyId()));
+    Edit2->setText(TFirmy::nameOf(db, companyId()));
 }
 
 void TForm5::Pokapodpowie1Click()

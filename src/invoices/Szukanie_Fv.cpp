@@ -174,10 +174,7 @@ void TSzukajFvForm::wybierzBitBtnClick()
     companies.Wybierz_btn->setEnabled(true);
     ModalHost::show(companies);
     CompanyFilterId = Text::toInteger(companies.SelectedCompanyId);
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(companies.SelectedCompanyId)
-            + QStringLiteral("');"));
-    FirmaEdit->setText(st.asString());
+    FirmaEdit->setText(TFirmy::nameOf(db, companies.SelectedCompanyId));
 }
 
 void TSzukajFvForm::DataCheckClick()

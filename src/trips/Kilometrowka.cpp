@@ -1,4 +1,5 @@
 #include "trips/Kilometrowka.h"
+#include "dictionaries/Miasto.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -288,10 +289,8 @@ void TKilom_Form::DelBitBtnClick()
 
 void TKilom_Form::suggestPlace(QLineEdit* box)
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"JST\" where UPPER(\"Nazwa\") like UPPER('") + Sql::quote(box->text())
-            + QStringLiteral("%');"));
-    if (!st.value().isNull()) box->setText(st.asString());  // no such place: the typed text stays
+    const QString city = TForm13::firstStartingWith(db, box->text());
+    if (!city.isEmpty()) box->setText(city);  // no such place: the typed text stays
 }
 
 void TKilom_Form::suggestDistance(const QString& aggregate)

@@ -1,5 +1,6 @@
 #include "trips/Szukanie_del.h"
 #include "app/Windows.h"
+#include "dictionaries/Miasto.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "invoices/PokazFV.h"
 #include "platform/Text.h"
@@ -201,18 +202,13 @@ void TSzukaj_DEL::wybierzBitBtnClick()
     hotels.Wybierz_btn->setEnabled(true);
     ModalHost::show(hotels);
     HotelFilterId = Text::toInteger(hotels.SelectedHotelId);
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"Hotel\" Where (\"ID_H\"='") + Sql::quote(hotels.SelectedHotelId)
-            + QStringLiteral("');"));
-    HotelEdit->setText(st.asString());
+    HotelEdit->setText(THotel::nameOf(db, hotels.SelectedHotelId));
 }
 
 void TSzukaj_DEL::MiastoEditKeyPress()
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"JST\" where UPPER(\"Nazwa\") like UPPER('") + Sql::quote(MiastoEdit->text())
-            + QStringLiteral("%');"));
-    if (!st.value().isNull()) MiastoEdit->setText(st.asString());  // no such city: the typed text stays
+    const QString city = TForm13::firstStartingWith(db, MiastoEdit->text());
+    if (!city.isEmpty()) MiastoEdit->setText(city);  // no such city: the typed text stays
 }
 
 void TSzukaj_DEL::Szczeg1Click()

@@ -159,9 +159,7 @@ void TripForm::showHotelName()
         Edit5->clear();
         return;
     }
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"Hotel\" Where (\"ID_H\"='") + Sql::quote(hotelId()) + QStringLiteral("');"));
-    Edit5->setText(st.asString());
+    Edit5->setText(THotel::nameOf(db, hotelId()));
 }
 
 QString TripForm::advanceText() const

@@ -152,18 +152,14 @@ void TFakturyE_Form::FormShow()
     Imie_Nazwisko_Edit->setText(EmployeeName);
     DateTimePicker1->setDate(QDate::currentDate());
     windows.Firmy->SelectedCompanyId = QStringLiteral("1");  // company 1 is the default seller
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='1');"));
-    Edit2->setText(st.asString());
+    Edit2->setText(TFirmy::nameOf(db, QStringLiteral("1")));
     Edit1->setFocus();
 }
 
 void TFakturyE_Form::firma_btnClick()
 {
     ModalHost::show(*windows.Firmy);
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(companyId()) + QStringLiteral("');"));
-    Edit2->setText(st.asString());
+    Edit2->setText(TFirmy::nameOf(db, companyId()));
 }
 
 void TFakturyE_Form::PlatnoscCBChange()

@@ -188,9 +188,7 @@ void TFind_FV_Eksp_Form::Firmy_btnClick()
         Edit2->clear();
         return;
     }
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(sellerId_) + QStringLiteral("');"));
-    Edit2->setText(st.asString());
+    Edit2->setText(TFirmy::nameOf(db, sellerId_));
 }
 
 void TFind_FV_Eksp_Form::Clear_btnClick()
