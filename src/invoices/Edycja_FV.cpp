@@ -34,9 +34,7 @@ TForm6::TForm6(Database& db, Windows& windows, QWidget* parent)
     KwotaEdit->setAlignment(Qt::AlignRight);
     DateTimePicker1 = Ui::datePicker(this);
     Edit2 = Ui::displayBox(this);
-    BitBtn1 = new QPushButton(QStringLiteral("..."), this);
-    BitBtn1->setMaximumWidth(32);
-    BitBtn1->setToolTip(QStringLiteral("Zmień wystawcę faktury"));
+    BitBtn1 = Ui::smallButton(QStringLiteral("Zmień wystawcę faktury"), this);
     PaliwoEdit = new QLineEdit(QStringLiteral("0.00"), this);
     PaliwoEdit->setAlignment(Qt::AlignRight);
     Edit5 = Ui::displayBox(this);

@@ -28,9 +28,7 @@ InvoiceListForm::InvoiceListForm(const QString& caption, Database& db, Windows& 
                                   QStringLiteral("Del"), QStringLiteral("Pracownik")},
                                  [this](const QString& name) { return frxReport1GetValue(name); });
     DBGrid1 = new DataGrid(*IBQuery1, this);
-    BitBtn4 = new QPushButton(QStringLiteral("..."), this);
-    BitBtn4->setMaximumWidth(32);
-    BitBtn4->setToolTip(QStringLiteral("Ustawienia wydruku"));
+    BitBtn4 = Ui::smallButton(QStringLiteral("Ustawienia wydruku"), this);
     BitBtnPrint = new QPushButton(QStringLiteral("Drukuj"), this);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
     for (QPushButton* b : {BitBtn4, BitBtnPrint, BitBtn3}) b->setAutoDefault(false);

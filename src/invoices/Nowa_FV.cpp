@@ -36,9 +36,7 @@ TForm5::TForm5(Database& db, Windows& windows, QWidget* parent) : InvoiceEntryFo
     Edit4->setAlignment(Qt::AlignRight);
     DateTimePicker1 = Ui::datePicker(this);
     Edit2 = Ui::displayBox(this);
-    BitBtn1 = new QPushButton(QStringLiteral("..."), this);
-    BitBtn1->setMaximumWidth(32);
-    BitBtn1->setToolTip(QStringLiteral("Wybierz wystawcę faktury"));
+    BitBtn1 = Ui::smallButton(QStringLiteral("Wybierz wystawcę faktury"), this);
     PaliwoEdit = new QLineEdit(QStringLiteral("0.00"), this);
     PaliwoEdit->setAlignment(Qt::AlignRight);
     Edit6 = Ui::displayBox(this);

@@ -32,9 +32,7 @@ TSzukajFvForm::TSzukajFvForm(Database& db, Windows& windows, QWidget* parent)
     TowarEdit->setToolTip(QStringLiteral("Kliknij \"Enter\" aby wgrac podpowiedz"));
     FirmaEdit = new QLineEdit(this);
     FirmaEdit->setReadOnly(true);
-    wybierzBitBtn = new QPushButton(QStringLiteral("..."), this);
-    wybierzBitBtn->setMaximumWidth(32);
-    wybierzBitBtn->setToolTip(QStringLiteral("Wybierz firmę"));
+    wybierzBitBtn = Ui::smallButton(QStringLiteral("Wybierz firmę"), this);
     DataCheck = new QCheckBox(this);
     DataOd = Ui::datePicker(this, false);
     DataDo = Ui::datePicker(this, false);

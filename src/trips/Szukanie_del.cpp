@@ -42,9 +42,7 @@ TSzukaj_DEL::TSzukaj_DEL(Database& db, Windows& windows, QWidget* parent)
     DietyEdit = new QLineEdit(this);
     HotelEdit = new QLineEdit(this);
     HotelEdit->setReadOnly(true);
-    wybierzBitBtn = new QPushButton(QStringLiteral("..."), this);
-    wybierzBitBtn->setMaximumWidth(32);
-    wybierzBitBtn->setToolTip(QStringLiteral("Wybierz hotel"));
+    wybierzBitBtn = Ui::smallButton(QStringLiteral("Wybierz hotel"), this);
     CarEdit = new QLineEdit(this);
     DBGWynik = new DataGrid(*IBQuery1, this);
     using F = GridColumn::Format;

@@ -20,17 +20,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-QPushButton* chooserButton(QWidget* parent)
-{
-    auto* b = new QPushButton(QStringLiteral("..."), parent);
-    b->setAutoDefault(false);
-    b->setMaximumWidth(32);
-    return b;
-}
-}
-
 TripForm::TripForm(const QString& caption, const QString& saveCaption, Database& db, Windows& windows, QWidget* parent)
     : Form(caption, parent), db(db), windows(windows)
 {
@@ -43,10 +32,8 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     Edit4 = Ui::displayBox(this);
     Edit5 = Ui::displayBox(this);
     Edit2 = Ui::displayBox(this);
-    BitBtn4 = chooserButton(this);
-    BitBtn4->setToolTip(QStringLiteral("Wybierz hotel"));
-    BitBtn1 = chooserButton(this);
-    BitBtn1->setToolTip(QStringLiteral("Wybierz miejscowość"));
+    BitBtn4 = Ui::smallButton(QStringLiteral("Wybierz hotel"), this);
+    BitBtn1 = Ui::smallButton(QStringLiteral("Wybierz miejscowość"), this);
     DBGrid1 = new DataGrid(*IBTable1, this);
     DBGrid1->horizontalHeader()->hide();
     DBGrid1->setColumns({{QStringLiteral("Marka"), QString(), true, 140},

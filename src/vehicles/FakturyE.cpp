@@ -41,9 +41,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     ZaliczkaE->setAlignment(Qt::AlignRight);
     Edit2 = new QLineEdit(this);
     Edit2->setEnabled(false);
-    firma_btn = new QPushButton(QStringLiteral("..."), this);
-    firma_btn->setMaximumWidth(32);
-    firma_btn->setToolTip(QStringLiteral("Wybierz sprzedawcę"));
+    firma_btn = Ui::smallButton(QStringLiteral("Wybierz sprzedawcę"), this);
     CBSamochod = new QCheckBox(QStringLiteral("Koszty Samochodu"), this);
     CBSamochod->setChecked(true);
     DBGSamochod = new DataGrid(*IBTSamochod, this);

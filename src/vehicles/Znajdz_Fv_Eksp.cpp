@@ -42,9 +42,7 @@ TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* 
     ZaliczkaE->hide();
     Edit2 = new QLineEdit(this);
     Edit2->setEnabled(false);
-    Firmy_btn = new QPushButton(QStringLiteral("..."), this);
-    Firmy_btn->setMaximumWidth(32);
-    Firmy_btn->setToolTip(QStringLiteral("Wybierz sprzedawcę"));
+    Firmy_btn = Ui::smallButton(QStringLiteral("Wybierz sprzedawcę"), this);
     RozCB = new QComboBox(this);
     RozCB->addItems({QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")});
     RozCB->setCurrentIndex(2);

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -48,6 +49,15 @@ QLineEdit* displayBox(QWidget* parent)
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     box->setPalette(p);
     return box;
+}
+
+QPushButton* smallButton(const QString& toolTip, QWidget* parent)
+{
+    auto* b = new QPushButton(QStringLiteral("..."), parent);
+    b->setAutoDefault(false);
+    b->setMaximumWidth(32);
+    b->setToolTip(toolTip);
+    return b;
 }
 
 QDateEdit* datePicker(QWidget* parent, bool enabled)

@@ -7,6 +7,7 @@
 class QButtonGroup;
 class QDateEdit;
 class QGroupBox;
+class QPushButton;
 
 // A label with a click event (the employee name of the main window counts clicks).
 class ClickableLabel : public QLabel {
@@ -47,6 +48,8 @@ protected:
 namespace Ui {
 // A box that shows a value: read-only and left out of the tab order.
 QLineEdit* displayBox(QWidget* parent);
+// A small "..." button beside a box, opening a chooser or settings; it never takes Enter.
+QPushButton* smallButton(const QString& toolTip, QWidget* parent);
 // A date picker with a calendar, showing yyyy-MM-dd.
 QDateEdit* datePicker(QWidget* parent, bool enabled = true);
 // A frame of radio buttons whose ids are the items' positions; the last item is selected.
