@@ -63,7 +63,6 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     add(QStringLiteral("ODS"), QKeySequence(), [this] { exportAs(F::Ods); });
     bar->addSeparator();
     add(QStringLiteral("Zamknij"), QKeySequence(), [this] { accept(); });
-    connect(view_, &QPrintPreviewWidget::previewChanged, this, [this] { updatePageLabel(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
