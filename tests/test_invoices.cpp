@@ -68,7 +68,7 @@ TEST_F(Invoices, ShowListsTheUnsettledInvoicesAndTotalsAllOfTheTrip)
     EXPECT_EQ(form->Edit4->text(), QStringLiteral("0.00"));
     EXPECT_EQ(form->Edit6->text(), QStringLiteral("D/5"));
     EXPECT_EQ(form->Edit2->text(), QStringLiteral("Firma nieokreślona"));
-    EXPECT_EQ(windows->Firmy->SelectedCompanyId, QStringLiteral("1"));
+    EXPECT_EQ(form->CompanyId, QStringLiteral("1"));
 }
 
 TEST_F(Invoices, DodajStoresExactAmountsAndRefusesADuplicateNumberPerCompany)
@@ -89,7 +89,7 @@ TEST_F(Invoices, DodajStoresExactAmountsAndRefusesADuplicateNumberPerCompany)
     add(QStringLiteral("FV/1"), QStringLiteral("5"));  // same number, same company
     EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Taki numer faktury już istnieje! Popraw")});
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("FV/1"));  // everything typed stays
-    windows->Firmy->SelectedCompanyId = QStringLiteral("2");
+    form->CompanyId = QStringLiteral("2");
     add(QStringLiteral("FV/1"), QStringLiteral("12.5"), QStringLiteral("40.125"));  // another company: accepted
     EXPECT_EQ(listed(), (QStringList{"FV/1", "FV/1"}));
     EXPECT_EQ(t.scalar(QStringLiteral("Select cast(\"Paliwo\" as numeric(18,2)) from \"Faktury\" where \"ID_F\"=4")).toDouble(), 40.13);
@@ -108,7 +108,7 @@ TEST_F(Invoices, AnAmountThatIsNoNumberIsRefusedAndTheListStays)
 
 TEST_F(Invoices, GoodsHintsComeFromTheCompanysEarlierInvoices)
 {
-    windows->Firmy->SelectedCompanyId = QStringLiteral("2");
+    form->CompanyId = QStringLiteral("2");
     form->Pokapodpowie1Click();
     EXPECT_FALSE(form->DBGrid2->isHidden());
     ASSERT_EQ(form->IBQuery2->recordCount(), 1);
@@ -276,13 +276,13 @@ TEST_F(OtherInvoiceScreens, EditingChangesTheClickedInvoiceOnly)
     EXPECT_EQ(edit.IBQuery1->currentRow(), 0);  // the saved invoice stays selected
     EXPECT_EQ(edit.IssuerId, 2);
 
-    windows->Firmy->SelectedCompanyId = QString();
-    ScriptedModal emptyChooser([](QDialog&) { return 0; });
-    windows->Firmy->Wybierz_btn->setEnabled(false);  // the chooser leaves its value alone
+    // The chooser opens on the invoice's issuer: closing it at once changes nothing.
+    windows->Firmy->SelectedCompanyId = QStringLiteral("1");
+    ScriptedModal closeAtOnce([](QDialog&) { return 0; });
     edit.BitBtn1->click();
-    windows->Firmy->Wybierz_btn->setEnabled(true);
-    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("'' is not a valid integer value")});
-    messages.boxes.clear();
+    EXPECT_EQ(edit.IssuerId, 2);
+    EXPECT_EQ(edit.Edit2->text(), TFirmy::nameOf(t.db(), QStringLiteral("2")));
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
 }
 
 TEST_F(OtherInvoiceScreens, DeletingTakesTheAllocationAlong)

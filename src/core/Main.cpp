@@ -1,4 +1,5 @@
 #include "core/Main.h"
+#include "invoices/InvoiceQueries.h"
 #include "app/Windows.h"
 #include "core/ChangeDataBase.h"
 #include "dictionaries/Miasto.h"
@@ -577,6 +578,7 @@ void TForm1::UsuDelegacj1Click()
         } else {
             Statement st(db);
             db.action([&] {
+                InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_D\"='") + Sql::quote(id) + QLatin1Char('\''));
                 st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"='") + Sql::quote(id) + QStringLiteral("';"));
                 st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_D\"='") + Sql::quote(id) + QStringLiteral("';"));
             });

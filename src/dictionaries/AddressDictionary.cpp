@@ -142,9 +142,28 @@ void AddressDictionary::Edytuj1Click()
 
 void AddressDictionary::Edytuj_BtnClick()
 {
-    db.action([&] { Statement(db).exec(updateSql(EditedId)); });
-    Edytuj_Btn->setEnabled(false);
+    // The boxes hold the row chosen with "Edytuj": that row is written, wherever the list moved since.
+    if (EditedId == 0) {
+        Messages::info(QStringLiteral("Wybierz wpis do zmiany (menu podręczne listy, „Edytuj”)."));
+        return;
+    }
+    const int written = db.action([&] {
+        Statement st(db);
+        st.exec(updateSql(EditedId));
+        return st.rowsAffected();
+    });
     const QString key = QString::number(EditedId);
+    if (written == 0) {
+        // Deleted meanwhile: the typed values stay in the boxes and can be added as a new entry.
+        Messages::info(QStringLiteral("Zmienianego wpisu nie ma już w bazie (został usunięty). Wpisane dane pozostały w polach: "
+                                      "można je dodać jako nowy wpis."));
+        Edytuj_Btn->setEnabled(false);
+        EditedId = 0;
+        Pokaz();
+        return;
+    }
+    Edytuj_Btn->setEnabled(false);
+    EditedId = 0;
     Pokaz();
     IBQuery1->locate(keyField(), key);
     clearBoxes();
@@ -156,21 +175,28 @@ void AddressDictionary::deleteCurrent()
         Messages::info(QStringLiteral("Lista jest pusta: nie ma czego usunąć."));
         return;
     }
-    EditedId = IBQuery1->fieldByName(keyField()).asInteger();
-    if (EditedId == 1) {
+    // The row on screen is deleted; the row being edited (EditedId) stays the one "Modyfikuj" writes.
+    const qint64 key = IBQuery1->fieldByName(keyField()).asInteger();
+    if (key == 1) {
         Messages::info(defaultRowText());
         return;
     }
-    const QString used = usedBy(EditedId);
+    const QString used = usedBy(key);
     if (!used.isEmpty()) {
         Messages::info(used);
         return;
     }
     if (!Messages::ask(deleteQuestion(), QStringLiteral("Potwierdzenie"))) return;
-    db.action([&] { Statement(db).exec(deleteSql(EditedId)); });
+    db.action([&] { Statement(db).exec(deleteSql(key)); });
     const int row = IBQuery1->currentRow();
     Pokaz();
     IBQuery1->setCurrentRow(row);
+}
+
+void AddressDictionary::resetEditing()
+{
+    EditedId = 0;
+    Edytuj_Btn->setEnabled(false);
 }
 
 void AddressDictionary::Wybierz_btnClick() { accept(); }  // closing hands back the current row

@@ -67,6 +67,8 @@ protected:
     virtual void FormClose();
     // Deletes the current row unless something still uses it; asks first.
     void deleteCurrent();
+    // Forgets the row an earlier opening was editing.
+    void resetEditing();
     QString currentKeyText() const;
     // The text of a box ready for a statement.
     static QString v(const QLineEdit* box);

@@ -55,9 +55,18 @@ QString TForm13::firstStartingWith(Database& db, const QString& prefix)
     return st.asString();
 }
 
+std::optional<QString> TForm13::choose(const QString& current)
+{
+    SelectedCityName = current;
+    ModalHost::show(*this);
+    if (SelectedCityName.isEmpty()) return std::nullopt;
+    return SelectedCityName;
+}
+
 void TForm13::FormShow()
 {
     open(QStringLiteral("%"));
+    if (!SelectedCityName.isEmpty()) IBQuery1->locate(QStringLiteral("Nazwa"), SelectedCityName);
     MiastoEdit->setFocus();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "platform/ui/Widgets.h"
 
 class ClickableLineEdit;
@@ -23,6 +24,9 @@ public:
     DataSet* IBQuery1;
 
     void FormShow() override;
+    // Opens on `current`; returns the city on screen when the window closes (closing without moving
+    // hands back `current`), nothing when the list is empty.
+    std::optional<QString> choose(const QString& current);
     void BitBtn1Click();
     void MiastoEditClick();
     void BitBtn2Click();

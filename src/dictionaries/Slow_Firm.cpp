@@ -87,9 +87,20 @@ QString TFirmy::defaultRowText() const
     return QStringLiteral("Firma nr 1 jest domyślnym wystawcą nowych faktur i nie może zostać usunięta.");
 }
 
+std::optional<QString> TFirmy::choose(const QString& current)
+{
+    SelectedCompanyId = current;
+    Wybierz_btn->setEnabled(true);
+    ModalHost::show(*this);
+    if (SelectedCompanyId.isEmpty()) return std::nullopt;
+    return SelectedCompanyId;
+}
+
 void TFirmy::FormShow()
 {
+    resetEditing();
     Pokaz();
+    if (!SelectedCompanyId.isEmpty()) IBQuery1->locate(keyField(), SelectedCompanyId);
     clearBoxes();
     Nazwa_E->setFocus();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "dictionaries/AddressDictionary.h"
 
 // "Slownik Firm": the companies that issue invoices; the chooser of an invoice's issuer.
@@ -11,6 +12,9 @@ public:
     QAction* Usu1;               // "Usuń"
 
     void FormShow() override;
+    // Opens as the chooser of an issuer, on `current`; returns the company on screen when the window
+    // closes (closing without moving hands back `current`), nothing when the list is empty.
+    std::optional<QString> choose(const QString& current);
     void Usu1Click() { deleteCurrent(); }
     qint64 EditedCompanyId() const { return EditedId; }
     // The company's name as every caller reads it (empty when there is no such company).

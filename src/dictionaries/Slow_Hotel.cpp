@@ -118,8 +118,26 @@ QString THotel::defaultRowText() const
 
 void THotel::Uwagi1Click() { Messages::info(Text::unpadded(IBQuery1->fieldByName(QStringLiteral("Uwagi")).asString())); }
 
+std::optional<QString> THotel::choose(const QString& current)
+{
+    SelectedHotelId = current;
+    SingleHotelMode = 0;
+    Wybierz_btn->setEnabled(true);
+    ModalHost::show(*this);
+    if (SelectedHotelId.isEmpty()) return std::nullopt;
+    return SelectedHotelId;
+}
+
+void THotel::showOne(const QString& hotelId)
+{
+    SelectedHotelId = hotelId;
+    SingleHotelMode = 1;
+    ModalHost::show(*this);
+}
+
 void THotel::FormShow()
 {
+    resetEditing();
     const bool single = SingleHotelMode == 1;
     if (single) {
         IBQuery1->close();
@@ -127,7 +145,10 @@ void THotel::FormShow()
                        + QStringLiteral("' Order by \"ID_H\";"));
     }
     for (QPushButton* b : {Szukaj_btn, Edytuj_Btn, Dodaj_btn, Wybierz_btn}) b->setVisible(!single);
-    if (!single) Pokaz();
+    if (!single) {
+        Pokaz();
+        if (!SelectedHotelId.isEmpty()) IBQuery1->locate(keyField(), SelectedHotelId);
+    }
     clearBoxes();
     Nazwa_E->setFocus();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "dictionaries/AddressDictionary.h"
 
 class QPlainTextEdit;
@@ -17,6 +18,11 @@ public:
     QAction* Uwagi1;            // "Uwagi"
 
     void FormShow() override;
+    // Opens as the hotel chooser on `current`; returns the hotel on screen when the window closes
+    // (closing without moving hands back `current`), nothing when the list is empty.
+    std::optional<QString> choose(const QString& current);
+    // Shows the one hotel, read-only.
+    void showOne(const QString& hotelId);
     void Usun1Click() { deleteCurrent(); }
     void Uwagi1Click();
     qint64 EditedHotelId() const { return EditedId; }

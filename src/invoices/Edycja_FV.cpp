@@ -1,5 +1,6 @@
 #include "invoices/Edycja_FV.h"
 #include "app/Windows.h"
+#include "invoices/InvoiceQueries.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -29,7 +30,7 @@ TForm6::TForm6(Database& db, Windows& windows, QWidget* parent)
     frxReport1->addDataSet(QStringLiteral("frxDBProduktEF"), *IBQuery3);
     Edit1 = new QLineEdit(this);
     Edit3 = new QLineEdit(this);
-    Edit3->setMaxLength(20);
+    Ui::limitTyping(Edit3, 20);
     KwotaEdit = new QLineEdit(this);
     KwotaEdit->setAlignment(Qt::AlignRight);
     DateTimePicker1 = Ui::datePicker(this);
@@ -79,8 +80,7 @@ TForm6::TForm6(Database& db, Windows& windows, QWidget* parent)
 void TForm6::Pokaz()
 {
     openList(QStringLiteral("\"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\",cast(\"Paliwo\" as "
-                            "numeric(18,2)) as Paliwo, \"Wystawil\", CASE WHEN \"ID_DZIAL\"=0 THEN 'Administracja' WHEN "
-                            "\"ID_DZIAL\"=1 THEN 'KORA' WHEN \"ID_DZIAL\"=2 THEN 'TEMAR' END as DZIAL,\"ID_PROD\",\"ID_DZIAL\","
+                            "numeric(18,2)) as Paliwo, \"Wystawil\", ") + InvoiceQueries::departmentName() + QStringLiteral(",\"ID_PROD\",\"ID_DZIAL\","
                             "\"Firmy\".\"ID_F\""));
 }
 
@@ -109,11 +109,10 @@ void TForm6::DBGrid1CellClick()
 
 void TForm6::BitBtn1Click()
 {
-    ModalHost::show(*windows.Firmy);
-    const QString chosen = windows.Firmy->SelectedCompanyId;
-    const qint64 issuer = Text::toInteger(chosen);  // no company chosen: the conversion error, nothing changes
-    Edit2->setText(TFirmy::nameOf(db, chosen));
-    IssuerId = issuer;
+    const auto chosen = windows.Firmy->choose(QString::number(IssuerId));
+    if (!chosen) return;  // nothing to choose from: the issuer stays
+    IssuerId = Text::toInteger(*chosen);
+    Edit2->setText(TFirmy::nameOf(db, *chosen));
 }
 
 void TForm6::BitBtn2Click()

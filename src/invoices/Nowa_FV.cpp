@@ -1,5 +1,6 @@
 #include "invoices/Nowa_FV.h"
 #include "app/Windows.h"
+#include "invoices/InvoiceQueries.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -87,13 +88,11 @@ TForm5::TForm5(Database& db, Windows& windows, QWidget* parent) : InvoiceEntryFo
     connect(BitBtnPrint, &QPushButton::clicked, this, guarded([this] { BitBtnPrintClick(); }));
 }
 
-QString TForm5::companyId() const { return windows.Firmy->SelectedCompanyId; }
 
 void TForm5::Pokaz()
 {
     openList(QStringLiteral("\"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\",cast(\"Paliwo\" as "
-                            "numeric(18,2)) as Paliwo, CASE WHEN \"ID_DZIAL\"=0 THEN 'Administracja' WHEN \"ID_DZIAL\"=1 THEN "
-                            "'KORA' WHEN \"ID_DZIAL\"=2 THEN 'TEMAR' END as DZIAL,\"ID_PROD\",\"ID_DZIAL\""));
+                            "numeric(18,2)) as Paliwo, ") + InvoiceQueries::departmentName() + QStringLiteral(",\"ID_PROD\",\"ID_DZIAL\""));
 }
 
 void TForm5::FormShow()
@@ -104,8 +103,8 @@ void TForm5::FormShow()
     Edit5->setText(EmployeeName);
     DateTimePicker1->setDate(QDate::currentDate());
     // Company 1 is the default issuer of every new invoice.
-    windows.Firmy->SelectedCompanyId = QStringLiteral("1");
-    Edit2->setText(TFirmy::nameOf(db, companyId()));
+    CompanyId = QStringLiteral("1");
+    Edit2->setText(TFirmy::nameOf(db, CompanyId));
     Edit1->setFocus();
 }
 
@@ -114,7 +113,7 @@ void TForm5::BitBtn2Click()
     // Amounts are exact to the cent; a text that is no number is refused with the conversion error.
     const QString amount = Text::money(Text::toFloat(Edit4->text()));
     const QString fuel = PaliwoEdit->text().trimmed().isEmpty() ? QStringLiteral("0.00") : Text::money(Text::toFloat(PaliwoEdit->text()));
-    const QString company = companyId();
+    const QString company = CompanyId;
     bool added = false;
     db.action([&] {
         Statement st(db);
@@ -147,15 +146,15 @@ void TForm5::BitBtn2Click()
 
 void TForm5::BitBtn1Click()
 {
-    ModalHost::show(*windows.Firmy);
-    Edit2->setText(TFirmy::nameOf(db, companyId()));
+    if (const auto company = windows.Firmy->choose(CompanyId)) CompanyId = *company;
+    Edit2->setText(TFirmy::nameOf(db, CompanyId));
 }
 
 void TForm5::Pokapodpowie1Click()
 {
     DBGrid2->show();
     IBQuery2->close();
-    IBQuery2->open(QStringLiteral("Select \"Towar\" From \"Faktury\" where (\"Wystawil\" = '") + Sql::quote(companyId())
+    IBQuery2->open(QStringLiteral("Select \"Towar\" From \"Faktury\" where (\"Wystawil\" = '") + Sql::quote(CompanyId)
                    + QStringLiteral("') Group by \"Towar\""));
     DBGrid2->setFocus();
 }

@@ -8,6 +8,7 @@ class QDateEdit;
 class TForm5 : public InvoiceEntryForm {
     Q_OBJECT
 public:
+    QString CompanyId;  // the issuer of the next invoice (ID_F as text)
     TForm5(Database& db, Windows& windows, QWidget* parent = nullptr);
 
     QLineEdit* Edit1;            // "Numer Faktury"
@@ -34,5 +35,4 @@ public:
     void BitBtnPrintClick() { printWithAllocation(8, QStringLiteral("frm/6NF.fr3")); }
 
 private:
-    QString companyId() const;
 };

@@ -1,4 +1,5 @@
 #include "invoices/PokazFV.h"
+#include "invoices/InvoiceQueries.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
@@ -43,8 +44,7 @@ void TForm12::Pokaz()
 {
     IBQuery1->close();
     IBQuery1->open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\",cast(\"Paliwo\" as "
-                                  "numeric(18,2)) as Paliwo, CASE WHEN \"ID_DZIAL\"=0 THEN 'Administracja' WHEN \"ID_DZIAL\"=1 THEN "
-                                  "'KORA' WHEN \"ID_DZIAL\"=2 THEN 'TEMAR' END as DZIAL,coalesce(\"ID_PROD\",0),\"ID_DZIAL\" from "
+                                  "numeric(18,2)) as Paliwo, ") + InvoiceQueries::departmentName() + QStringLiteral(",coalesce(\"ID_PROD\",0),\"ID_DZIAL\" from "
                                   "\"Faktury\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"Faktury\".\"Wystawil\" and \"ID_D\"='")
                    + trip() + QStringLiteral("' and \"ID_P\"='") + employee() + QStringLiteral("')  Order by \"Faktury\".\"ID_F\";"));
 }

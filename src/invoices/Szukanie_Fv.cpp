@@ -168,11 +168,10 @@ void TSzukajFvForm::TowarEditKeyPress()
 
 void TSzukajFvForm::wybierzBitBtnClick()
 {
-    TFirmy& companies = *windows.Firmy;
-    companies.Wybierz_btn->setEnabled(true);
-    ModalHost::show(companies);
-    CompanyFilterId = Text::toInteger(companies.SelectedCompanyId);
-    FirmaEdit->setText(TFirmy::nameOf(db, companies.SelectedCompanyId));
+    const auto chosen = windows.Firmy->choose(CompanyFilterId > 0 ? QString::number(CompanyFilterId) : QString());
+    if (!chosen) return;
+    CompanyFilterId = Text::toInteger(*chosen);
+    FirmaEdit->setText(TFirmy::nameOf(db, *chosen));
 }
 
 void TSzukajFvForm::DataCheckClick()

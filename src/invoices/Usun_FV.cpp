@@ -1,4 +1,5 @@
 #include "invoices/Usun_FV.h"
+#include "invoices/InvoiceQueries.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
@@ -44,19 +45,16 @@ void TForm9::Pokaz()
 
 void TForm9::BitBtn1Click()
 {
-    if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
     if (IBQuery1->recordCount() == 0) {
         Messages::info(QStringLiteral("Brak faktury do usunięcia."));
         return;
     }
     const QString key = IBQuery1->field(0).asString();
+    if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
     // The invoice and its product allocation go together.
     db.action([&] {
         Statement st(db);
-        st.exec(QStringLiteral("Select \"ID_PROD\" from \"Faktury\" where \"ID_F\"='") + key + QStringLiteral("';"));
-        const qint64 allocation = st.asInteger();
-        if (allocation > 0)
-            st.exec(QStringLiteral("Delete from \"Produkt\" where \"ID_PROD\"='") + QString::number(allocation) + QStringLiteral("';"));
+        InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_F\"='") + key + QLatin1Char('\''));
         st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_F\"='") + key + QStringLiteral("';"));
     });
     Messages::info(QStringLiteral("Faktura usunięta"));

@@ -2,6 +2,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Keys.h"
+#include "platform/db/Usage.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
@@ -84,6 +85,18 @@ void TForm10::BitBtn1Click()
     const qint64 key = IBQuery1->fieldByName(QStringLiteral("ID_P")).asInteger();
     if (key == EmployeeId) {
         Messages::info(QStringLiteral("Nie można usunąć aktualnie zalogowanego użytkownika"));
+        return;
+    }
+    // An employee with trips or invoices keeps them: deleting would leave rows that belong to nobody.
+    const QString k = QString::number(key);
+    const QString used = describeUses(db, {
+        {QStringLiteral("delegacje"), QStringLiteral("Select count(*) from \"Delegacje\" where \"ID_P\"='%1'").arg(k)},
+        {QStringLiteral("faktury"), QStringLiteral("Select count(*) from \"Faktury\" where \"ID_P\"='%1'").arg(k)},
+        {QStringLiteral("faktury kosztowe"), QStringLiteral("Select count(*) from \"FakturyEksp\" where \"ID_P\"='%1'").arg(k)}});
+    if (!used.isEmpty()) {
+        Messages::info(QStringLiteral("Pracownika „%1 %2” nie można usunąć: ma jeszcze %3.")
+                           .arg(IBQuery1->fieldByName(QStringLiteral("Imie")).asString(),
+                                IBQuery1->fieldByName(QStringLiteral("Nazwisko")).asString(), used));
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tego użutkownika?"), QStringLiteral("Potwierdzenie"))) return;

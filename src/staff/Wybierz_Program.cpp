@@ -28,7 +28,7 @@ TProgramForm::TProgramForm(Database& db, Windows&, QWidget* parent) : Form(QStri
     CBOgolne = new QCheckBox(QStringLiteral("Ogólne"), this);
     CBInne = new QCheckBox(QStringLiteral("Inne"), this);
     InneE = new QLineEdit(this);
-    InneE->setMaxLength(50);
+    Ui::limitTyping(InneE, 50);
     InneE->hide();
     auto* other = new QHBoxLayout;
     other->addWidget(CBInne);
@@ -86,6 +86,8 @@ void TProgramForm::BitBtnZapiszClick()
                     + Sql::quote(ProductId) + QStringLiteral("');"));
             return;
         }
+        // Rows left behind by an earlier invoice with the same key are not this invoice's allocation.
+        st.exec(QStringLiteral("Delete from \"Produkt\" where \"ID_FV\"='") + Sql::quote(InvoiceId) + QStringLiteral("'"));
         st.exec(QStringLiteral("INSERT INTO \"Produkt\"(\"ProduktA\",\"ProduktB\",\"ProduktC\",\"ProduktD\", \"ProduktE\",\"ProduktF\","
                                "\"ProduktG\",\"ProduktH\",\"ProduktI\", \"ProduktJ\",\"Ogolne\",\"Inne\",\"ID_FV\") VALUES ('")
                 + flags.join(QStringLiteral("','")) + QStringLiteral("','") + general + QStringLiteral("','") + Sql::quote(other)

@@ -32,7 +32,7 @@ void TForm3::FormShow()
     if (IBQuery1->recordCount() > 0)
         setDates(IBQuery1->field(ColData_Od).asDate(), IBQuery1->field(ColData_Do).asDate());
     Edit7->setText(IBQuery1->displayText(IBQuery1->currentRow(), ColZaliczka));
-    windows.Hotel->SelectedHotelId = IBQuery1->field(ColHotel).asString();
+    HotelId = IBQuery1->field(ColHotel).asString();
     openCars(QStringLiteral("ID_S"));
     tripKey_ = IBQuery1->field(ColID_D).asString();
     Statement st(db);
@@ -60,7 +60,7 @@ void TForm3::BitBtn2Click()
             QStringLiteral("Update \"Delegacje\" Set \"Nr_Del\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Zaliczka\"='")
             + advance + QStringLiteral("',\"Data_Od\"='") + Sql::date(DateTimePicker1->date()) + QStringLiteral("',\"Data_Do\"='")
             + Sql::date(DateTimePicker2->date()) + QStringLiteral("',\"Ilosc_dni\"='") + Sql::quote(Edit3->text())
-            + QStringLiteral("',\"Diety\"='") + Sql::quote(perDiem) + QStringLiteral("',\"Hotel\"='") + Sql::quote(hotelId())
+            + QStringLiteral("',\"Diety\"='") + Sql::quote(perDiem) + QStringLiteral("',\"Hotel\"='") + Sql::quote(HotelId)
             + QStringLiteral("',\"Miasto\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Samochod\"='")
             + Sql::quote(selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where \"ID_D\"='") + tripKey_
             + QStringLiteral("';"));

@@ -167,6 +167,7 @@ TKilom_Form::~TKilom_Form() { delete frxReport1; }
 
 void TKilom_Form::openLegs()
 {
+    CurrentEntryId.clear();  // a leg is chosen again from the list on screen
     IBQuery1->close();
     IBQuery1->open(QStringLiteral("Select \"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\" from \"Kilometrowka\" where \"ID_D\"='")
                    + Sql::quote(TripId) + QStringLiteral("' and \"ID_P\"='") + Sql::quote(EmployeeId)
@@ -176,11 +177,10 @@ void TKilom_Form::openLegs()
 void TKilom_Form::showConsumption(const QString& sql)
 {
     IBQuery3->close();
+    SpalanieEdit->setText(QStringLiteral("0.00"));  // no kilometres: no figure, never the one of another trip or range
+    Nr_DelLabel->clear();
     IBQuery3->open(sql);
-    if (IBQuery3->recordCount() == 0) {
-        Nr_DelLabel->clear();
-        return;
-    }
+    if (IBQuery3->recordCount() == 0) return;
     Nr_DelLabel->setText(IBQuery3->field(0).asString());
     const double km = IBQuery3->field(2).asFloat();
     if (km != 0) SpalanieEdit->setText(Text::money(IBQuery3->field(1).asFloat() / km * 100));
@@ -219,6 +219,7 @@ void TKilom_Form::afterChange()
 void TKilom_Form::FormShow()
 {
     for (QDateEdit* d : {Data, Data_Od, Data_Do, Data_OdS, Data_DoS}) d->setDate(QDate::currentDate());
+    for (QLineEdit* e : {ZEdit, DoEdit}) e->clear();
     LKEdit->setText(QStringLiteral("0"));
     tripConsumption();
     if (IBQuery3->recordCount() > 0 && IBQuery3->field(2).asFloat() != 0) DateCheckS->setChecked(false);
@@ -261,7 +262,8 @@ void TKilom_Form::DBGrid1CellClick()
 
 void TKilom_Form::EditBitBtnClick()
 {
-    if (CurrentEntryId.isEmpty()) {
+    // Only a leg of the list on screen, clicked since it was last read, is rewritten.
+    if (CurrentEntryId.isEmpty() || !IBQuery1->locate(QStringLiteral("ID_K"), CurrentEntryId)) {
         Messages::info(QStringLiteral("Wybierz wpis z listy."));
         return;
     }

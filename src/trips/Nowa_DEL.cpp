@@ -24,7 +24,7 @@ void TForm2::FormShow()
     Edit6->setText(EmployeeName);
     setDates(QDate::currentDate(), QDate::currentDate());
     Edit7->setText(QStringLiteral("0"));
-    windows.Hotel->SelectedHotelId = QStringLiteral("1");
+    HotelId = QStringLiteral("1");  // hotel 1 is the default of a new trip
     showHotelName();
     // Cars marked active come before inactive ones.
     openCars(QStringLiteral("Status"));
@@ -75,7 +75,7 @@ void TForm2::BitBtn2Click()
                 + Sql::quote(Edit1->text()) + QStringLiteral("', '") + Sql::quote(selectedCar(QStringLiteral("Nr_rej")))
                 + QStringLiteral("','") + advance + QStringLiteral("','") + from + QStringLiteral("', '") + to
                 + QStringLiteral("','") + Sql::quote(Edit3->text()) + QStringLiteral("','0', '") + Sql::quote(Edit2->text())
-                + QStringLiteral("','") + Sql::quote(hotelId()) + QStringLiteral("','") + Sql::quote(perDiem)
+                + QStringLiteral("','") + Sql::quote(HotelId) + QStringLiteral("','") + Sql::quote(perDiem)
                 + QStringLiteral("'); "));
         saved = true;
     });

@@ -196,11 +196,10 @@ void TSzukaj_DEL::DataCheckClick()
 
 void TSzukaj_DEL::wybierzBitBtnClick()
 {
-    THotel& hotels = *windows.Hotel;
-    hotels.Wybierz_btn->setEnabled(true);
-    ModalHost::show(hotels);
-    HotelFilterId = Text::toInteger(hotels.SelectedHotelId);
-    HotelEdit->setText(THotel::nameOf(db, hotels.SelectedHotelId));
+    const auto chosen = windows.Hotel->choose(HotelFilterId > 0 ? QString::number(HotelFilterId) : QString());
+    if (!chosen) return;
+    HotelFilterId = Text::toInteger(*chosen);
+    HotelEdit->setText(THotel::nameOf(db, *chosen));
 }
 
 void TSzukaj_DEL::MiastoEditKeyPress()
@@ -230,10 +229,7 @@ void TSzukaj_DEL::Faktury1Click()
 void TSzukaj_DEL::Hotel1Click()
 {
     if (IBQuery1->recordCount() == 0) return;
-    THotel& hotels = *windows.Hotel;
-    hotels.SelectedHotelId = IBQuery1->fieldByName(QStringLiteral("Hotel")).asString();
-    hotels.SingleHotelMode = 1;
-    ModalHost::show(hotels);
+    windows.Hotel->showOne(IBQuery1->fieldByName(QStringLiteral("Hotel")).asString());
 }
 
 void TSzukaj_DEL::End_BitBtnClick()

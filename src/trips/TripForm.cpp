@@ -125,28 +125,23 @@ void TripForm::computeDaysAndPerDiem()
 
 void TripForm::BitBtn1Click()
 {
-    TForm13& cities = *windows.Form13;
-    ModalHost::show(cities);
-    Edit2->setText(cities.SelectedCityName);
+    if (const auto city = windows.Form13->choose(Edit2->text())) Edit2->setText(*city);
 }
 
 void TripForm::BitBtn4Click()
 {
-    THotel& hotels = *windows.Hotel;
-    hotels.Wybierz_btn->setEnabled(true);
-    ModalHost::show(hotels);
+    if (const auto hotel = windows.Hotel->choose(HotelId)) HotelId = *hotel;
     showHotelName();
 }
 
-QString TripForm::hotelId() const { return windows.Hotel->SelectedHotelId; }
 
 void TripForm::showHotelName()
 {
-    if (hotelId().isEmpty()) {  // no hotel chosen (a closed, empty list): nothing to look up
+    if (HotelId.isEmpty()) {  // no hotel chosen (a closed, empty list): nothing to look up
         Edit5->clear();
         return;
     }
-    Edit5->setText(THotel::nameOf(db, hotelId()));
+    Edit5->setText(THotel::nameOf(db, HotelId));
 }
 
 QString TripForm::advanceText() const

@@ -15,6 +15,7 @@ class Windows;
 class TripForm : public Form {
     Q_OBJECT
 public:
+    QString HotelId;  // the trip's hotel (ID_H as text), set on opening and by the hotel chooser
     QLineEdit* Edit1;              // "Numer Delegacji"
     QLineEdit* Edit7;              // "Zaliczka"
     QDateEdit* DateTimePicker1;    // "Data Od"
@@ -49,7 +50,6 @@ protected:
     // Puts dates on the pickers without running their change handlers.
     void setDates(const QDate& from, const QDate& to);
     void showHotelName();
-    QString hotelId() const;
     // The checked values a save writes; throws AppError with a clear message on bad input.
     QString advanceText() const;
     QString perDiemText() const;

@@ -47,17 +47,38 @@ CarRecords::CarRecords(const QString& caption, const Detail& detail, Database& d
     layout->addLayout(bottom);
     resize(640, 520);
 
-    connect(IBTAuto, &DataSet::currentRowChanged, this, [this] {
-        if (isVisible()) guard([this] { DBGAutoCellClick(); });
-    });
+    connect(IBTAuto, &DataSet::currentRowChanged, this, [this](int row) { carChanged(row); });
     connect(navigator_, &DbNavigator::clicked, this, [this](DbNavigator::Button b) { navigatorClicked(b); });
+    detailGrid_->setAppendable(true);
+    connect(detailGrid_, &DataGrid::insertRequested, this, [this] { navigatorClicked(DbNavigator::Insert); });
     connect(Koniec_btn, &QPushButton::clicked, this, [this] { Koniec_btnClick(); });
 }
 
 void CarRecords::FormShow()
 {
+    revertingCar_ = false;
     IBTAuto->open(QStringLiteral("Select * from \"Samochody\" order by \"ID_S\""));
+    shownCarRow_ = IBTAuto->currentRow();
     DBGAutoCellClick();
+}
+
+void CarRecords::carChanged(int row)
+{
+    if (!isVisible() || revertingCar_) return;
+    bool shown = false;
+    guard([&] {
+        DBGAutoCellClick();
+        shown = true;
+    });
+    if (shown) {
+        shownCarRow_ = row;
+        return;
+    }
+    // The row being edited could not be written: stay on its car, so the rows below and any new
+    // row still belong to the car on screen.
+    revertingCar_ = true;
+    IBTAuto->setCurrentRow(shownCarRow_);
+    revertingCar_ = false;
 }
 
 void CarRecords::DBGAutoCellClick()

@@ -46,6 +46,9 @@ protected:
 
 private:
     void insertRow();
+    void carChanged(int row);
     Detail detail_;
+    int shownCarRow_ = -1;       // the car whose rows are below
+    bool revertingCar_ = false;
     Database& db;
 };

@@ -17,7 +17,7 @@ TFE_Pozycje_Form::TFE_Pozycje_Form(Database& db, Windows&, QWidget* parent) : Fo
 {
     IBQPozycje = new DataSet(db, this);
     PozycjaE = new QLineEdit(this);
-    PozycjaE->setMaxLength(100);
+    Ui::limitTyping(PozycjaE, 100);
     PozycjaE->setToolTip(QStringLiteral("Enter podpowiada opis użyty wcześniej"));
     KwotaE = new QLineEdit(this);
     KwotaE->setAlignment(Qt::AlignRight);

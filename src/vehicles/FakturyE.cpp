@@ -29,7 +29,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     IBQuery1 = new DataSet(db, this);
     IBTSamochod = new DataSet(db, this);
     Edit1 = new QLineEdit(this);
-    Edit1->setMaxLength(20);
+    Ui::limitTyping(Edit1, 20);
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -52,7 +52,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     DBGSamochod->setMaximumHeight(110);
     Label3 = new QLabel(QStringLiteral("Przebieg"), this);
     PrzebiegE = new QLineEdit(QStringLiteral("0"), this);
-    PrzebiegE->setMaxLength(20);
+    Ui::limitTyping(PrzebiegE, 20);
     Imie_Nazwisko_Edit = new QLineEdit(this);
     Imie_Nazwisko_Edit->setEnabled(false);
     DBGrid1 = new DataGrid(*IBQuery1, this);
@@ -119,7 +119,6 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     DBGrid1->setPopupMenu(PozycjePop);
 }
 
-QString TFakturyE_Form::companyId() const { return windows.Firmy->SelectedCompanyId; }
 
 void TFakturyE_Form::Pokaz()
 {
@@ -149,15 +148,15 @@ void TFakturyE_Form::FormShow()
     SumaFaktur();
     Imie_Nazwisko_Edit->setText(EmployeeName);
     DateTimePicker1->setDate(QDate::currentDate());
-    windows.Firmy->SelectedCompanyId = QStringLiteral("1");  // company 1 is the default seller
+    CompanyId = QStringLiteral("1");  // company 1 is the default seller
     Edit2->setText(TFirmy::nameOf(db, QStringLiteral("1")));
     Edit1->setFocus();
 }
 
 void TFakturyE_Form::firma_btnClick()
 {
-    ModalHost::show(*windows.Firmy);
-    Edit2->setText(TFirmy::nameOf(db, companyId()));
+    if (const auto company = windows.Firmy->choose(CompanyId)) CompanyId = *company;
+    Edit2->setText(TFirmy::nameOf(db, CompanyId));
 }
 
 void TFakturyE_Form::PlatnoscCBChange()
@@ -189,7 +188,7 @@ void TFakturyE_Form::Dodaj_btnClick()
     db.action([&] {
         Statement st(db);
         st.exec(QStringLiteral("Select Count(\"ID_FE\") from \"FakturyEksp\" where (\"Nr_Fv\" = '") + Sql::quote(Edit1->text())
-                + QStringLiteral("' and \"Wystawil\"='") + Sql::quote(companyId()) + QStringLiteral("');"));
+                + QStringLiteral("' and \"Wystawil\"='") + Sql::quote(CompanyId) + QStringLiteral("');"));
         if (st.asInteger() != 0) {
             Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));  // said, not silently skipped
             return;
@@ -199,7 +198,7 @@ void TFakturyE_Form::Dodaj_btnClick()
                                "\"ID_S\",\"Przebieg\") VALUES('")
                 + QString::number(key) + QStringLiteral("','") + Sql::quote(EmployeeId) + QStringLiteral("','") + Sql::quote(Edit1->text())
                 + QStringLiteral("','") + Sql::date(DateTimePicker1->date()) + QStringLiteral("','0','")
-                + QString::number(PlatnoscCB->currentIndex()) + QStringLiteral("','") + Sql::quote(companyId()) + QStringLiteral("','")
+                + QString::number(PlatnoscCB->currentIndex()) + QStringLiteral("','") + Sql::quote(CompanyId) + QStringLiteral("','")
                 + advance + QStringLiteral("','") + car + QStringLiteral("','") + Sql::quote(PrzebiegE->text()) + QStringLiteral("');"));
         added = true;
     });

@@ -18,6 +18,7 @@ class Windows;
 class TFakturyE_Form : public Form {
     Q_OBJECT
 public:
+    QString CompanyId;  // the seller of the next invoice (ID_F as text)
     TFakturyE_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
 
     QString EmployeeId;
@@ -59,7 +60,6 @@ protected:
     void done(int result) override;
 
 private:
-    QString companyId() const;
     Database& db;
     Windows& windows;
 };

@@ -5,6 +5,7 @@
 #include "platform/db/Keys.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Usage.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include <QAction>
@@ -80,6 +81,13 @@ void TForm11::Pokaz()
     IBQuery1->setCurrentRow(row);
 }
 
+void TForm11::FormShow()
+{
+    EditedCarId = 0;
+    BitBtn4->setEnabled(false);
+    Pokaz();
+}
+
 QString TForm11::selectedKey() const { return IBQuery1->fieldByName(QStringLiteral("ID_S")).asString(); }
 
 void TForm11::clearBoxes()
@@ -105,6 +113,9 @@ void TForm11::BitBtn2Click()
 
 void TForm11::Edytuj1Click()
 {
+    const QString key = selectedKey();
+    if (key.isEmpty()) return;
+    EditedCarId = key.toLongLong();
     Edit1->setText(IBQuery1->fieldByName(QStringLiteral("Producent")).asString());
     Edit2->setText(IBQuery1->fieldByName(QStringLiteral("Marka")).asString());
     Edit3->setText(IBQuery1->fieldByName(QStringLiteral("Pojemnosc")).asString());
@@ -115,22 +126,48 @@ void TForm11::Edytuj1Click()
 
 void TForm11::BitBtn4Click()
 {
-    const QString key = selectedKey();
-    if (key.isEmpty()) {
-        Messages::info(QStringLiteral("Lista jest pusta: nie ma czego zmienić."));
+    // The boxes hold the car chosen with "Edytuj": that car is written, wherever the list moved since.
+    if (EditedCarId == 0) {
+        Messages::info(QStringLiteral("Wybierz samochód do zmiany (menu podręczne listy, „Edytuj”)."));
         return;
     }
-    db.action([&] {
-        Statement(db).exec(QStringLiteral("Update \"Samochody\" SET \"Producent\"='") + Sql::quote(Edit1->text())
-                           + QStringLiteral("',\"Marka\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Pojemnosc\"='")
-                           + Sql::quote(Edit3->text()) + QStringLiteral("',\"Rok\"='") + Sql::quote(Edit4->text())
-                           + QStringLiteral("',\"Nr_rej\"='") + Sql::quote(Edit5->text()) + QStringLiteral("' where \"ID_S\"='")
-                           + key + QStringLiteral("';"));
+    const QString key = QString::number(EditedCarId);
+    const int written = db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("Update \"Samochody\" SET \"Producent\"='") + Sql::quote(Edit1->text())
+                + QStringLiteral("',\"Marka\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Pojemnosc\"='")
+                + Sql::quote(Edit3->text()) + QStringLiteral("',\"Rok\"='") + Sql::quote(Edit4->text())
+                + QStringLiteral("',\"Nr_rej\"='") + Sql::quote(Edit5->text()) + QStringLiteral("' where \"ID_S\"='")
+                + key + QStringLiteral("';"));
+        return st.rowsAffected();
     });
+    if (written == 0) {
+        Messages::info(QStringLiteral("Zmienianego samochodu nie ma już w bazie: dane pozostały w polach, można go dodać ponownie."));
+        Pokaz();
+        BitBtn4->setEnabled(false);
+        EditedCarId = 0;
+        return;
+    }
     Messages::info(QStringLiteral("Wpis zaktualizowany"));
     clearBoxes();
     Pokaz();
+    IBQuery1->locate(QStringLiteral("ID_S"), key);
     BitBtn4->setEnabled(false);
+    EditedCarId = 0;
+}
+
+QString TForm11::usedBy(const QString& key)
+{
+    const QString uses = describeUses(db, {
+        {QStringLiteral("delegacje"), QStringLiteral("Select count(*) from \"Delegacje\" where \"Samochod\"=(Select \"Nr_rej\" from "
+                                                    "\"Samochody\" where \"ID_S\"='%1')").arg(key)},
+        {QStringLiteral("ubezpieczenia"), QStringLiteral("Select count(*) from \"Ubezpieczenia\" where \"ID_S\"='%1'").arg(key)},
+        {QStringLiteral("przeglądy"), QStringLiteral("Select count(*) from \"Przeglady\" where \"ID_S\"='%1'").arg(key)},
+        {QStringLiteral("faktury kosztowe"), QStringLiteral("Select count(*) from \"FakturyEksp\" where \"ID_S\"='%1'").arg(key)}});
+    if (uses.isEmpty()) return QString();
+    return QStringLiteral("Samochodu „%1” nie można usunąć: ma jeszcze %2. Samochód, którego już się nie używa, można oznaczyć jako "
+                          "nieaktywny.")
+        .arg(Text::unpadded(IBQuery1->fieldByName(QStringLiteral("Nr_rej")).asString()), uses);
 }
 
 void TForm11::BitBtn1Click()
@@ -138,6 +175,11 @@ void TForm11::BitBtn1Click()
     const QString key = selectedKey();
     if (key.isEmpty()) {
         Messages::info(QStringLiteral("Lista jest pusta: nie ma czego usunąć."));
+        return;
+    }
+    const QString used = usedBy(key);
+    if (!used.isEmpty()) {
+        Messages::info(used);
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć ten rekord?"), QStringLiteral("Potwierdzenie"))) return;

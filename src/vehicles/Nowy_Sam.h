@@ -31,7 +31,7 @@ public:
     QPushButton* BitBtn3; // "Koniec"
     DataSet* IBQuery1;
 
-    void FormShow() override { Pokaz(); }
+    void FormShow() override;
     void BitBtn2Click();
     void Edytuj1Click();
     void BitBtn4Click();
@@ -42,6 +42,9 @@ public:
 private:
     void Pokaz();
     QString selectedKey() const;
+    // Why the car may not be deleted (trips, insurance, inspections, invoices that use it); empty when it may.
+    QString usedBy(const QString& key);
+    qint64 EditedCarId = 0;  // the car whose values "Edytuj" put into the boxes
     void clearBoxes();
     Database& db;
 };

@@ -133,10 +133,15 @@ void TFind_FV_Eksp_Form::ZnajdzClick()
 
 void TFind_FV_Eksp_Form::Pokaz()
 {
-    const int row = IBQuery1->currentRow();
+    Pokaz(IBQuery1->fieldByName(QStringLiteral("ID_FE")).asString());
+}
+
+void TFind_FV_Eksp_Form::Pokaz(const QString& key)
+{
     IBQuery1->close();
     IBQuery1->open(listHead() + QStringLiteral("\"Roz\" like '%')  Order by \"ID_FE\";"));
-    IBQuery1->setCurrentRow(row);
+    // The highlight stays on the same invoice, found by its key, never on whatever took its place.
+    if (!key.isEmpty()) IBQuery1->locate(QStringLiteral("ID_FE"), key);
 }
 
 void TFind_FV_Eksp_Form::Rozlicz_btnClick()
@@ -151,17 +156,21 @@ void TFind_FV_Eksp_Form::Rozlicz_btnClick()
                            + Sql::quote(EmployeeId) + QStringLiteral("');"));
     });
     Messages::info(QStringLiteral("Status Faktury zmieniony na: Rozliczona"));
-    Pokaz();
+    Pokaz(key);
 }
 
 void TFind_FV_Eksp_Form::Usun_btnClick()
 {
-    if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
     if (IBQuery1->recordCount() == 0) {
         Messages::info(QStringLiteral("Brak faktury do usunięcia."));
         return;
     }
     const QString key = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asString();
+    if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
+    // Afterwards the highlight goes to the invoice that followed it on screen (or preceded it, at the end).
+    const int row = IBQuery1->currentRow();
+    const int neighbour = row + 1 < IBQuery1->recordCount() ? row + 1 : row - 1;
+    const QString next = neighbour >= 0 ? IBQuery1->value(neighbour, IBQuery1->fieldIndex(QStringLiteral("ID_FE"))).asString() : QString();
     // The invoice and its items go together.
     db.action([&] {
         Statement st(db);
@@ -169,7 +178,7 @@ void TFind_FV_Eksp_Form::Usun_btnClick()
         st.exec(QStringLiteral("Delete from \"FakturyEksp\" where \"ID_FE\"='") + key + QStringLiteral("';"));
     });
     Messages::info(QStringLiteral("Faktura usunięta"));
-    Pokaz();
+    Pokaz(next);
 }
 
 void TFind_FV_Eksp_Form::Pozycje1Click()
@@ -179,9 +188,8 @@ void TFind_FV_Eksp_Form::Pozycje1Click()
 
 void TFind_FV_Eksp_Form::Firmy_btnClick()
 {
-    TFirmy& companies = *windows.Firmy;
-    ModalHost::show(companies);
-    sellerId_ = companies.SelectedCompanyId;
+    const auto chosen = windows.Firmy->choose(sellerId_);
+    sellerId_ = chosen.value_or(QString());
     if (sellerId_.isEmpty()) {  // no company under the chooser's cursor: any seller
         Edit2->clear();
         return;

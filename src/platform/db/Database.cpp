@@ -53,10 +53,7 @@ void Database::disconnect()
     if (!QSqlDatabase::contains(connectionName_)) return;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (!db.isOpen()) return;
-    if (actionDepth_ > 0) {
-        db.commit();
-        actionDepth_ = 0;
-    }
+    rollback();
     db.close();
 }
 
@@ -102,26 +99,26 @@ QString Database::serverVersion()
     return QString();
 }
 
-void Database::action(const std::function<void()>& fn)
+void Database::begin()
 {
     QSqlDatabase db = handle();
-    if (actionDepth_ > 0) {
-        fn();
-        return;
-    }
     if (!db.transaction()) fail(db.lastError());
     actionDepth_ = 1;
-    try {
-        fn();
-    } catch (...) {
-        actionDepth_ = 0;
-        db.rollback();
-        throw;
-    }
+}
+
+void Database::commit()
+{
+    QSqlDatabase db = handle();
+    if (!db.commit()) fail(db.lastError());  // rollback() follows through action()'s handler
     actionDepth_ = 0;
-    if (!db.commit()) {
-        QSqlError e = db.lastError();
-        db.rollback();
-        fail(e);
+}
+
+void Database::rollback()
+{
+    if (actionDepth_ == 0) return;
+    actionDepth_ = 0;
+    if (QSqlDatabase::contains(connectionName_)) {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isOpen()) db.rollback();
     }
 }

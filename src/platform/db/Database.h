@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariant>
 #include <exception>
-#include <functional>
+#include <type_traits>
+#include <utility>
 
 // The one connection of the program. Reads outside an action run in the driver's own
 // short transactions; every writing user action runs inside action(), which commits
@@ -21,15 +22,36 @@ public:
     // Opens the database named as in conf.txt: a file path (embedded engine) or host:path.
     // Throws AppError with the engine's text when the attach fails.
     void connect(const QString& name);
-    // Closes the connection; an open action is committed first.
+    // Closes the connection; an action still open is rolled back, never half-committed.
     void disconnect();
     bool isConnected() const;
     QString name() const { return name_; }
     // The server's version text, e.g. "LI-V3.0.11.33703 Firebird 3.0".
     QString serverVersion();
 
-    // Runs fn as one transaction; a nested call joins the outer action.
-    void action(const std::function<void()>& fn);
+    // Runs fn as one transaction and returns what it returns; a nested call joins the outer
+    // action. Commits when fn completes, rolls back whole when anything escapes it. Show
+    // messages after the action, never inside it.
+    template <class F>
+    auto action(F&& fn) -> std::invoke_result_t<F&>
+    {
+        using R = std::invoke_result_t<F&>;
+        if (actionDepth_ > 0) return fn();
+        begin();
+        try {
+            if constexpr (std::is_void_v<R>) {
+                fn();
+                commit();
+            } else {
+                R result = fn();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
     bool inAction() const { return actionDepth_ > 0; }
 
     QSqlDatabase handle() const;
@@ -37,6 +59,9 @@ public:
     [[noreturn]] static void fail(const QSqlError& error);
 
 private:
+    void begin();
+    void commit();    // throws AppError when the engine refuses the commit (the action is then rolled back)
+    void rollback();  // ends an open action without keeping anything; never throws
     void ensureConnected() const;
     QString connectionName_;
     QString name_;

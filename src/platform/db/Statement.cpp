@@ -10,6 +10,7 @@ void Statement::exec(const QString& sql)
     q.setForwardOnly(true);
     if (!q.exec(sql)) Database::fail(q.lastError());
     value_ = QVariant();
+    rowsAffected_ = q.isSelect() ? -1 : q.numRowsAffected();
     if (q.isSelect() && q.next()) value_ = q.value(0);
 }
 

@@ -11,6 +11,8 @@ public:
     // Throws AppError with the engine's text when the statement fails.
     void exec(const QString& sql);
     QVariant value() const { return value_; }
+    // Rows written by the last UPDATE, INSERT or DELETE (-1 when unknown).
+    int rowsAffected() const { return rowsAffected_; }
     // The first value in the toolkit's conversions: NULL or no row reads as 0 / empty text.
     qint64 asInteger() const;
     double asFloat() const;
@@ -19,4 +21,5 @@ public:
 private:
     Database& db_;
     QVariant value_;
+    int rowsAffected_ = -1;
 };

@@ -1,8 +1,13 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/TableDataSet.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/Guard.h"
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 
 DataSetModel::DataSetModel(DataSet& data, QObject* parent) : QAbstractTableModel(parent), data_(data)
 {
@@ -28,8 +33,13 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != Qt::EditRole || !index.isValid()) return false;
     const int col = fieldOf_.value(index.column(), -1);
     if (!data_.isEditable(col)) return false;
-    data_.setText(index.row(), col, value.toString());
-    return true;
+    // A typed value that makes the engine refuse the row it leaves is shown, never thrown into Qt.
+    bool stored = false;
+    guard([&] {
+        data_.setText(index.row(), col, value.toString());
+        stored = true;
+    });
+    return stored;
 }
 
 void DataSetModel::setColumns(const QVector<GridColumn>& columns)
@@ -103,7 +113,7 @@ DataGrid::DataGrid(DataSet& data, QWidget* parent) : QTableView(parent), data_(d
     setTabKeyNavigation(false);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur) { if (cur.isValid()) data_.setCurrentRow(cur.row()); });
+            [this](const QModelIndex& cur) { if (cur.isValid()) moveTo(cur.row()); });
     connect(&data_, &DataSet::currentRowChanged, this, &DataGrid::followDataSet);
     connect(&data_, &DataSet::reset, this, &DataGrid::applyColumns);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) { emit cellClicked(i.row(), i.column()); });
@@ -144,12 +154,38 @@ Field DataGrid::cell(int column) const
     return model_->cell(data_.currentRow(), column);
 }
 
+void DataGrid::moveTo(int row)
+{
+    if (row == data_.currentRow()) return;
+    guard([&] { data_.setCurrentRow(row); });
+    if (data_.currentRow() != row) {
+        // The row being edited could not be written: the selection goes back to it, after Qt
+        // has finished moving it.
+        QTimer::singleShot(0, this, [this] { followDataSet(data_.currentRow()); });
+    }
+}
+
 void DataGrid::setPopupMenu(QMenu* menu)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint& pos) {
         const QModelIndex at = indexAt(pos);
-        if (at.isValid()) data_.setCurrentRow(at.row());
-        menu->popup(viewport()->mapToGlobal(pos));
+        if (at.isValid()) moveTo(at.row());
+        if (!at.isValid() || data_.currentRow() == at.row()) menu->popup(viewport()->mapToGlobal(pos));
     });
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* e)
+{
+    auto* table = qobject_cast<TableDataSet*>(&data_);
+    if (table && e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) {
+        guard([&] { deleteWithConfirmation(*table); });
+        return;
+    }
+    if (table && appendable_ && e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier
+        && (data_.recordCount() == 0 || currentIndex().row() == data_.recordCount() - 1)) {
+        emit insertRequested();
+        return;
+    }
+    QTableView::keyPressEvent(e);
 }

@@ -56,14 +56,25 @@ public:
     // A cell of the current row by its position in the column list (hidden columns included);
     // an empty or closed list reads as NULL (0 / empty text).
     Field cell(int column) const;
+    // An editable grid: moving below the last row asks for a new row (insertRequested), and
+    // Ctrl+Delete deletes the current row after confirmation.
+    void setAppendable(bool on) { appendable_ = on; }
 
 signals:
     void cellClicked(int row, int column);
     void cellDoubleClicked(int row, int column);
+    void insertRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Makes `row` the data set's current row; a row that cannot be left (its edit was refused)
+    // keeps the selection where it is.
+    void moveTo(int row);
     void applyColumns();
     void followDataSet(int row);
     DataSet& data_;
     DataSetModel* model_;
+    bool appendable_ = false;
 };

@@ -27,6 +27,14 @@ Look look(DbNavigator::Button b)
 }
 }
 
+bool deleteWithConfirmation(TableDataSet& table)
+{
+    if (table.recordCount() == 0 || table.currentRow() < 0) return false;
+    if (!Messages::ask(QStringLiteral("Czy usunąć bieżący wiersz?"), QStringLiteral("Potwierdzenie"))) return false;
+    table.deleteCurrent();
+    return true;
+}
+
 DbNavigator::DbNavigator(TableDataSet& table, const QList<Button>& buttons, QWidget* parent) : QWidget(parent), table_(table)
 {
     auto* layout = new QHBoxLayout(this);
@@ -63,10 +71,7 @@ void DbNavigator::click(Button b)
         case Next: table_.setCurrentRow(table_.currentRow() + 1); break;
         case Last: table_.setCurrentRow(table_.recordCount() - 1); break;
         case Insert: break;
-        case Delete:
-            if (table_.recordCount() > 0 && Messages::ask(QStringLiteral("Czy usunąć bieżący wiersz?"), QStringLiteral("Potwierdzenie")))
-                table_.deleteCurrent();
-            break;
+        case Delete: deleteWithConfirmation(table_); break;
         case Edit: table_.edit(); break;
         case Post: table_.post(); break;
         case Cancel: table_.cancel(); break;

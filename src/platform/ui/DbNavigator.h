@@ -5,6 +5,9 @@
 class QPushButton;
 class TableDataSet;
 
+// Deletes the table's current row after the one confirmation question; false when nothing was deleted.
+bool deleteWithConfirmation(TableDataSet& table);
+
 // The navigator bar of an editable table: each button acts on the table, then `clicked` reports it.
 class DbNavigator : public QWidget {
     Q_OBJECT

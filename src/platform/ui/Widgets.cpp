@@ -1,3 +1,5 @@
+#include <QValidator>
+#include <algorithm>
 #include "platform/ui/Widgets.h"
 #include "platform/ui/Guard.h"
 #include <QButtonGroup>
@@ -39,7 +41,31 @@ void Form::mousePressEvent(QMouseEvent* e)
     if (e->button() == Qt::LeftButton) guard([this] { FormClick(); });
 }
 
+namespace {
+// Refuses typing past the limit, or past the length of the text the program last put in.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(int limit, QLineEdit* box) : QValidator(box), limit_(limit)
+    {
+        QObject::connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
+            if (!box->isModified()) loaded_ = int(text.size());  // setText: a stored value, kept whole
+            else loaded_ = std::min(loaded_, int(text.size()));  // typing never grows past the limit again
+        });
+    }
+    State validate(QString& text, int&) const override
+    {
+        return text.size() <= std::max(limit_, loaded_) ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+    int loaded_ = 0;
+};
+}
+
 namespace Ui {
+void limitTyping(QLineEdit* box, int length) { box->setValidator(new TypingLimit(length, box)); }
+
 QLineEdit* displayBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);

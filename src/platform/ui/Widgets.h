@@ -48,6 +48,9 @@ protected:
 namespace Ui {
 // A box that shows a value: read-only and left out of the tab order.
 QLineEdit* displayBox(QWidget* parent);
+// Limits what the user types into a box to `length` characters (the column's width), while a
+// longer text put in by the program (a stored value) is shown and kept whole.
+void limitTyping(QLineEdit* box, int length);
 // A small "..." button beside a box, opening a chooser or settings; it never takes Enter.
 QPushButton* smallButton(const QString& toolTip, QWidget* parent);
 // A date picker with a calendar, showing yyyy-MM-dd.
