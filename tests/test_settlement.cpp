@@ -31,15 +31,19 @@ protected:
 };
 }
 
-TEST_F(Settlement, ShowsTheEmployeesInvoicesOfTheTripWithTheirSum)
+TEST_F(Settlement, ShowsEveryInvoiceOfTheTripWithTheSumTheBalanceCounts)
 {
     script = [&](TForm4& f) {
         EXPECT_EQ(f.TripId, 1);
         EXPECT_EQ(f.Edit2->text(), QStringLiteral("D/1"));
         EXPECT_EQ(f.Edit3->text(), QStringLiteral("Kraków"));
         EXPECT_EQ(f.Edit1->text(), QStringLiteral("Jan Kowalski"));
-        EXPECT_EQ(f.IBQuery1->recordCount(), 2);                // the other employee's and the issuer-less one are not listed
-        EXPECT_EQ(f.Edit4->text(), QStringLiteral("73.25"));    // the issuer-less one is summed, the other employee's is not
+        // The list, its sum and the balance count the same invoices: the other employee's and the
+        // one whose issuer was deleted as well.
+        EXPECT_EQ(f.IBQuery1->recordCount(), 4);
+        EXPECT_TRUE(f.IBQuery1->locate(QStringLiteral("ID_F"), QStringLiteral("11")));
+        EXPECT_EQ(f.IBQuery1->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("(firma usunięta)"));
+        EXPECT_EQ(f.Edit4->text(), QStringLiteral("80.25"));
         EXPECT_EQ(f.IBQuery2->fieldByName(QStringLiteral("F_2")).asFloat(), 115.25);  // the balance counts every invoice
         EXPECT_TRUE(f.Data_P->text().isEmpty());
     };
@@ -48,7 +52,7 @@ TEST_F(Settlement, ShowsTheEmployeesInvoicesOfTheTripWithTheirSum)
     openFromMain(1);
 }
 
-TEST_F(Settlement, RozliczSettlesTheTripAndTheEmployeesInvoicesTogether)
+TEST_F(Settlement, RozliczSettlesTheTripAndItsInvoicesTogether)
 {
     script = [&](TForm4& f) {
         f.BitBtn4Click();  // "Przekaż"
@@ -60,8 +64,8 @@ TEST_F(Settlement, RozliczSettlesTheTripAndTheEmployeesInvoicesTogether)
     openFromMain(0);
     EXPECT_EQ(messages.texts(QStringLiteral("info")),
               (QStringList{QStringLiteral("Delegacja przekazana do księgowosci"), QStringLiteral("Status Delegacji zmieniony na: Rozliczona")}));
-    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=1 and \"Roz\"=1")), 3);
-    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=1 and \"Roz\"=0")), 1);  // the other employee's
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=1 and \"Roz\"=1")), 4);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=1 and \"Roz\"=0")), 0);
     // The main window shows the unsettled trips; the settled one moved to "Rozliczone" and left the balance.
     EXPECT_TRUE(main->RB_Nroz->isChecked());
     EXPECT_EQ(listedIds(), QStringList{"2"});
@@ -70,7 +74,7 @@ TEST_F(Settlement, RozliczSettlesTheTripAndTheEmployeesInvoicesTogether)
     EXPECT_EQ(listedIds(), (QStringList{"3", "1"}));
 }
 
-TEST_F(Settlement, TheReportCarriesTheTripTheInvoicesAndTheBalance)
+TEST_F(Settlement, TheReportCarriesTheTripTheInvoicesAndTheBalanceAsTheScreenShowsThem)
 {
     QString html;
     script = [&](TForm4& f) {
@@ -78,12 +82,15 @@ TEST_F(Settlement, TheReportCarriesTheTripTheInvoicesAndTheBalance)
             if (auto* p = qobject_cast<ReportPreview*>(&d)) html = p->html();
             return 0;
         });
+        f.BitBtn4Click();  // "Przekaż", then print at once: the hand-over date is on the page
         f.BitBtn3Click();
     };
     openFromMain(0);
     EXPECT_TRUE(html.contains(QStringLiteral("<b>D/1</b>")));
     EXPECT_TRUE(html.contains(QStringLiteral("Hotel Polonia")));
-    EXPECT_TRUE(html.contains(QStringLiteral(">70.25</td>")));   // the listed invoices
+    EXPECT_TRUE(html.contains(QStringLiteral(">80.25</td>")));   // the listed invoices, as on screen
+    EXPECT_FALSE(html.contains(QStringLiteral(">70.25</td>")));
+    EXPECT_TRUE(html.contains(QDate::currentDate().toString(Qt::ISODate)));
     EXPECT_TRUE(html.contains(QStringLiteral(">115.25</td>")));  // the balance
 }
 

@@ -1,5 +1,6 @@
 #include "core/Main.h"
 #include "invoices/InvoiceQueries.h"
+#include "trips/TripQueries.h"
 #include "app/Windows.h"
 #include "core/ChangeDataBase.h"
 #include "dictionaries/Miasto.h"
@@ -51,14 +52,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The sum of a trip's invoices and its balance, as the list and the balance compute them.
-const char* const TripInvoicesSum =
-    "coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0)";
-QString tripBalance()
-{
-    return QStringLiteral("cast((") + QLatin1String(TripInvoicesSum) + QStringLiteral("+\"Diety\"-\"Zaliczka\")as numeric(18,2))");
-}
-
 void setPickerEnabled(QDateEdit* picker, bool on)
 {
     picker->setEnabled(on);
@@ -274,7 +267,7 @@ QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange
                  "Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\" as \"Nr_rejestracyjny\", "
                  "coalesce((Select \"Marka\" from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),'brak') as "
                  "\"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\",\"Hotel\",\"Zaliczka\", ")
-                 + QLatin1String(TripInvoicesSum) + QStringLiteral(" ,") + tripBalance()
+                 + TripQueries::invoicesSum() + QStringLiteral(" ,") + TripQueries::balance()
                  + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from \"Delegacje\" "
                                   "JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='")
                  + QString::number(CurrentEmployeeId)
@@ -287,7 +280,7 @@ QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange
 
 QString TForm1::rangeSumSql() const
 {
-    return QStringLiteral("Select SUM(") + tripBalance() + QStringLiteral(") from \"Delegacje\" where (\"Data_Od\">='")
+    return QStringLiteral("Select SUM(") + TripQueries::balance() + QStringLiteral(") from \"Delegacje\" where (\"Data_Od\">='")
            + Sql::date(Data_OD->date()) + QStringLiteral("' and \"Data_Do\"<='") + Sql::date(Data_DO->date())
            + QStringLiteral("' and \"ID_P\"='") + QString::number(CurrentEmployeeId) + QStringLiteral("' and \"Roz\"='0');");
 }
@@ -333,7 +326,7 @@ void TForm1::Saldo()
         extra = IBQuery3->field(0).asFloat();
     }
     IBQuery3->close();
-    IBQuery3->open(QStringList{QStringLiteral("Select SUM(") + tripBalance() + QStringLiteral(") from \"Delegacje\" where ("),
+    IBQuery3->open(QStringList{QStringLiteral("Select SUM(") + TripQueries::balance() + QStringLiteral(") from \"Delegacje\" where ("),
                                rangeCondition(SaldoCheck->isChecked()),
                                QStringLiteral("and \"ID_P\"='") + QString::number(CurrentEmployeeId)
                                    + QStringLiteral("' and \"Roz\"='0');")}

@@ -50,6 +50,8 @@ TKilom_Form::TKilom_Form(Database& db, Windows&, QWidget* parent) : Form(QString
     frxReport1 = new Report;
     frxReport1->addDataSet(QStringLiteral("frxKilometrowka"), *IBQuery1);
     frxReport1->addDataSet(QStringLiteral("frxDane"), *IBQuery2);
+    // A period may hold legs of several cars: each car's legs print under its own heading.
+    frxReport1->setGroupField(QStringLiteral("frxDane"), QStringLiteral("Samochod"));
     frxReport1->setValueCallback({QStringLiteral("NrWpisu"), QStringLiteral("Podsum"), QStringLiteral("Cel")},
                                  [this](const QString& name) { return frxReport1GetValue(name); });
 
@@ -328,7 +330,7 @@ void TKilom_Form::BitBtnPrintClick()
     else
         lines << QStringLiteral("(\"Delegacje\".\"ID_D\"='") + Sql::quote(TripId) + QStringLiteral("' ");
     lines << QStringLiteral("and \"Delegacje\".\"ID_P\"=\"Kilometrowka\".\"ID_P\" and \"Delegacje\".\"ID_P\"='") + Sql::quote(EmployeeId)
-                 + QStringLiteral("' and \"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\" and \"Nr_rej\"=\"Samochod\" ) Order by \"Data\",\"ID_K\";");
+                 + QStringLiteral("' and \"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\" and \"Nr_rej\"=\"Samochod\" ) Order by \"Samochod\",\"Data\",\"ID_K\";");
     IBQuery2->close();
     IBQuery2->open(lines.join(QLatin1Char('\n')));
     // Without the template file the report keeps the template it had.

@@ -1,4 +1,5 @@
 #include "trips/Roz_Del.h"
+#include "trips/TripQueries.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -73,40 +74,40 @@ QString TForm4::tripCondition() const
 
 void TForm4::openInvoices()
 {
+    // Every invoice booked on the trip, as the trip balance counts them: one whose company was
+    // deleted meanwhile is listed too, so the list, its total and the balance agree.
     IBQuery1->close();
-    IBQuery1->open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\" from \"Faktury\" JOIN "
-                                  "\"Firmy\" ON (\"Firmy\".\"ID_F\" = \"Faktury\".\"Wystawil\" and ")
-                   + tripCondition() + QStringLiteral(") Order by \"Faktury\".\"ID_F\";"));
+    IBQuery1->open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",coalesce(\"Firmy\".\"Nazwa\",'(firma usunięta)') as \"Nazwa\","
+                                  "\"Towar\",\"Kwota\",\"Data\" from \"Faktury\" LEFT JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = "
+                                  "\"Faktury\".\"Wystawil\") where \"Faktury\".\"ID_D\"='")
+                   + QString::number(TripId) + QStringLiteral("' Order by \"Faktury\".\"ID_F\";"));
 }
 
-QString TForm4::readDate(const QString& column)
+void TForm4::openTrip()
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"%1\" from \"Delegacje\" where (").arg(column) + tripCondition() + QStringLiteral(");"));
-    return st.asString();
-}
-
-void TForm4::FormShow()
-{
-    openInvoices();
-    Statement sum(db);
-    sum.exec(QStringLiteral("Select SUM(\"Kwota\") from \"Faktury\" Where (") + tripCondition() + QStringLiteral(");"));
-    Edit4->setText(Text::money(sum.asFloat()));
-    Edit1->setText(EmployeeName);
-    Edit2->setText(TripNumber);
-    Edit3->setText(TripCity);
     IBQuery2->close();
     IBQuery2->open(
         QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
-                       "\"Hotel\",\"Zaliczka\", coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"="
-                       "\"Delegacje\".\"ID_D\"),0) ,cast((coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where "
-                       "\"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0)+\"Diety\"-\"Zaliczka\")as numeric(18,2)) as F_2 ,\"Diety\",\"Roz\","
+                       "\"Hotel\",\"Zaliczka\", ") + TripQueries::invoicesSum() + QStringLiteral(" ,") + TripQueries::balance()
+        + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\","
                        "\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele, \"Delegacje\".\"Data_R\", \"Delegacje\".\"Data_P\" from "
                        "\"Delegacje\" JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"Delegacje\".\"ID_D\"='")
         + QString::number(TripId) + QStringLiteral("' and \"Delegacje\".\"ID_P\"='") + QString::number(EmployeeId)
         + QStringLiteral("') Order by \"Data_Od\";"));
     Data_R->setText(IBQuery2->fieldByName(QStringLiteral("Data_R")).asString());
     Data_P->setText(IBQuery2->fieldByName(QStringLiteral("Data_P")).asString());
+}
+
+void TForm4::FormShow()
+{
+    openInvoices();
+    Statement sum(db);
+    sum.exec(QStringLiteral("Select SUM(\"Kwota\") from \"Faktury\" Where (\"ID_D\"='") + QString::number(TripId) + QStringLiteral("');"));
+    Edit4->setText(Text::money(sum.asFloat()));
+    Edit1->setText(EmployeeName);
+    Edit2->setText(TripNumber);
+    Edit3->setText(TripCity);
+    openTrip();
 }
 
 void TForm4::BitBtn4Click()
@@ -116,7 +117,7 @@ void TForm4::BitBtn4Click()
                            + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));
     });
     Messages::info(QStringLiteral("Delegacja przekazana do księgowosci"));
-    Data_P->setText(readDate(QStringLiteral("Data_P")));
+    openTrip();  // the printout shows the hand-over date the screen shows
     openInvoices();
 }
 
@@ -125,13 +126,13 @@ void TForm4::BitBtn2Click()
     // The trip and its invoices are settled together or not at all.
     db.action([&] {
         Statement st(db);
-        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Roz\"='1' where (") + tripCondition() + QStringLiteral(");"));
+        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Roz\"='1' where (\"ID_D\"='") + QString::number(TripId) + QStringLiteral("');"));
         st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Roz\"='1', \"Data_R\"='") + Sql::date(QDate::currentDate())
                 + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));
     });
     openInvoices();
     Messages::info(QStringLiteral("Status Delegacji zmieniony na: Rozliczona"));
-    Data_R->setText(readDate(QStringLiteral("Data_R")));
+    openTrip();
     accept();
 }
 

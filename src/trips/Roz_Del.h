@@ -47,7 +47,7 @@ public:
 
 private:
     void openInvoices();
+    void openTrip();  // the trip row the printout shows, with its dates and balance
     QString tripCondition() const;
-    QString readDate(const QString& column);
     Database& db;
 };

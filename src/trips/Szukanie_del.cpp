@@ -1,4 +1,5 @@
 #include "trips/Szukanie_del.h"
+#include "trips/TripQueries.h"
 #include "app/Windows.h"
 #include "dictionaries/Miasto.h"
 #include "dictionaries/Slow_Hotel.h"
@@ -156,10 +157,8 @@ void TSzukaj_DEL::Pokaz()
     const QString hotel = HotelFilterId == 0 ? QStringLiteral("like '%'") : QLatin1Char('=') + QString::number(HotelFilterId);
     QStringList lines;
     lines << QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
-                            "\"Hotel\",\"Zaliczka\",\"Diety\",\"Roz\",coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where "
-                            "\"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0) ,cast((coalesce((Select SUM(\"Faktury\".\"Kwota\") from "
-                            "\"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0)+\"Diety\"-\"Zaliczka\")as numeric(18,2)) as "
-                            "F_2 ,\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele from \"Delegacje\" JOIN \"Hotel\" ON "
+                            "\"Hotel\",\"Zaliczka\",\"Diety\",\"Roz\",") + TripQueries::invoicesSum() + QStringLiteral(" ,")
+                     + TripQueries::balance() + QStringLiteral(" as F_2 ,\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele from \"Delegacje\" JOIN \"Hotel\" ON "
                             "(\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='")
                  + QString::number(EmployeeId) + QStringLiteral("')  where (\"ID_H\" ") + hotel
                  + QStringLiteral(" and UPPER(\"Delegacje\".\"Miasto\") Like UPPER('") + pattern(MiastoEdit)

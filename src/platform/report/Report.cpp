@@ -30,6 +30,46 @@ mstch::map rowMap(const DataSet& data, int row)
     return m;
 }
 
+// The sums of the numeric fields over rows [from, to), two decimals.
+mstch::map sumsOf(const DataSet& data, int from, int to)
+{
+    mstch::map sums;
+    for (int c = 0; c < data.fieldCount(); ++c) {
+        double sum = 0;
+        bool numeric = to > from;
+        for (int r = from; r < to && numeric; ++r) {
+            const Field f = data.value(r, c);
+            if (f.isNull()) continue;
+            const int type = f.value().typeId();
+            numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+            if (numeric) sum += f.asFloat();
+        }
+        if (numeric) sums.emplace(s(data.fieldName(c)), s(Text::money(sum)));
+    }
+    return sums;
+}
+
+// Runs of rows with the same value of `field`, each with its first row, rows, sums and count.
+mstch::array groupsOf(const DataSet& data, const QString& field)
+{
+    mstch::array groups;
+    const int col = data.fieldIndex(field);
+    if (col < 0) return groups;
+    for (int from = 0; from < data.recordCount();) {
+        const QString value = data.value(from, col).asString();
+        int to = from + 1;
+        while (to < data.recordCount() && data.value(to, col).asString() == value) ++to;
+        mstch::array rows;
+        for (int r = from; r < to; ++r) rows.push_back(rowMap(data, r));
+        groups.push_back(mstch::map{{"first", rowMap(data, from)},
+                                    {"rows", std::move(rows)},
+                                    {"sum", sumsOf(data, from, to)},
+                                    {"count", s(QString::number(to - from))}});
+        from = to;
+    }
+    return groups;
+}
+
 // The tag names a template uses, so the callback is asked only for those.
 QSet<QString> tagNames(const QString& text)
 {
@@ -62,6 +102,12 @@ void Report::saveTemplate(const QString& text)
 }
 
 void Report::addDataSet(const QString& userName, DataSet& data) { sources_.append({userName, &data}); }
+
+void Report::setGroupField(const QString& userName, const QString& field)
+{
+    for (Source& src : sources_)
+        if (src.userName == userName) src.groupBy = field;
+}
 
 void Report::setValueCallback(const QStringList& variables, ValueCallback callback)
 {
@@ -100,25 +146,13 @@ QString Report::render(const QString& templateText, const QList<Source>& sources
         mstch::array rows;
         rows.reserve(data.recordCount());
         for (int r = 0; r < data.recordCount(); ++r) rows.push_back(rowMap(data, r));
-        mstch::map sums;
-        for (int c = 0; c < data.fieldCount(); ++c) {
-            double sum = 0;
-            bool numeric = data.recordCount() > 0;
-            for (int r = 0; r < data.recordCount() && numeric; ++r) {
-                const Field f = data.value(r, c);
-                if (f.isNull()) continue;
-                const int type = f.value().typeId();
-                numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
-                if (numeric) sum += f.asFloat();
-            }
-            if (numeric) sums.emplace(s(data.fieldName(c)), s(Text::money(sum)));
-        }
         const std::string name = s(src.userName);
+        if (!src.groupBy.isEmpty()) root.emplace(name + "_groups", groupsOf(data, src.groupBy));
         root.emplace(name, std::move(rows));
         root.emplace(name + "_count", s(QString::number(data.recordCount())));
         // An empty set has no first row: its section is skipped.
         root.emplace(name + "_first", data.recordCount() ? mstch::node(rowMap(data, 0)) : mstch::node(false));
-        root.emplace(name + "_sum", std::move(sums));
+        root.emplace(name + "_sum", sumsOf(data, 0, data.recordCount()));
     }
     if (callback) {
         for (const QString& name : tagNames(templateText)) {

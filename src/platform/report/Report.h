@@ -14,6 +14,8 @@ class DataSet;
 //   {{name_count}}          its number of rows
 //   {{name_first.Field}}    a field of its first row
 //   {{name_sum.Field}}      the sum of a numeric field, two decimals
+//   {{#name_groups}}...{{/name_groups}}   with a group field set: one section per run of rows with
+//                           the same value of it, holding {{first.Field}}, {{#rows}}, {{sum.Field}}, {{count}}
 //   {{Other}}               asked of the value callback (true/false answers open or skip sections)
 class Report {
 public:
@@ -21,6 +23,7 @@ public:
     struct Source {
         QString userName;
         DataSet* data;
+        QString groupBy;  // the field whose runs of equal values make the groups; empty: no groups
     };
 
     // Loads a template; a missing file leaves the report empty without an error. Returns whether it was found.
@@ -32,6 +35,8 @@ public:
     void saveTemplate(const QString& text);
 
     void addDataSet(const QString& userName, DataSet& data);
+    // Groups a data set's rows (already ordered by the field) under headings of their own.
+    void setGroupField(const QString& userName, const QString& field);
     const QList<Source>& dataSets() const { return sources_; }
     // `variables` are the names the designer offers; the callback may answer others too.
     void setValueCallback(const QStringList& variables, ValueCallback callback);

@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+// Statements about trips that several windows share, so the list, the search and the
+// settlement always show the same figures.
+namespace TripQueries {
+// The sum of a trip's invoices (every invoice booked on it), in a statement over "Delegacje".
+QString invoicesSum();
+// The trip balance: invoices + per diem - advance, to the cent.
+QString balance();
+}
