@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <ibase.h>
 
@@ -24,12 +25,31 @@ Database::~Database()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
+QString Database::explain(const QString& engineText)
+{
+    // The engine's refusals of everyday typos, said in Polish; its own text stays below for support.
+    static const QRegularExpression length(QStringLiteral("expected length (\\d+)"));
+    static const QRegularExpression conversion(QStringLiteral("conversion error from string \"([^\"]*)\""));
+    QString polish;
+    if (const auto m = length.match(engineText); m.hasMatch())
+        polish = QStringLiteral("Wpisany tekst jest za długi: to pole mieści najwyżej %1 znaków.").arg(m.captured(1));
+    else if (const auto c = conversion.match(engineText); c.hasMatch())
+        polish = QStringLiteral("Wartość „%1” nie jest poprawną liczbą ani datą.").arg(c.captured(1));
+    else if (engineText.contains(QLatin1String("numeric overflow")) || engineText.contains(QLatin1String("out of range")))
+        polish = QStringLiteral("Wpisana liczba jest poza dozwolonym zakresem.");
+    else if (engineText.contains(QLatin1String("lock conflict")) || engineText.contains(QLatin1String("deadlock")))
+        polish = QStringLiteral("Dane są właśnie zmieniane na innym stanowisku. Spróbuj ponownie za chwilę.");
+    else if (engineText.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY")))
+        polish = QStringLiteral("Taki wpis już istnieje (klucz zajęty).");
+    return polish.isEmpty() ? engineText : polish + QStringLiteral("\n\n") + engineText;
+}
+
 void Database::fail(const QSqlError& error)
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty()) text = error.text().trimmed();
     if (text.isEmpty()) text = QStringLiteral("Nieznany błąd bazy danych");
-    throw AppError(text);
+    throw AppError(explain(text));
 }
 
 void Database::connect(const QString& name)

@@ -57,6 +57,9 @@ public:
     QSqlDatabase handle() const;
     // Throws AppError carrying the driver's text of the last error.
     [[noreturn]] static void fail(const QSqlError& error);
+    // An engine error as the user reads it: a Polish sentence for what can be corrected (too long,
+    // not a number or date, out of range, locked, key taken), then the engine's own text.
+    static QString explain(const QString& engineText);
 
 private:
     void begin();
