@@ -10,6 +10,7 @@
 #include "platform/db/TableDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/Guard.h"
 #include "staff/Nowy.h"
 #include "staff/Stawki.h"
 #include "staff/Wybierz_Program.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 class Trust : public AppFixture {
@@ -336,4 +338,62 @@ TEST_F(Trust, ChoosersOpenOnTheCallersValueSoClosingChangesNothing)
     EXPECT_EQ(trip.Edit5->text(), QStringLiteral("Hotel Polonia"));
     EXPECT_EQ(trip.Edit2->text(), QStringLiteral("Łódź"));
     trip.reject();
+}
+
+// Every kind of typed text into the boxes of the windows that add rows: stored exactly as typed,
+// or, where the column is shorter, refused with a Polish message that names the limit and nothing
+// written.
+TEST_F(Trust, TypedTextIsStoredAsTypedOrRefusedClearly)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES ('5','1','D/5','1','0')"));
+    struct Box {
+        const char* what;
+        QDialog* window;
+        std::function<void(const QString&)> save;  // opens the window, types, saves
+        QString readBack;                           // the stored value of the row just added
+        int length;                                 // the column's width
+    };
+    auto w = windows.get();
+    const Box boxes[] = {
+        {"company name", w->Firmy, [w](const QString& s) { w->Firmy->show(); w->Firmy->Nazwa_E->setText(s); w->Firmy->Dodaj_btnClick(); },
+         QStringLiteral("Select \"Nazwa\" from \"Firmy\" order by \"ID_F\" desc rows 1"), 200},
+        {"company street", w->Firmy, [w](const QString& s) { w->Firmy->show(); w->Firmy->Ulica_E->setText(s); w->Firmy->Dodaj_btnClick(); },
+         QStringLiteral("Select \"Ulica\" from \"Firmy\" order by \"ID_F\" desc rows 1"), 100},
+        {"hotel name", w->Hotel, [w](const QString& s) { w->Hotel->show(); w->Hotel->Nazwa_E->setText(s); w->Hotel->Dodaj_btnClick(); },
+         QStringLiteral("Select \"Nazwa\" from \"Hotel\" order by \"ID_H\" desc rows 1"), 200},
+        {"car make", w->Form11, [w](const QString& s) { w->Form11->show(); w->Form11->Edit2->setText(s); w->Form11->BitBtn2Click(); },
+         QStringLiteral("Select \"Marka\" from \"Samochody\" order by \"ID_S\" desc rows 1"), 40},
+        {"employee name", w->Form10, [w](const QString& s) { w->Form10->show(); w->Form10->Edit1->setText(s); w->Form10->BitBtn2Click(); },
+         QStringLiteral("Select \"Imie\" from \"Pracownicy\" order by \"ID_P\" desc rows 1"), 40},
+        {"invoice goods", w->Form5, [w](const QString& s) {
+             w->Form5->TripId = 5; w->Form5->EmployeeId = 1; w->Form5->show();
+             w->Form5->Edit1->setText(QStringLiteral("FV %1").arg(s.size()) + s.left(3));
+             w->Form5->Edit3->setText(s); w->Form5->BitBtn2Click(); },
+         QStringLiteral("Select \"Towar\" from \"Faktury\" order by \"ID_F\" desc rows 1"), 100},
+        {"mileage place", w->Kilom_Form, [w](const QString& s) {
+             w->Kilom_Form->TripId = QStringLiteral("5"); w->Kilom_Form->EmployeeId = QStringLiteral("1"); w->Kilom_Form->show();
+             w->Kilom_Form->ZEdit->setText(s); w->Kilom_Form->LKEdit->setText(QStringLiteral("10")); w->Kilom_Form->AddBitBtnClick();
+             },
+         QStringLiteral("Select \"Skad\" from \"Kilometrowka\" order by \"ID_K\" desc rows 1"), 100},
+    };
+    const QString texts[] = {QStringLiteral("O'Brien & Syn 'Spółka'"), QStringLiteral("Zażółć gęślą jaźń ŁÓDŹ"), QString(200, QChar(u'ż'))};
+    for (const Box& box : boxes) {
+        for (const QString& text : texts) {
+            messages.boxes.clear();
+            const QString before = t.scalar(box.readBack).toString();
+            guard([&] { box.save(text); });  // as the button runs it
+            box.window->reject();
+            const QString stored = t.scalar(box.readBack).toString();
+            if (text.size() <= box.length) {
+                EXPECT_EQ(stored, text) << box.what;
+                EXPECT_TRUE(messages.errors().isEmpty()) << box.what << ": " << errorsText();
+            } else {
+                EXPECT_EQ(stored, before) << box.what << ": nothing written";
+                ASSERT_EQ(messages.errors().size(), 1) << box.what;
+                EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("Wpisany tekst jest za długi: to pole mieści najwyżej %1 znaków.")
+                                                                .arg(box.length)))
+                    << box.what << ": " << errorsText();
+            }
+        }
+    }
 }
