@@ -1,4 +1,5 @@
 // Start-up: conf.txt, the connection, the 28 windows, the ladder, the employee choice and "info".
+#include <QProcess>
 #include "TestSupport.h"
 #include "app/Windows.h"
 #include "core/Main.h"
@@ -6,10 +7,12 @@
 #include "core/Start.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,8 +178,6 @@ TEST(Start, BadConfigurationShowsTheUnderlyingErrorAndKeepsGoing)
          }, QStringLiteral("conf.txt")},
         {"missing database file", [](TestDb& t) { t.makeWorkingFolder(QByteArray("BRAK_BAZY.GDB")); },
          QStringLiteral("BRAK_BAZY.GDB")},
-        {"trailing line break is part of the name", [](TestDb& t) { t.makeWorkingFolder(t.path().toUtf8() + "\n"); },
-         QStringLiteral("DELEGACJA.GDB")},
         {"not a database", [](TestDb& t) {
              t.makeWorkingFolder(QByteArray("conf.txt"));
          }, QStringLiteral("conf.txt")},
@@ -190,12 +191,70 @@ TEST(Start, BadConfigurationShowsTheUnderlyingErrorAndKeepsGoing)
         ASSERT_EQ(messages.errors().size(), 1u) << c.name;
         EXPECT_TRUE(messages.errors()[0].contains(c.expectedText)) << c.name << ": " << messages.errors()[0].toStdString();
         EXPECT_FALSE(db.isConnected()) << c.name;
-        // Showing the start window reports the missing connection instead of crashing; the list stays empty.
+        // Without a connection the start window offers only "Koniec" and another database.
         windows.Form7->show();
-        EXPECT_EQ(messages.errors().size(), 2u) << c.name;
+        EXPECT_EQ(messages.errors().size(), 1u) << c.name;
         EXPECT_FALSE(windows.Form7->IBQuery1->isOpen()) << c.name;
+        EXPECT_FALSE(windows.Form7->BitBtn2->isEnabled()) << c.name;
+        EXPECT_FALSE(windows.Form7->ZmienBaze->isHidden()) << c.name;
+        ScriptedModal modal;
+        windows.Form7->BitBtn2Click();
+        EXPECT_TRUE(modal.shown.isEmpty()) << c.name << ": no main window";
         windows.Form7->hide();
     }
+}
+
+TEST(Start, ConfTextSavedByATextEditorStillNamesTheDatabase)
+{
+    for (const QByteArray ending : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("  \r\n\n"), QByteArray(" ")}) {
+        TestDb t(TestDb::Kind::Delivered, false);
+        t.makeWorkingFolder(t.path().toUtf8() + ending);
+        ScriptedMessages messages;
+        Database db;
+        Windows windows(db);
+        EXPECT_TRUE(db.isConnected()) << ending.toHex().toStdString();
+        EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A second copy of the program on the same file gets no main window and touches no file.
+TEST(Start, ASecondCopyOnAFileInUseGetsNoMainWindowAndChangesNothing)
+{
+    TestDb t(TestDb::Kind::Delivered, false);
+    t.makeWorkingFolder(QByteArray("DELEGACJA.GDB"));
+    QFile::copy(t.path(), QStringLiteral("DELEGACJA.GDB"));
+    QDir().mkpath(QStringLiteral("backup"));
+    QFile::copy(t.path(), QStringLiteral("backup/DELEGACJA_kopia.GDB"));
+    isql(QStringLiteral("DELEGACJA.GDB"), QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('7','Tylko','Tutaj','x');"));
+    // Another process holds the file: isql-fb with the database open, waiting for input.
+    QProcess holder;
+    holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QLatin1String(Database::UserName), QStringLiteral("-password"),
+                                              QLatin1String(Database::Password), QStringLiteral("DELEGACJA.GDB")});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("select 1 from rdb$database;\n");
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+
+    ScriptedMessages messages;
+    Database db;
+    Windows windows(db);
+    EXPECT_FALSE(db.isConnected());
+    ASSERT_EQ(messages.errors().size(), 1u);
+    EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("Baza danych jest już otwarta w innym programie")))
+        << messages.errors()[0].toStdString();
+    ScriptedModal modal;
+    windows.Form7->show();
+    windows.Form7->BitBtn2Click();
+    EXPECT_TRUE(modal.shown.isEmpty());
+    // The file commands refuse without this program's own connection.
+    guard([&] { windows.Form1->ImportBazyDanych1Click(); });
+    guard([&] { windows.Form1->EksportBazyDanych1Click(); });
+    EXPECT_EQ(messages.errors().size(), 3u);
+    windows.Form7->hide();
+    holder.closeWriteChannel();
+    holder.waitForFinished(10000);
+    // The working file is still the one the other program had open: not replaced by the backup.
+    EXPECT_TRUE(isql(QStringLiteral("DELEGACJA.GDB"), QStringLiteral("select \"Nazwisko\" from \"Pracownicy\";")).contains(QStringLiteral("Tutaj")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("backup/DELEGACJA_przed_importem.GDB")));
 }
 
 TEST(Start, AFailingLadderStepLeavesTheEmployeeListClosed)

@@ -43,6 +43,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -424,10 +425,31 @@ const char* const WorkingDatabase = "DELEGACJA.GDB";
 const char* const BackupFolder = "backup";
 const char* const BackupCopy = "backup/DELEGACJA_kopia.GDB";
 const char* const BackupDone = "Wykonano kopie zapasowa bazy w katalogu backup";
+const char* const BeforeImport = "backup/DELEGACJA_przed_importem.GDB";
+
+// A connection string "host:path" (or "host/port:path") names a database on a Firebird server;
+// a drive letter ("C:\\...") does not.
+bool onServer(const QString& name)
+{
+    const int colon = name.indexOf(QLatin1Char(':'));
+    return colon > 1;
+}
+}
+
+void TForm1::requireOwnLocalFile()
+{
+    // Nothing touches the database file without this program's own open connection to it.
+    if (!db.isConnected())
+        throw AppError(QStringLiteral("Brak połączenia z bazą danych: kopia i odtwarzanie bazy są niedostępne. Plik bazy nie został zmieniony."));
+    if (onServer(db.name()))
+        throw AppError(QStringLiteral("Baza %1 jest na serwerze Firebird: jej kopię zapasową wykonuje się narzędziem gbak na serwerze. "
+                                      "Nic nie zostało skopiowane.")
+                           .arg(db.name()));
 }
 
 void TForm1::copyDisconnected(const QString& from, const QString& to)
 {
+    requireOwnLocalFile();
     const QString name = db.name();
     db.disconnect();
     QString failure;
@@ -441,12 +463,36 @@ void TForm1::copyDisconnected(const QString& from, const QString& to)
     if (!failure.isEmpty()) throw AppError(failure);
 }
 
+void TForm1::checkBackup(const QString& path)
+{
+    // The engine opens the backup and finds this program's version row in it; an empty, damaged or
+    // foreign file is refused before anything is replaced.
+    WaitCursor wait;
+    QString problem;
+    try {
+        Database backup;
+        backup.connect(QFileInfo(path).absoluteFilePath());
+        Statement version(backup);
+        version.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1;"));
+        if (version.value().isNull()) problem = QStringLiteral("brak wersji bazy w tabeli Conf");
+        backup.disconnect();
+    } catch (const AppError& e) {
+        problem = e.text();
+    }
+    if (!problem.isEmpty())
+        throw AppError(QStringLiteral("Plik %1 nie jest poprawną kopią bazy tego programu. Baza nie została zmieniona.\n\n%2")
+                           .arg(path, problem));
+}
+
 void TForm1::BitBtn3Click()
 {
     if (Messages::ask(QStringLiteral("Czy zrobic kopie bazy?"), QStringLiteral("Backup"))) {
-        QDir().mkpath(QLatin1String(BackupFolder));
-        copyDisconnected(QLatin1String(WorkingDatabase), QLatin1String(BackupCopy));
-        Messages::info(QLatin1String(BackupDone));
+        // A copy that cannot be made is reported; the program still ends, its database untouched.
+        guard([this] {
+            QDir().mkpath(QLatin1String(BackupFolder));
+            copyDisconnected(QLatin1String(WorkingDatabase), QLatin1String(BackupCopy));
+            Messages::info(QLatin1String(BackupDone));
+        });
     }
     close();
 }
@@ -467,8 +513,12 @@ void TForm1::ImportBazyDanych1Click()
     if (!Messages::ask(QStringLiteral("Czy napewno wgrac bazę z archiwum?\rUwaga nie zapisane dane zostaną utracone!"),
                        QStringLiteral("Import Danych")))
         return;
+    requireOwnLocalFile();
     if (!QFile::exists(QLatin1String(BackupCopy)))
         throw AppError(QStringLiteral("Brak kopii zapasowej %1. Baza nie została zmieniona.").arg(QLatin1String(BackupCopy)));
+    checkBackup(QLatin1String(BackupCopy));
+    // The file being replaced is kept, so an import can be undone.
+    copyDisconnected(QLatin1String(WorkingDatabase), QLatin1String(BeforeImport));
     copyDisconnected(QLatin1String(BackupCopy), QLatin1String(WorkingDatabase));
     Messages::info(QStringLiteral("Baza zostala wgrana pomyslnie"));
     RB_Nroz->setChecked(true);

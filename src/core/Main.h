@@ -177,6 +177,8 @@ private:
     void showFoundTrip(qint64 tripId, const QString& roz);
     // Copies one database file over another with the connection closed, then reconnects;
     // throws AppError with the system's text when the copy fails.
+    void requireOwnLocalFile();
+    void checkBackup(const QString& path);
     void copyDisconnected(const QString& from, const QString& to);
     Database& db;
     Windows& windows;

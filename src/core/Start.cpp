@@ -1,4 +1,6 @@
 #include "core/Start.h"
+#include "core/ChangeDataBase.h"
+#include <QRegularExpression>
 #include "app/Windows.h"
 #include "core/Main.h"
 #include "core/SchemaLadder.h"
@@ -38,6 +40,9 @@ TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
     BitBtn2->setDefault(true);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
     BitBtn3->setAutoDefault(false);
+    ZmienBaze = new QPushButton(QStringLiteral("Zmień bazę…"), this);
+    ZmienBaze->setAutoDefault(false);
+    ZmienBaze->hide();
     conf = new QPlainTextEdit(this);
     conf->hide();
 
@@ -46,6 +51,7 @@ TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
     top->addStretch();
     top->addWidget(Button1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ZmienBaze);
     buttons->addStretch();
     buttons->addWidget(BitBtn2);
     buttons->addWidget(BitBtn3);
@@ -59,10 +65,41 @@ TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
     connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { BitBtn2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(ZmienBaze, &QPushButton::clicked, this, guarded([this] { ZmienBazeClick(); }));
     // The start window ends the program, whichever way it is closed.
     connect(this, &QDialog::finished, this, [this] { this->db.disconnect(); });
 
-    guard([this] { FormCreate(); });
+    try {
+        FormCreate();
+    } catch (const AppError& e) {
+        showNoConnection(e.text());
+    }
+}
+
+void TForm7::showNoConnection(const QString& reason)
+{
+    // A file held by another copy of the program (or any other process of the embedded engine).
+    const bool locked = reason.contains(QLatin1String("already opened"), Qt::CaseInsensitive)
+                        || reason.contains(QLatin1String("lock"), Qt::CaseInsensitive);
+    const QString text = locked ? QStringLiteral("Baza danych jest już otwarta w innym programie (na przykład w drugim oknie Delegacji). "
+                                                 "Zamknij tamten program i uruchom ten ponownie.\n\n")
+                                          + reason
+                                    : QStringLiteral("Nie można otworzyć bazy danych.\n\n") + reason;
+    Label1->setText(locked ? QStringLiteral("Baza danych jest już otwarta w innym programie") : QStringLiteral("Brak połączenia z bazą danych"));
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn2, Button1, DBGrid1}) w->setEnabled(false);
+    ZmienBaze->show();
+    BitBtn3->setDefault(true);
+    Messages::error(text);
+}
+
+void TForm7::ZmienBazeClick()
+{
+    TChangeDB& change = *windows.ChangeDB;
+    ModalHost::show(change);
+    if (change.DatabaseChanged == 1) {
+        Messages::info(QStringLiteral("Nowa baza danych zostanie użyta przy następnym uruchomieniu programu."));
+        done(QDialog::Rejected);
+    }
 }
 
 void TForm7::FormCreate()
@@ -71,12 +108,15 @@ void TForm7::FormCreate()
     QFile file(QStringLiteral("conf.txt"));
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Nie można odczytać pliku conf.txt: ") + file.errorString());
-    conf->setPlainText(QString::fromUtf8(file.readAll()));
+    // A line break or spaces that a text editor added at the end are not part of the name.
+    static const QRegularExpression trailing(QStringLiteral("[\\s]+$"));
+    conf->setPlainText(QString::fromUtf8(file.readAll()).remove(trailing));
     db.connect(conf->toPlainText());
 }
 
 void TForm7::FormShow()
 {
+    if (!db.isConnected()) return;  // said when the connection failed; nothing to read
     SchemaLadder(db).run();
     IBQuery1->open(QStringLiteral("select \"Imie\", \"Nazwisko\", \"Stanowisko\", \"ID_P\" from \"Pracownicy\";"));
     DBGrid1->setFocus();
@@ -145,6 +185,7 @@ void TForm7::UpdateCheck()
 
 void TForm7::BitBtn2Click()
 {
+    if (!db.isConnected()) return;  // no database: no main window, no file commands
     TForm1* main = windows.Form1;
     main->CurrentEmployeeId = IBQuery1->fieldByName(QStringLiteral("ID_P")).asInteger();
     main->CurrentEmployeeName = IBQuery1->fieldByName(QStringLiteral("Imie")).asString() + QLatin1Char(' ')

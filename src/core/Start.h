@@ -22,6 +22,7 @@ public:
     QPushButton* BitBtn2;   // "Wybierz"
     QPushButton* BitBtn3;   // "Koniec"
     QPushButton* Button1;   // "info"
+    QPushButton* ZmienBaze; // "Zmień bazę…": shown only when the database could not be opened
     QPlainTextEdit* conf;   // hidden buffer for small text files
     DataSet* IBQuery1;      // employee list
     FtpClient IdFTP1;       // the update server
@@ -32,6 +33,9 @@ public:
     void BitBtn2Click();
     void BitBtn3Click();
     void Button1Click();
+    void ZmienBazeClick();
+    // Without this program's own connection only "Koniec" and the choice of another database remain.
+    void showNoConnection(const QString& reason);
 
     // The update check: the server's version file, the update program, starting it.
     void UpdateCheck();

@@ -1,6 +1,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -10,7 +11,9 @@ void Statement::exec(const QString& sql)
     q.setForwardOnly(true);
     if (!q.exec(sql)) Database::fail(q.lastError());
     value_ = QVariant();
-    rowsAffected_ = q.isSelect() ? -1 : q.numRowsAffected();
+    // Only writes have a count (the driver complains when asked about DDL).
+    static const QRegularExpression write(QStringLiteral("^\\s*(update|insert|delete)\\b"), QRegularExpression::CaseInsensitiveOption);
+    rowsAffected_ = write.match(sql).hasMatch() ? q.numRowsAffected() : -1;
     if (q.isSelect() && q.next()) value_ = q.value(0);
 }
 
