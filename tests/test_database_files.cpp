@@ -1,4 +1,5 @@
 // Backup, restore and the choice of another database file, on real files.
+#include <QProcess>
 #include "MainFixture.h"
 #include "core/ChangeDataBase.h"
 #include "platform/db/Statement.h"
@@ -88,6 +89,53 @@ TEST_F(DatabaseFiles, ImportRestoresTheCopyAndReconnectsToTheDatabaseInUse)
     EXPECT_EQ(db.name(), t.path());
     EXPECT_TRUE(main->RB_Nroz->isChecked());
     EXPECT_EQ(listedIds(), (QStringList{"1", "2"}));
+}
+
+TEST_F(DatabaseFiles, ADamagedOrForeignBackupReplacesNothingAndTheReplacedFileIsKept)
+{
+    main->EksportBazyDanych1->trigger();
+    const QByteArray good = [] { QFile f(QStringLiteral("backup/DELEGACJA_kopia.GDB")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    // A Firebird database of another program: no "Conf" table.
+    const QString foreign = QDir::current().absoluteFilePath(QStringLiteral("obca.fdb"));
+    QProcess create;
+    create.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+    create.waitForStarted();
+    create.write(QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3';\nCREATE TABLE T (A INTEGER);\nCOMMIT;\nQUIT;\n")
+                     .arg(foreign, QLatin1String(Database::UserName), QLatin1String(Database::Password)).toUtf8());
+    create.closeWriteChannel();
+    ASSERT_TRUE(create.waitForFinished(20000));
+    const QByteArray foreignBytes = [&] { QFile f(foreign); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_FALSE(foreignBytes.isEmpty());
+
+    struct Case { const char* what; QByteArray bytes; };
+    const Case cases[] = {{"empty", QByteArray()}, {"truncated", good.left(good.size() / 3)}, {"foreign", foreignBytes}};
+    for (const Case& c : cases) {
+        {
+            QFile backup(QStringLiteral("backup/DELEGACJA_kopia.GDB"));
+            ASSERT_TRUE(backup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            backup.write(c.bytes);
+        }
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('%1','9')").arg(60 + int(&c - cases)));
+        const int trips = tripsInDatabase();
+        messages.boxes.clear();
+        main->ImportBazyDanych1->trigger();
+        ASSERT_EQ(messages.errors().size(), 1u) << c.what;
+        EXPECT_TRUE(messages.errors()[0].contains(QStringLiteral("nie jest poprawną kopią"))) << c.what;
+        EXPECT_TRUE(messages.texts(QStringLiteral("info")).isEmpty()) << c.what;
+        EXPECT_TRUE(db.isConnected()) << c.what;
+        EXPECT_EQ(tripsInDatabase(), trips) << c.what;
+        EXPECT_FALSE(QFile::exists(QStringLiteral("backup/DELEGACJA_przed_importem.GDB"))) << c.what;
+    }
+
+    // A good backup replaces the database and keeps the one it replaced.
+    { QFile backup(QStringLiteral("backup/DELEGACJA_kopia.GDB")); backup.open(QIODevice::WriteOnly | QIODevice::Truncate); backup.write(good); }
+    messages.boxes.clear();
+    main->ImportBazyDanych1->trigger();
+    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tripsInDatabase(), 6);
+    db.disconnect();
+    const QString kept = isql(QStringLiteral("backup/DELEGACJA_przed_importem.GDB"), QStringLiteral("select count(*) from \"Delegacje\";"));
+    EXPECT_TRUE(kept.contains(QLatin1String("9"))) << kept.toStdString();
 }
 
 TEST_F(DatabaseFiles, ImportWithoutABackupReplacesNothing)
