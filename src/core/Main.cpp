@@ -447,7 +447,7 @@ void TForm1::requireOwnLocalFile()
                            .arg(db.name()));
 }
 
-void TForm1::copyDisconnected(const QString& from, const QString& to)
+void TForm1::copyDisconnected(const QList<QPair<QString, QString>>& copies)
 {
     requireOwnLocalFile();
     const QString name = db.name();
@@ -455,7 +455,7 @@ void TForm1::copyDisconnected(const QString& from, const QString& to)
     QString failure;
     try {
         WaitCursor wait;
-        Files::copyAtomically(from, to);
+        for (const auto& copy : copies) Files::copyAtomically(copy.first, copy.second);  // stops at the first failure
     } catch (const AppError& e) {
         failure = e.text();
     }
@@ -490,7 +490,7 @@ void TForm1::BitBtn3Click()
         // A copy that cannot be made is reported; the program still ends, its database untouched.
         guard([this] {
             QDir().mkpath(QLatin1String(BackupFolder));
-            copyDisconnected(QLatin1String(WorkingDatabase), QLatin1String(BackupCopy));
+            copyDisconnected({{QLatin1String(WorkingDatabase), QLatin1String(BackupCopy)}});
             Messages::info(QLatin1String(BackupDone));
         });
     }
@@ -503,7 +503,7 @@ void TForm1::EksportBazyDanych1Click()
     if (!Messages::ask(QStringLiteral("Czy zrobic kopie bazy?"), QStringLiteral("Backup"))) return;
     if (!QDir().mkpath(QLatin1String(BackupFolder)))
         throw AppError(QStringLiteral("Nie można utworzyć katalogu ") + QLatin1String(BackupFolder));
-    copyDisconnected(QLatin1String(WorkingDatabase), QLatin1String(BackupCopy));
+    copyDisconnected({{QLatin1String(WorkingDatabase), QLatin1String(BackupCopy)}});
     Messages::info(QLatin1String(BackupDone));
     backToUnsettled();
 }
@@ -517,9 +517,9 @@ void TForm1::ImportBazyDanych1Click()
     if (!QFile::exists(QLatin1String(BackupCopy)))
         throw AppError(QStringLiteral("Brak kopii zapasowej %1. Baza nie została zmieniona.").arg(QLatin1String(BackupCopy)));
     checkBackup(QLatin1String(BackupCopy));
-    // The file being replaced is kept, so an import can be undone.
-    copyDisconnected(QLatin1String(WorkingDatabase), QLatin1String(BeforeImport));
-    copyDisconnected(QLatin1String(BackupCopy), QLatin1String(WorkingDatabase));
+    // The file being replaced is kept first, so an import can be undone; one disconnection serves both.
+    copyDisconnected({{QLatin1String(WorkingDatabase), QLatin1String(BeforeImport)},
+                      {QLatin1String(BackupCopy), QLatin1String(WorkingDatabase)}});
     Messages::info(QStringLiteral("Baza zostala wgrana pomyslnie"));
     RB_Nroz->setChecked(true);
     Pokaz();

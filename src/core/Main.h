@@ -179,7 +179,8 @@ private:
     // throws AppError with the system's text when the copy fails.
     void requireOwnLocalFile();
     void checkBackup(const QString& path);
-    void copyDisconnected(const QString& from, const QString& to);
+    // Makes the copies (from, to) in order while disconnected, then reconnects to the database in use.
+    void copyDisconnected(const QList<QPair<QString, QString>>& copies);
     Database& db;
     Windows& windows;
 };
