@@ -77,7 +77,8 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     // The ladder switches the update check on; no server answers on this port.
     start.IdFTP1.Host = QStringLiteral("127.0.0.1");
     start.IdFTP1.Port = 9;
-    start.show();  // runs FormShow
+    start.show();  // runs FormShow, which schedules the update check
+    ASSERT_TRUE(waitUntil([&] { return !start.UpdatePending; }));
     const QStringList infos = messages.texts(QStringLiteral("info"));
     ASSERT_EQ(infos.size(), 27);
     EXPECT_EQ(infos.last(), QStringLiteral("blad polaczenia"));

@@ -5,6 +5,7 @@
 #include "core/Main.h"
 #include "core/SchemaLadder.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
 #include "platform/net/FtpError.h"
@@ -13,7 +14,9 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Progress.h"
 #include <QFile>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -122,7 +125,11 @@ void TForm7::FormShow()
     DBGrid1->setFocus();
     Statement updates(db);
     updates.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2;"));
-    if (updates.asInteger() == 1) UpdateCheck();
+    // The check runs once the window and its list are on screen; it never holds up the start.
+    if (updates.asInteger() == 1 && !UpdatePending) {
+        UpdatePending = true;
+        QTimer::singleShot(UpdateDelayMs, this, guarded([this] { UpdateCheck(); }));
+    }
 }
 
 namespace {
@@ -137,26 +144,28 @@ void announceConnectionFailure(const FtpError& e)
 }
 }
 
-void TForm7::SprawdzenieVer()
+void TForm7::download(const QString& remoteName, const QString& label, int timeLimitSeconds)
 {
-    WaitCursor wait;
     try {
-        IdFTP1.download(UpdateFolders, QLatin1String(VersionFile), QLatin1String(VersionFile));
+        Ui::runWithProgress(label, [&](const std::atomic_bool& cancelled) {
+            IdFTP1.download(UpdateFolders, remoteName, remoteName, timeLimitSeconds, &cancelled);
+        }, this);
     } catch (const FtpError& e) {
         announceConnectionFailure(e);
         throw;
     }
 }
 
+void TForm7::SprawdzenieVer()
+{
+    download(QLatin1String(VersionFile), QStringLiteral("Sprawdzanie dostępności nowej wersji programu…"), VersionTimeLimitSeconds);
+}
+
 void TForm7::Pobierz()
 {
-    WaitCursor wait;
-    try {
-        IdFTP1.download(UpdateFolders, QLatin1String(UpdateProgram), QLatin1String(UpdateProgram));
-    } catch (const FtpError& e) {
-        announceConnectionFailure(e);
-        throw;
-    }
+    download(QLatin1String(UpdateProgram), QStringLiteral("Pobieranie programu aktualizacji…"), ProgramTimeLimitSeconds);
+    // The download is a plain file; the update program runs only once it may be executed.
+    Files::makeExecutable(QLatin1String(UpdateProgram));
     UpdateProgramPath = QLatin1String(UpdateProgram);
 }
 
@@ -169,7 +178,18 @@ bool TForm7::Aktualizator()
 
 void TForm7::UpdateCheck()
 {
-    SprawdzenieVer();
+    struct Finished {
+        bool& pending;
+        ~Finished() { pending = false; }
+    } finished{UpdatePending};
+    // A build without an update server asks nothing of the network, whatever the switch says.
+    if (!IdFTP1.configured() || !isVisible()) return;
+    try {
+        SprawdzenieVer();
+    } catch (const FtpError& e) {
+        if (e.cancelled()) return;  // the user's choice: nothing to report
+        throw;
+    }
     QFile file{QString::fromLatin1(VersionFile)};
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(QLatin1String(VersionFile), file.errorString()));
@@ -178,7 +198,12 @@ void TForm7::UpdateCheck()
     local.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1;"));
     if (!Text::isNewerVersion(conf->toPlainText(), local.asString())) return;
     if (!Messages::ask(QStringLiteral("Czy pobrac poprawki?"), QStringLiteral("Potwierdzenie"))) return;
-    Pobierz();
+    try {
+        Pobierz();
+    } catch (const FtpError& e) {
+        if (e.cancelled()) return;
+        throw;
+    }
     // The update program replaces this installation: the program ends once it has started.
     if (Aktualizator()) done(QDialog::Accepted);
 }

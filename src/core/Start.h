@@ -27,6 +27,11 @@ public:
     DataSet* IBQuery1;      // employee list
     FtpClient IdFTP1;       // the update server
     QString UpdateProgramPath;
+    // The check starts this long after the window is shown, so that it is painted first.
+    int UpdateDelayMs = 200;
+    int VersionTimeLimitSeconds = 10;   // the whole exchange for the version file
+    int ProgramTimeLimitSeconds = 300;  // the update program (a few megabytes)
+    bool UpdatePending = false;         // a check is waiting to run after the window appeared
 
     void FormCreate();
     void FormShow() override;
@@ -44,6 +49,8 @@ public:
     bool Aktualizator();
 
 private:
+    // One file from the update folder, with a progress window and "Anuluj".
+    void download(const QString& remoteName, const QString& label, int timeLimitSeconds);
     Database& db;
     Windows& windows;
 };

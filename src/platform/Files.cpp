@@ -53,3 +53,11 @@ QString temporarySibling(const QString& path)
     return info.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
 }
 }
+
+void Files::makeExecutable(const QString& path)
+{
+    QFile file(path);
+    const QFile::Permissions execute = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    if (!file.setPermissions(file.permissions() | execute))
+        throw AppError(QStringLiteral("Nie można nadać plikowi %1 prawa uruchamiania: %2").arg(path, file.errorString()));
+}

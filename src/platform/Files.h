@@ -12,4 +12,6 @@ void writeAtomically(const QString& path, const QByteArray& bytes);
 void commitTemporary(const QString& temporary, const QString& path);
 // A temporary file name in the folder of `path` (for libraries that write by file name).
 QString temporarySibling(const QString& path);
+// Lets the user run `path` (a downloaded program); a no-op where the system has no such right.
+void makeExecutable(const QString& path);
 }

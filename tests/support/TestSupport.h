@@ -35,6 +35,9 @@ private:
 // Runs isql-fb (an independent client) on a closed database file and returns what it printed.
 QString isql(const QString& path, const QString& sql);
 
+// Runs the event loop until `done` holds or `timeoutMs` passed; returns whether it holds.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
+
 // One entry of a zip file (XLSX, ODS) as text; empty when missing.
 QString readZipEntry(const QString& zipPath, const QString& entry);
 // The text of a PDF, read by pdftotext.

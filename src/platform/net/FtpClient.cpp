@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QUrl>
 #include <curl/curl.h>
+#include <algorithm>
 
 namespace {
 size_t writeToFile(char* data, size_t size, size_t count, void* file)
@@ -13,13 +14,30 @@ size_t writeToFile(char* data, size_t size, size_t count, void* file)
     return size_t(f->write(data, qint64(size * count)));
 }
 
+// The server's last reply line ("550 No such file or directory."), for the error text.
+int recordReply(CURL*, curl_infotype type, char* data, size_t size, void* reply)
+{
+    if (type == CURLINFO_HEADER_IN) {
+        const QString line = QString::fromUtf8(data, int(size)).trimmed();
+        if (!line.isEmpty()) *static_cast<QString*>(reply) = line;
+    }
+    return 0;
+}
+
+int checkCancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* cancelled = static_cast<const std::atomic_bool*>(flag);
+    return cancelled && cancelled->load() ? 1 : 0;
+}
+
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     ~CurlGlobal() { curl_global_cleanup(); }
 };
 }
 
-void FtpClient::download(const QStringList& folders, const QString& remoteName, const QString& localPath) const
+void FtpClient::download(const QStringList& folders, const QString& remoteName, const QString& localPath, int timeLimitSeconds,
+                         const std::atomic_bool* cancelled) const
 {
     static CurlGlobal global;
     QString path;
@@ -40,9 +58,17 @@ void FtpClient::download(const QStringList& folders, const QString& remoteName, 
     curl_easy_setopt(curl, CURLOPT_PASSWORD, pass.constData());
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);          // byte for byte
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(ConnectTimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);       // give up on a transfer stalled for a minute
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(std::min(ConnectTimeoutSeconds, timeLimitSeconds)));
+    // One limit for everything: a server that accepts and stays silent, a stalled or a trickling
+    // transfer all end with it.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(timeLimitSeconds));
+    QString reply;
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, recordReply);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);               // (the debug function above sees the replies only then)
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
@@ -53,11 +79,18 @@ void FtpClient::download(const QStringList& folders, const QString& remoteName, 
 
     if (code != CURLE_OK) {
         QFile::remove(tmp);
-        const QString text = QString::fromUtf8(*errors ? errors : curl_easy_strerror(code));
+        if (code == CURLE_ABORTED_BY_CALLBACK)
+            throw FtpError(QStringLiteral("Pobieranie pliku %1 przerwane.").arg(remoteName), FtpError::Kind::Cancelled);
+        QString text = QString::fromUtf8(*errors ? errors : curl_easy_strerror(code));
+        if (code == CURLE_OPERATION_TIMEDOUT)
+            text = QStringLiteral("brak odpowiedzi serwera w ciągu %1 s (%2)").arg(timeLimitSeconds).arg(text);
+        // A missing folder or file is the server's answer, not a failed connection.
         const bool connection = code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST
                                 || code == CURLE_OPERATION_TIMEDOUT || code == CURLE_LOGIN_DENIED
-                                || code == CURLE_FTP_WEIRD_SERVER_REPLY || code == CURLE_REMOTE_ACCESS_DENIED;
-        throw FtpError(QStringLiteral("FTP %1: %2").arg(remoteName, text), connection);
+                                || code == CURLE_FTP_WEIRD_SERVER_REPLY;
+        if (!reply.isEmpty() && !connection) text += QStringLiteral("\nOdpowiedź serwera: ") + reply;
+        throw FtpError(QStringLiteral("FTP %1: %2").arg(remoteName, text),
+                       connection ? FtpError::Kind::Connection : FtpError::Kind::Transfer);
     }
     if (out.error() != QFile::NoError) {
         QFile::remove(tmp);

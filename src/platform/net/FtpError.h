@@ -1,11 +1,14 @@
 #pragma once
 #include "platform/Error.h"
 
-// A failed FTP operation; `connection()` tells a failed connect or login from a failed transfer.
+// A failed FTP operation: a failed connect or login (or no answer in time), a refused or broken
+// transfer, or one the user cancelled.
 class FtpError : public AppError {
 public:
-    FtpError(const QString& text, bool connection) : AppError(text), connection_(connection) {}
-    bool connection() const { return connection_; }
+    enum class Kind { Connection, Transfer, Cancelled };
+    FtpError(const QString& text, Kind kind) : AppError(text), kind_(kind) {}
+    bool connection() const { return kind_ == Kind::Connection; }
+    bool cancelled() const { return kind_ == Kind::Cancelled; }
 private:
-    bool connection_;
+    Kind kind_;
 };
