@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build
   qt6-base-dev libqt6sql6-ibase
-  libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
+  libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libmstch-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
   libgtest-dev poppler-utils python3-pyftpdlib fonts-dejavu-core
 )

@@ -2,6 +2,7 @@
 #include "core/Start.h"
 #include "platform/db/Database.h"
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLocale>
 
 int main(int argc, char** argv)
@@ -10,6 +11,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Delegacje"));
     // Numbers are written and read with a full stop whatever the system locale says.
     QLocale::setDefault(QLocale::c());
+    // Writing to the database shows the wait cursor (a save waiting for another workstation's lock).
+    Database::setBusyIndicator([](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
     Database db;
     Windows windows(db);
     QObject::connect(windows.Form7, &QDialog::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -32,9 +32,11 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
+#include "platform/db/ServerBackup.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Progress.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -421,35 +423,22 @@ void TForm1::showEmployeeName()
 }
 
 namespace {
-const char* const WorkingDatabase = "DELEGACJA.GDB";
 const char* const BackupFolder = "backup";
 const char* const BackupCopy = "backup/DELEGACJA_kopia.GDB";
 const char* const BackupDone = "Wykonano kopie zapasowa bazy w katalogu backup";
 const char* const BeforeImport = "backup/DELEGACJA_przed_importem.GDB";
-
-// A connection string "host:path" (or "host/port:path") names a database on a Firebird server;
-// a drive letter ("C:\\...") does not.
-bool onServer(const QString& name)
-{
-    const int colon = name.indexOf(QLatin1Char(':'));
-    return colon > 1;
-}
 }
 
-void TForm1::requireOwnLocalFile()
+void TForm1::requireOwnConnection()
 {
-    // Nothing touches the database file without this program's own open connection to it.
+    // Nothing touches the database without this program's own open connection to it.
     if (!db.isConnected())
         throw AppError(QStringLiteral("Brak połączenia z bazą danych: kopia i odtwarzanie bazy są niedostępne. Plik bazy nie został zmieniony."));
-    if (onServer(db.name()))
-        throw AppError(QStringLiteral("Baza %1 jest na serwerze Firebird: jej kopię zapasową wykonuje się narzędziem gbak na serwerze. "
-                                      "Nic nie zostało skopiowane.")
-                           .arg(db.name()));
 }
 
 void TForm1::copyDisconnected(const QList<QPair<QString, QString>>& copies)
 {
-    requireOwnLocalFile();
+    requireOwnConnection();
     const QString name = db.name();
     db.disconnect();
     QString failure;
@@ -461,6 +450,47 @@ void TForm1::copyDisconnected(const QList<QPair<QString, QString>>& copies)
     }
     db.connect(name);
     if (!failure.isEmpty()) throw AppError(failure);
+}
+
+void TForm1::backupTo(const QString& target)
+{
+    requireOwnConnection();
+    if (!db.onServer()) return copyDisconnected({{db.name(), target}});
+    // A server keeps its file open: the engine makes the backup while everyone goes on working.
+    const QString name = db.name();
+    Ui::runWithProgress(QStringLiteral("Kopia zapasowa bazy %1…").arg(name),
+                        [&](const std::atomic_bool& cancelled) { ServerBackup::toFile(name, target, &cancelled); }, this);
+}
+
+void TForm1::restoreOnServer(const QString& source)
+{
+    const int others = ServerBackup::otherAttachments(db);
+    if (others > 0)
+        throw AppError(QStringLiteral("Z bazą %1 pracuje teraz także inne stanowisko (połączeń: %2). Import jest możliwy tylko wtedy, "
+                                      "gdy nikt inny nie jest z nią połączony: zamknij program na pozostałych stanowiskach i spróbuj "
+                                      "ponownie. Baza nie została zmieniona.")
+                           .arg(db.name())
+                           .arg(others));
+    const QString name = db.name();
+    backupTo(QLatin1String(BeforeImport));
+    db.disconnect();
+    QString failure;
+    try {
+        Ui::runWithProgress(QStringLiteral("Odtwarzanie bazy %1 z kopii…").arg(name),
+                            [&](const std::atomic_bool& cancelled) { ServerBackup::fromFile(source, name, &cancelled); }, this);
+    } catch (const AppError& e) {
+        failure = e.text();
+        // The server may have dropped the database before the restore failed: the kept copy goes back.
+        try {
+            WaitCursor wait;
+            ServerBackup::fromFile(QLatin1String(BeforeImport), name);
+        } catch (const AppError& again) {
+            failure += QStringLiteral("\n\nPrzywrócenie poprzedniej bazy również się nie udało; jej kopia jest w pliku %1.\n%2")
+                           .arg(QLatin1String(BeforeImport), again.text());
+        }
+    }
+    db.connect(name);
+    if (!failure.isEmpty()) throw AppError(QStringLiteral("Import bazy nie powiódł się.\n\n") + failure);
 }
 
 void TForm1::checkBackup(const QString& path)
@@ -490,7 +520,7 @@ void TForm1::BitBtn3Click()
         // A copy that cannot be made is reported; the program still ends, its database untouched.
         guard([this] {
             QDir().mkpath(QLatin1String(BackupFolder));
-            copyDisconnected({{QLatin1String(WorkingDatabase), QLatin1String(BackupCopy)}});
+            backupTo(QLatin1String(BackupCopy));
             Messages::info(QLatin1String(BackupDone));
         });
     }
@@ -503,7 +533,7 @@ void TForm1::EksportBazyDanych1Click()
     if (!Messages::ask(QStringLiteral("Czy zrobic kopie bazy?"), QStringLiteral("Backup"))) return;
     if (!QDir().mkpath(QLatin1String(BackupFolder)))
         throw AppError(QStringLiteral("Nie można utworzyć katalogu ") + QLatin1String(BackupFolder));
-    copyDisconnected({{QLatin1String(WorkingDatabase), QLatin1String(BackupCopy)}});
+    backupTo(QLatin1String(BackupCopy));
     Messages::info(QLatin1String(BackupDone));
     backToUnsettled();
 }
@@ -513,13 +543,15 @@ void TForm1::ImportBazyDanych1Click()
     if (!Messages::ask(QStringLiteral("Czy napewno wgrac bazę z archiwum?\rUwaga nie zapisane dane zostaną utracone!"),
                        QStringLiteral("Import Danych")))
         return;
-    requireOwnLocalFile();
+    requireOwnConnection();
     if (!QFile::exists(QLatin1String(BackupCopy)))
         throw AppError(QStringLiteral("Brak kopii zapasowej %1. Baza nie została zmieniona.").arg(QLatin1String(BackupCopy)));
     checkBackup(QLatin1String(BackupCopy));
     // The file being replaced is kept first, so an import can be undone; one disconnection serves both.
-    copyDisconnected({{QLatin1String(WorkingDatabase), QLatin1String(BeforeImport)},
-                      {QLatin1String(BackupCopy), QLatin1String(WorkingDatabase)}});
+    if (db.onServer())
+        restoreOnServer(QLatin1String(BackupCopy));
+    else
+        copyDisconnected({{db.name(), QLatin1String(BeforeImport)}, {QLatin1String(BackupCopy), db.name()}});
     Messages::info(QStringLiteral("Baza zostala wgrana pomyslnie"));
     RB_Nroz->setChecked(true);
     Pokaz();

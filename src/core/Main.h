@@ -175,9 +175,13 @@ private:
     void rememberRow();
     void backToUnsettled();
     void showFoundTrip(qint64 tripId, const QString& roz);
-    // Copies one database file over another with the connection closed, then reconnects;
-    // throws AppError with the system's text when the copy fails.
-    void requireOwnLocalFile();
+    // File commands need this program's own open connection.
+    void requireOwnConnection();
+    // A backup of the working database into `target`: a copy of the local file, or the engine's
+    // backup of a server database.
+    void backupTo(const QString& target);
+    // Replaces a server database with the checked backup `source`, keeping the replaced one.
+    void restoreOnServer(const QString& source);
     void checkBackup(const QString& path);
     // Makes the copies (from, to) in order while disconnected, then reconnects to the database in use.
     void copyDisconnected(const QList<QPair<QString, QString>>& copies);

@@ -127,7 +127,7 @@ void AddressDictionary::Szukaj_btnClick()
 void AddressDictionary::Dodaj_btnClick()
 {
     db.action([&] {
-        Statement(db).exec(insertSql(nextKey(db, tableName(), keyField())));
+        insertWithNextKey(db, tableName(), keyField(), [&](qint64 key) { Statement(db).exec(insertSql(key)); });
     });
     Pokaz();
     IBQuery1->setCurrentRow(IBQuery1->recordCount() - 1);  // the new row has the largest key

@@ -123,12 +123,13 @@ void TForm5::BitBtn2Click()
             Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));
             return;
         }
-        const qint64 key = nextKey(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"));
-        st.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES('") + QString::number(key) + QStringLiteral("','") + employee()
-                + QStringLiteral("','") + trip() + QStringLiteral("','0','") + Sql::quote(company) + QStringLiteral("','")
-                + Sql::quote(Edit3->text()) + QStringLiteral("','") + amount + QStringLiteral("','") + Sql::quote(Edit1->text())
-                + QStringLiteral("','") + Sql::date(DateTimePicker1->date()) + QStringLiteral("','") + fuel
-                + QStringLiteral("',null,0) ;"));
+        const qint64 key = insertWithNextKey(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"), [&](qint64 key) {
+            st.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES('") + QString::number(key) + QStringLiteral("','") + employee()
+                    + QStringLiteral("','") + trip() + QStringLiteral("','0','") + Sql::quote(company) + QStringLiteral("','")
+                    + Sql::quote(Edit3->text()) + QStringLiteral("','") + amount + QStringLiteral("','") + Sql::quote(Edit1->text())
+                    + QStringLiteral("','") + Sql::date(DateTimePicker1->date()) + QStringLiteral("','") + fuel
+                    + QStringLiteral("',null,0) ;"));
+        });
         CurrentInvoiceId = QString::number(key);
         added = true;
     });

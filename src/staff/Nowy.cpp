@@ -63,10 +63,11 @@ void TForm10::FormShow()
 void TForm10::BitBtn2Click()
 {
     db.action([&] {
-        const qint64 key = nextKey(db, QStringLiteral("Pracownicy"), QStringLiteral("ID_P"));
-        Statement(db).exec(QStringLiteral("INSERT INTO \"Pracownicy\" Values ('") + QString::number(key) + QStringLiteral("','")
-                           + Sql::quote(Edit1->text()) + QStringLiteral("','") + Sql::quote(Edit2->text())
-                           + QStringLiteral("','") + Sql::quote(Edit3->text()) + QStringLiteral("');"));
+        insertWithNextKey(db, QStringLiteral("Pracownicy"), QStringLiteral("ID_P"), [&](qint64 key) {
+            Statement(db).exec(QStringLiteral("INSERT INTO \"Pracownicy\" Values ('") + QString::number(key) + QStringLiteral("','")
+                               + Sql::quote(Edit1->text()) + QStringLiteral("','") + Sql::quote(Edit2->text())
+                               + QStringLiteral("','") + Sql::quote(Edit3->text()) + QStringLiteral("');"));
+        });
     });
     Messages::info(QStringLiteral("Użytkownik Dodany"));
     Edit1->clear();

@@ -58,9 +58,10 @@ void TStawki_Form::BitBtn1Click()
 {
     IBTable1->post();  // a row being edited is kept, not lost
     db.action([&] {
-        const qint64 key = nextKey(db, QStringLiteral("Stawki"), QStringLiteral("ID_ST"));
-        Statement(db).exec(QStringLiteral("INSERT INTO \"Stawki\"(\"ID_ST\",\"Wartosc\",\"Aktualne\",\"Parent\") Values ('")
-                           + QString::number(key) + QStringLiteral("','0','0','0');"));
+        insertWithNextKey(db, QStringLiteral("Stawki"), QStringLiteral("ID_ST"), [&](qint64 key) {
+            Statement(db).exec(QStringLiteral("INSERT INTO \"Stawki\"(\"ID_ST\",\"Wartosc\",\"Aktualne\",\"Parent\") Values ('")
+                               + QString::number(key) + QStringLiteral("','0','0','0');"));
+        });
     });
     IBTable1->openTable();
     IBTable1->setCurrentRow(IBTable1->recordCount() - 1);

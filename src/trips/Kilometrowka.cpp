@@ -239,12 +239,13 @@ QString TKilom_Form::legValues() const
 void TKilom_Form::AddBitBtnClick()
 {
     db.action([&] {
-        const qint64 key = nextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"));
-        Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") Values ('")
-                           + QString::number(key) + QStringLiteral("','") + Sql::date(Data->date()) + QStringLiteral("','")
-                           + Sql::quote(ZEdit->text()) + QStringLiteral("','") + Sql::quote(DoEdit->text()) + QStringLiteral("','")
-                           + Sql::quote(LKEdit->text()) + QStringLiteral("','") + Sql::quote(TripId) + QStringLiteral("','")
-                           + Sql::quote(EmployeeId) + QStringLiteral("'); "));
+        insertWithNextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"), [&](qint64 key) {
+            Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") Values ('")
+                               + QString::number(key) + QStringLiteral("','") + Sql::date(Data->date()) + QStringLiteral("','")
+                               + Sql::quote(ZEdit->text()) + QStringLiteral("','") + Sql::quote(DoEdit->text()) + QStringLiteral("','")
+                               + Sql::quote(LKEdit->text()) + QStringLiteral("','") + Sql::quote(TripId) + QStringLiteral("','")
+                               + Sql::quote(EmployeeId) + QStringLiteral("'); "));
+        });
     });
     afterChange();
     // Ready for the way back over the same distance.

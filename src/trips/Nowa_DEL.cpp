@@ -68,15 +68,16 @@ void TForm2::BitBtn2Click()
             Messages::info(QStringLiteral("Brak aktualnego przeglądu"));
             return;
         }
-        const qint64 key = nextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"));
-        st.exec(QStringLiteral("Insert INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Samochod\",\"Zaliczka\",\"Data_Od\",\"Data_Do\","
-                               "\"Ilosc_dni\",\"Roz\",\"Miasto\",\"Hotel\",\"Diety\") VALUES('")
-                + QString::number(key) + QStringLiteral("','") + QString::number(EmployeeId) + QStringLiteral("','")
-                + Sql::quote(Edit1->text()) + QStringLiteral("', '") + Sql::quote(selectedCar(QStringLiteral("Nr_rej")))
-                + QStringLiteral("','") + advance + QStringLiteral("','") + from + QStringLiteral("', '") + to
-                + QStringLiteral("','") + Sql::quote(Edit3->text()) + QStringLiteral("','0', '") + Sql::quote(Edit2->text())
-                + QStringLiteral("','") + Sql::quote(HotelId) + QStringLiteral("','") + Sql::quote(perDiem)
-                + QStringLiteral("'); "));
+        insertWithNextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), [&](qint64 key) {
+            st.exec(QStringLiteral("Insert INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Samochod\",\"Zaliczka\",\"Data_Od\",\"Data_Do\","
+                                   "\"Ilosc_dni\",\"Roz\",\"Miasto\",\"Hotel\",\"Diety\") VALUES('")
+                    + QString::number(key) + QStringLiteral("','") + QString::number(EmployeeId) + QStringLiteral("','")
+                    + Sql::quote(Edit1->text()) + QStringLiteral("', '") + Sql::quote(selectedCar(QStringLiteral("Nr_rej")))
+                    + QStringLiteral("','") + advance + QStringLiteral("','") + from + QStringLiteral("', '") + to
+                    + QStringLiteral("','") + Sql::quote(Edit3->text()) + QStringLiteral("','0', '") + Sql::quote(Edit2->text())
+                    + QStringLiteral("','") + Sql::quote(HotelId) + QStringLiteral("','") + Sql::quote(perDiem)
+                    + QStringLiteral("'); "));
+        });
         saved = true;
     });
     if (!saved) return;

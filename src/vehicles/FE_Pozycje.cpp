@@ -102,10 +102,11 @@ void TFE_Pozycje_Form::Dodaj_btnClick()
 {
     const QString amount = Text::money(Text::toFloat(KwotaE->text()));
     db.action([&] {
-        const qint64 key = nextKey(db, QStringLiteral("FakturyEkspPoz"), QStringLiteral("ID_Poz"));
-        Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" VALUES ('") + QString::number(key) + QStringLiteral("','")
-                           + QString::number(CostInvoiceId) + QStringLiteral("','") + Sql::quote(PozycjaE->text())
-                           + QStringLiteral("','") + amount + QStringLiteral("');"));
+        insertWithNextKey(db, QStringLiteral("FakturyEkspPoz"), QStringLiteral("ID_Poz"), [&](qint64 key) {
+            Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" VALUES ('") + QString::number(key) + QStringLiteral("','")
+                               + QString::number(CostInvoiceId) + QStringLiteral("','") + Sql::quote(PozycjaE->text())
+                               + QStringLiteral("','") + amount + QStringLiteral("');"));
+        });
     });
     PokazPoz();
     clearBoxes();

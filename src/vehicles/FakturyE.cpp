@@ -193,13 +193,14 @@ void TFakturyE_Form::Dodaj_btnClick()
             Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));  // said, not silently skipped
             return;
         }
-        const qint64 key = nextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"));
-        st.exec(QStringLiteral("INSERT INTO \"FakturyEksp\"(\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Zaliczka\","
-                               "\"ID_S\",\"Przebieg\") VALUES('")
-                + QString::number(key) + QStringLiteral("','") + Sql::quote(EmployeeId) + QStringLiteral("','") + Sql::quote(Edit1->text())
-                + QStringLiteral("','") + Sql::date(DateTimePicker1->date()) + QStringLiteral("','0','")
-                + QString::number(PlatnoscCB->currentIndex()) + QStringLiteral("','") + Sql::quote(CompanyId) + QStringLiteral("','")
-                + advance + QStringLiteral("','") + car + QStringLiteral("','") + Sql::quote(PrzebiegE->text()) + QStringLiteral("');"));
+        insertWithNextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"), [&](qint64 key) {
+            st.exec(QStringLiteral("INSERT INTO \"FakturyEksp\"(\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Zaliczka\","
+                                   "\"ID_S\",\"Przebieg\") VALUES('")
+                    + QString::number(key) + QStringLiteral("','") + Sql::quote(EmployeeId) + QStringLiteral("','") + Sql::quote(Edit1->text())
+                    + QStringLiteral("','") + Sql::date(DateTimePicker1->date()) + QStringLiteral("','0','")
+                    + QString::number(PlatnoscCB->currentIndex()) + QStringLiteral("','") + Sql::quote(CompanyId) + QStringLiteral("','")
+                    + advance + QStringLiteral("','") + car + QStringLiteral("','") + Sql::quote(PrzebiegE->text()) + QStringLiteral("');"));
+        });
         added = true;
     });
     Pokaz();

@@ -99,11 +99,12 @@ void TForm11::clearBoxes()
 void TForm11::BitBtn2Click()
 {
     db.action([&] {
-        const qint64 key = nextKey(db, QStringLiteral("Samochody"), QStringLiteral("ID_S"));
-        Statement(db).exec(QStringLiteral("INSERT INTO \"Samochody\" Values ('") + QString::number(key) + QStringLiteral("','")
-                           + Sql::quote(Edit1->text()) + QStringLiteral("','") + Sql::quote(Edit2->text()) + QStringLiteral("','")
-                           + Sql::quote(Edit3->text()) + QStringLiteral("','") + Sql::quote(Edit4->text()) + QStringLiteral("','")
-                           + Sql::quote(Edit5->text()) + QStringLiteral("','aktywny');"));
+        insertWithNextKey(db, QStringLiteral("Samochody"), QStringLiteral("ID_S"), [&](qint64 key) {
+            Statement(db).exec(QStringLiteral("INSERT INTO \"Samochody\" Values ('") + QString::number(key) + QStringLiteral("','")
+                               + Sql::quote(Edit1->text()) + QStringLiteral("','") + Sql::quote(Edit2->text()) + QStringLiteral("','")
+                               + Sql::quote(Edit3->text()) + QStringLiteral("','") + Sql::quote(Edit4->text()) + QStringLiteral("','")
+                               + Sql::quote(Edit5->text()) + QStringLiteral("','aktywny');"));
+        });
     });
     Messages::info(QStringLiteral("Samochod Dodany"));
     clearBoxes();

@@ -5,7 +5,100 @@
 #include <QSqlError>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <chrono>
+#include <condition_variable>
 #include <ibase.h>
+#include <mutex>
+#include <thread>
+
+namespace {
+std::function<void(bool)>& busyIndicator()
+{
+    static std::function<void(bool)> indicator;
+    return indicator;
+}
+void indicateBusy(bool busy)
+{
+    if (busyIndicator()) busyIndicator()(busy);
+}
+
+isc_db_handle nativeHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && h.metaType().sizeOf() == int(sizeof(isc_db_handle))) return *static_cast<const isc_db_handle*>(h.data());
+    return 0;
+}
+}
+
+// A thread that cancels the connection's running statement once its deadline passes (the engine's
+// own way to end a wait for a locked row, which the driver's transactions would wait for forever).
+struct Database::LockWatch {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool armed = false, quit = false;
+    std::chrono::steady_clock::time_point deadline;
+    isc_db_handle handle = 0;
+    std::thread thread{[this] { run(); }};
+
+    ~LockWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            quit = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!quit) {
+            if (!armed) {
+                changed.wait(lock);
+            } else if (changed.wait_until(lock, deadline) == std::cv_status::timeout && armed) {
+                ISC_STATUS_ARRAY status;
+                fb_cancel_operation(status, &handle, fb_cancel_raise);
+                armed = false;
+            }
+        }
+    }
+    void arm(isc_db_handle h, int seconds)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            handle = h;
+            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+            armed = true;
+        }
+        changed.notify_all();
+    }
+    void disarm()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        armed = false;
+    }
+};
+
+void Database::setBusyIndicator(std::function<void(bool)> indicator) { busyIndicator() = std::move(indicator); }
+
+bool Database::isServerName(const QString& name)
+{
+    const int colon = name.indexOf(QLatin1Char(':'));
+    return colon > 1;
+}
+
+void Database::armLockWatch()
+{
+    const isc_db_handle h = nativeHandle(handle());
+    if (!h) return;
+    if (!lockWatch_) lockWatch_ = std::make_unique<LockWatch>();
+    lockWatch_->arm(h, LockWaitSeconds);
+}
+
+void Database::disarmLockWatch()
+{
+    if (lockWatch_) lockWatch_->disarm();
+}
 
 namespace {
 QAtomicInt connectionCounter;
@@ -37,7 +130,8 @@ QString Database::explain(const QString& engineText)
         polish = QStringLiteral("Wartość „%1” nie jest poprawną liczbą ani datą.").arg(c.captured(1));
     else if (engineText.contains(QLatin1String("numeric overflow")) || engineText.contains(QLatin1String("out of range")))
         polish = QStringLiteral("Wpisana liczba jest poza dozwolonym zakresem.");
-    else if (engineText.contains(QLatin1String("lock conflict")) || engineText.contains(QLatin1String("deadlock")))
+    else if (engineText.contains(QLatin1String("lock conflict")) || engineText.contains(QLatin1String("deadlock"))
+             || engineText.contains(QLatin1String("operation was cancelled")))
         polish = QStringLiteral("Dane są właśnie zmieniane na innym stanowisku. Spróbuj ponownie za chwilę.");
     else if (engineText.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY")))
         polish = QStringLiteral("Taki wpis już istnieje (klucz zajęty).");
@@ -97,13 +191,11 @@ void Database::ensureConnected() const
 QString Database::serverVersion()
 {
     QSqlDatabase db = handle();
-    QVariant h = db.driver()->handle();
-    if (h.isValid() && h.metaType().sizeOf() == int(sizeof(isc_db_handle))) {
-        isc_db_handle dbh = *static_cast<isc_db_handle*>(h.data());
+    if (isc_db_handle dbh = nativeHandle(db)) {
         ISC_STATUS_ARRAY status;
         const char items[] = {isc_info_firebird_version, isc_info_end};
         char buffer[512] = {};
-        if (dbh && !isc_database_info(status, &dbh, sizeof(items), items, sizeof(buffer), buffer)
+        if (!isc_database_info(status, &dbh, sizeof(items), items, sizeof(buffer), buffer)
             && buffer[0] == isc_info_firebird_version) {
             // item, 2-byte length, count, then length-prefixed texts; the first one is the full version
             const unsigned char* p = reinterpret_cast<const unsigned char*>(buffer) + 3;
@@ -124,6 +216,7 @@ void Database::begin()
     QSqlDatabase db = handle();
     if (!db.transaction()) fail(db.lastError());
     actionDepth_ = 1;
+    indicateBusy(true);
 }
 
 void Database::commit()
@@ -131,12 +224,14 @@ void Database::commit()
     QSqlDatabase db = handle();
     if (!db.commit()) fail(db.lastError());  // rollback() follows through action()'s handler
     actionDepth_ = 0;
+    indicateBusy(false);
 }
 
 void Database::rollback()
 {
     if (actionDepth_ == 0) return;
     actionDepth_ = 0;
+    indicateBusy(false);
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen()) db.rollback();

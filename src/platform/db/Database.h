@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -13,6 +15,10 @@ class Database {
 public:
     static constexpr const char* UserName = "SYSDBA";
     static constexpr const char* Password = "quillpond";
+
+    // Inside an action, a statement that waits this long for a row another workstation is
+    // changing is cancelled: the action fails with a Polish message instead of freezing the program.
+    int LockWaitSeconds = 5;
 
     Database();
     ~Database();
@@ -25,6 +31,9 @@ public:
     // Closes the connection; an action still open is rolled back, never half-committed.
     void disconnect();
     bool isConnected() const;
+    // "host:path" or "host/port:path" names a database on a Firebird server; a drive letter does not.
+    static bool isServerName(const QString& name);
+    bool onServer() const { return isServerName(name_); }
     QString name() const { return name_; }
     // The server's version text, e.g. "LI-V3.0.11.33703 Firebird 3.0".
     QString serverVersion();
@@ -53,6 +62,22 @@ public:
         }
     }
     bool inAction() const { return actionDepth_ > 0; }
+    // Runs one statement; inside an action, under the lock-wait limit above.
+    template <class F>
+    void watched(F&& statement)
+    {
+        if (actionDepth_ == 0) return void(statement());
+        armLockWatch();
+        try {
+            statement();
+        } catch (...) {
+            disarmLockWatch();
+            throw;
+        }
+        disarmLockWatch();
+    }
+    // Told when an action starts (true) and ends (false): the user interface shows a wait cursor.
+    static void setBusyIndicator(std::function<void(bool busy)> indicator);
 
     QSqlDatabase handle() const;
     // Throws AppError carrying the driver's text of the last error.
@@ -66,6 +91,10 @@ private:
     void commit();    // throws AppError when the engine refuses the commit (the action is then rolled back)
     void rollback();  // ends an open action without keeping anything; never throws
     void ensureConnected() const;
+    void armLockWatch();
+    void disarmLockWatch();
+    struct LockWatch;
+    std::unique_ptr<LockWatch> lockWatch_;
     QString connectionName_;
     QString name_;
     int actionDepth_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/db/Keys.h"
+#include "platform/Error.h"
 #include "platform/db/Statement.h"
 
 qint64 nextKey(Database& db, const QString& table, const QString& keyField)
@@ -6,4 +7,21 @@ qint64 nextKey(Database& db, const QString& table, const QString& keyField)
     Statement st(db);
     st.exec(QStringLiteral("Select MAX(\"%1\") from \"%2\";").arg(keyField, table));
     return st.asInteger() + 1;
+}
+
+qint64 insertWithNextKey(Database& db, const QString& table, const QString& keyField,
+                         const std::function<void(qint64 key)>& insert)
+{
+    // The action's snapshot does not see keys committed by others after it started, so the
+    // largest key is read once and then counted up; a failed insert leaves nothing behind.
+    const int attempts = 20;
+    qint64 key = nextKey(db, table, keyField);
+    for (int attempt = 1;; ++attempt, ++key) {
+        try {
+            insert(key);
+            return key;
+        } catch (const AppError& e) {
+            if (attempt == attempts || !e.text().contains(QLatin1String("violation of PRIMARY or UNIQUE KEY"))) throw;
+        }
+    }
 }

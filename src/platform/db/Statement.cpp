@@ -9,7 +9,9 @@ void Statement::exec(const QString& sql)
 {
     QSqlQuery q(db_.handle());
     q.setForwardOnly(true);
-    if (!q.exec(sql)) Database::fail(q.lastError());
+    bool ok = false;
+    db_.watched([&] { ok = q.exec(sql); });
+    if (!ok) Database::fail(q.lastError());
     value_ = QVariant();
     // Only writes have a count (the driver complains when asked about DDL).
     static const QRegularExpression write(QStringLiteral("^\\s*(update|insert|delete)\\b"), QRegularExpression::CaseInsensitiveOption);
