@@ -6,6 +6,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-ibase
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libmstch-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
+  qt6-translations-l10n
   libgtest-dev poppler-utils python3-pyftpdlib fonts-dejavu-core
 )
 missing=()

@@ -98,12 +98,16 @@ TEST_F(Invoices, DodajStoresExactAmountsAndRefusesADuplicateNumberPerCompany)
 TEST_F(Invoices, AnAmountThatIsNoNumberIsRefusedAndTheListStays)
 {
     add(QStringLiteral("A/1"), QStringLiteral("1"));
-    add(QStringLiteral("A/2"), QStringLiteral("12,50"));
-    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("'12,50' is not a valid floating point value")});
+    add(QStringLiteral("A/2"), QStringLiteral("12.50 zł"));
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Kwota: „12.50 zł” nie jest poprawną liczbą.")});
     add(QStringLiteral("A/3"), QStringLiteral("1"), QStringLiteral("dużo"));
     EXPECT_EQ(messages.errors().size(), 2u);
+    EXPECT_EQ(messages.errors().value(1), QStringLiteral("Paliwo: „dużo” nie jest poprawną liczbą."));
     EXPECT_EQ(listed(), QStringList{"A/1"});
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), 3);
+    add(QStringLiteral("A/4"), QStringLiteral("12,50"), QStringLiteral("40,5"));  // the comma as Poles type it
+    EXPECT_EQ(messages.errors().size(), 2u);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"Kwota\"=12.5 and \"Paliwo\"=40.5")), 1);
 }
 
 TEST_F(Invoices, GoodsHintsComeFromTheCompanysEarlierInvoices)

@@ -68,7 +68,7 @@ TEST_F(Operating, AnInvoiceIsEnteredThenItsItemsMakeItsAmount)
         items.PozycjaE->setText(QStringLiteral("Filtr"));
         items.KwotaE->setText(QStringLiteral("7.5"));
         items.Dodaj_btnClick();
-        items.KwotaE->setText(QStringLiteral("1,5"));
+        items.KwotaE->setText(QStringLiteral("1.5.0"));
         items.Dodaj_btn->click();  // refused: not a number
         items.PozycjaE->setText(QStringLiteral("Wym"));
         items.PozycjaEKeyPress();
@@ -76,7 +76,7 @@ TEST_F(Operating, AnInvoiceIsEnteredThenItsItemsMakeItsAmount)
         return 0;
     });
     entry->DodajPozycj1Click();
-    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("'1,5' is not a valid floating point value")});
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Kwota: „1.5.0” nie jest poprawną liczbą.")});
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEkspPoz\" where \"Kwota\"='7.50'")), 1);
     EXPECT_EQ(t.scalar(QStringLiteral("Select \"Kwota\" from \"FakturyEksp\" where \"ID_FE\"=2")).toString(), QStringLiteral("107.50"));
     EXPECT_EQ(entry->Razem_Edit->text(), QStringLiteral("157.50"));  // every employee's unsettled invoices

@@ -7,6 +7,9 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include <QDialogButtonBox>
+#include <QLocale>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 TEST(Text, NumbersAndMoney)
@@ -24,7 +27,7 @@ TEST(Text, NumbersAndMoney)
     }
 }
 
-TEST(Text, StrictParsingUsesTheToolkitTexts)
+TEST(Text, StrictParsingOfTheProgramsOwnTexts)
 {
     EXPECT_DOUBLE_EQ(Text::toFloat(QStringLiteral("12.5")), 12.5);
     EXPECT_EQ(Text::toInteger(QStringLiteral("42")), 42);
@@ -33,15 +36,83 @@ TEST(Text, StrictParsingUsesTheToolkitTexts)
             Text::toFloat(QLatin1String(bad));
             ADD_FAILURE() << bad;
         } catch (const AppError& e) {
-            EXPECT_EQ(e.text(), QStringLiteral("'%1' is not a valid floating point value").arg(QLatin1String(bad)));
+            EXPECT_EQ(e.text(), QStringLiteral("„%1” nie jest poprawną liczbą.").arg(QLatin1String(bad)));
         }
     }
-    try {
-        Text::toInteger(QStringLiteral("4.5"));
-        ADD_FAILURE();
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("'4.5' is not a valid integer value"));
+    EXPECT_THROW(Text::toInteger(QStringLiteral("4.5")), AppError);
+}
+
+// What users type into number boxes: the value the program stores, or the one Polish sentence.
+TEST(Text, TypedNumbersAsPolesTypeThem)
+{
+    struct Case { const char* typed; const char* stored; const char* refusal; };
+    const Case numbers[] = {
+        {"1.50", "1.5", nullptr},         {"1,50", "1.5", nullptr},        {" 12,5 ", "12.5", nullptr},
+        {"1 234,50", "1234.5", nullptr},  {"1\u00a0234\u00a0567,25", "1234567.25", nullptr},
+        {"-3,75", "-3.75", nullptr},      {",5", "0.5", nullptr},          {"7", "7", nullptr},
+        {"1,239", "1.239", nullptr},      // more decimals than a grosz: kept; money boxes round to cents
+        {"", nullptr, "Kwota: wpisz liczbę."},
+        {"abc", nullptr, "Kwota: „abc” nie jest poprawną liczbą."},
+        {"12 zł", nullptr, "Kwota: „12 zł” nie jest poprawną liczbą."},
+        {"1e5", nullptr, "Kwota: „1e5” nie jest poprawną liczbą."},
+        {"1,2,3", nullptr, "Kwota: „1,2,3” nie jest poprawną liczbą."},
+        {"1.234,50", nullptr, "Kwota: „1.234,50” nie jest poprawną liczbą."},
+        {"12 34", nullptr, "Kwota: „12 34” nie jest poprawną liczbą."},
+        {"--1", nullptr, "Kwota: „--1” nie jest poprawną liczbą."},
+        {"9999999999999999", nullptr, "Kwota: liczba „9999999999999999” jest za duża."},
+    };
+    for (const Case& c : numbers) {
+        const QString typed = QString::fromUtf8(c.typed);
+        try {
+            const QString stored = Text::typedNumber(typed, QStringLiteral("Kwota"));
+            EXPECT_EQ(stored, QString::fromUtf8(c.stored ? c.stored : "(refused)")) << c.typed;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.refusal ? c.refusal : "(accepted)")) << c.typed;
+        }
     }
+    EXPECT_EQ(Text::money(Text::parseNumber(QStringLiteral("1,235"), QStringLiteral("Kwota"))), QStringLiteral("1.24"));
+
+    const Case integers[] = {
+        {"42", "42", nullptr}, {"1 000", "1000", nullptr}, {"-7", "-7", nullptr},
+        {"4,5", nullptr, "Rok: „4,5” nie jest liczbą całkowitą."},
+        {"rok", nullptr, "Rok: „rok” nie jest poprawną liczbą."},
+        {"99999999999", nullptr, "Rok: liczba „99999999999” jest za duża."},
+    };
+    for (const Case& c : integers) {
+        try {
+            EXPECT_EQ(QString::number(Text::parseInteger(QString::fromUtf8(c.typed), QStringLiteral("Rok"))), QString::fromUtf8(c.stored ? c.stored : "(refused)")) << c.typed;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.refusal ? c.refusal : "(accepted)")) << c.typed;
+        }
+    }
+
+    for (const char* date : {"2025-01-31", "31.01.2025", "31.1.2025"})
+        EXPECT_EQ(Text::parseDate(QString::fromUtf8(date), QStringLiteral("Data")), QDate(2025, 1, 31)) << date;
+    for (const char* bad : {"31.02.2025", "2025/01/31", "jutro"})
+        EXPECT_THROW(Text::parseDate(QString::fromUtf8(bad), QStringLiteral("Data")), AppError) << bad;
+    try {
+        Text::parseDate(QStringLiteral("30.02.2027"), QStringLiteral("Data do"));
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Data do: „30.02.2027” nie jest poprawną datą"))) << e.text().toStdString();
+    }
+}
+
+TEST(Text, ASinglePrecisionValueIsWrittenAsTyped)
+{
+    EXPECT_EQ(Text::number(double(98765.4f)), QStringLiteral("98765.4"));
+    EXPECT_EQ(Text::number(double(0.1f)), QStringLiteral("0.1"));
+    EXPECT_EQ(Text::number(0.1), QStringLiteral("0.1"));
+    EXPECT_EQ(Text::number(1e8), QStringLiteral("100000000"));
+    EXPECT_EQ(Text::number(1234567.25), QStringLiteral("1234567.25"));  // exactly a float, but a real amount
+}
+
+TEST(Polish, TheToolkitSpeaksPolish)
+{
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text(), QStringLiteral("Zachowaj"));
+    EXPECT_EQ(QLocale().firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(QLocale().standaloneMonthName(12), QStringLiteral("grudzień"));
 }
 
 TEST(Sql, QuoteDoublesApostrophesOnly)

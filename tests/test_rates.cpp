@@ -70,13 +70,15 @@ TEST_F(Rates, ARejectedValueShowsTheErrorAndKeepsTheRowForCorrecting)
     form->DBNavigator1->click(DbNavigator::Edit);
     type(0, 1, QStringLiteral("abc"));
     form->DBNavigator1->click(DbNavigator::Post);
-    ASSERT_EQ(messages.errors().size(), 1u);
+    const QString title = form->DBGrid1->model()->headerData(1, Qt::Horizontal).toString();
+    EXPECT_EQ(messages.errors(), QStringList{title + QStringLiteral(": „abc” nie jest poprawną liczbą.")});
     EXPECT_EQ(form->IBTable1->state(), TableDataSet::State::Edit);
     EXPECT_EQ(cell(0, 1), QStringLiteral("abc"));
-    type(0, 1, QStringLiteral("47"));
+    type(0, 1, QStringLiteral("47,5"));  // the comma as Poles type it
     // Moving to another row posts the edited one.
     form->IBTable1->setCurrentRow(1);
-    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"ID_ST\"=1")).toDouble(), 47.0);
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"ID_ST\"=1")).toDouble(), 47.5);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("47.50"));
 }
 
 TEST_F(Rates, ClosingWithAnUnpostedChangeAsksToSaveIt)

@@ -177,11 +177,16 @@ TEST_F(Trips, AnAdvanceThatIsNotAnAmountIsRefusedClearly)
 {
     setDates("2026-05-10", "2026-05-11");
     form->Edit1->setText(QStringLiteral("D/1"));
-    form->Edit7->setText(QStringLiteral("12,50"));
+    form->Edit7->setText(QStringLiteral("12,5 zł"));
     form->BitBtn2->click();
-    ASSERT_EQ(messages.errors().size(), 1u);
-    EXPECT_TRUE(messages.errors()[0].contains(QStringLiteral("12,50")));
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Zaliczka: „12,5 zł” nie jest poprawną liczbą.")});
     EXPECT_EQ(trips(), 1);
+    // As Poles write it: stored as the same amount.
+    messages.boxes.clear();
+    form->Edit7->setText(QStringLiteral("1 212,5"));
+    form->BitBtn2->click();
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Zaliczka\" from \"Delegacje\" where \"Nr_Del\"='D/1'")).toDouble(), 1212.5);
 }
 
 TEST_F(Trips, NewTripFromTheMainWindowIsListedAndCurrent)

@@ -352,29 +352,30 @@ TEST_F(Trust, TypedTextIsStoredAsTypedOrRefusedClearly)
         std::function<void(const QString&)> save;  // opens the window, types, saves
         QString readBack;                           // the stored value of the row just added
         int length;                                 // the column's width
+        const char* label;                          // the box's caption, named in the refusal
     };
     auto w = windows.get();
     const Box boxes[] = {
         {"company name", w->Firmy, [w](const QString& s) { w->Firmy->show(); w->Firmy->Nazwa_E->setText(s); w->Firmy->Dodaj_btnClick(); },
-         QStringLiteral("Select \"Nazwa\" from \"Firmy\" order by \"ID_F\" desc rows 1"), 200},
+         QStringLiteral("Select \"Nazwa\" from \"Firmy\" order by \"ID_F\" desc rows 1"), 200, "Nazwa"},
         {"company street", w->Firmy, [w](const QString& s) { w->Firmy->show(); w->Firmy->Ulica_E->setText(s); w->Firmy->Dodaj_btnClick(); },
-         QStringLiteral("Select \"Ulica\" from \"Firmy\" order by \"ID_F\" desc rows 1"), 100},
+         QStringLiteral("Select \"Ulica\" from \"Firmy\" order by \"ID_F\" desc rows 1"), 100, "Ulica"},
         {"hotel name", w->Hotel, [w](const QString& s) { w->Hotel->show(); w->Hotel->Nazwa_E->setText(s); w->Hotel->Dodaj_btnClick(); },
-         QStringLiteral("Select \"Nazwa\" from \"Hotel\" order by \"ID_H\" desc rows 1"), 200},
+         QStringLiteral("Select \"Nazwa\" from \"Hotel\" order by \"ID_H\" desc rows 1"), 200, "Nazwa"},
         {"car make", w->Form11, [w](const QString& s) { w->Form11->show(); w->Form11->Edit2->setText(s); w->Form11->BitBtn2Click(); },
-         QStringLiteral("Select \"Marka\" from \"Samochody\" order by \"ID_S\" desc rows 1"), 40},
+         QStringLiteral("Select \"Marka\" from \"Samochody\" order by \"ID_S\" desc rows 1"), 40, "Marka"},
         {"employee name", w->Form10, [w](const QString& s) { w->Form10->show(); w->Form10->Edit1->setText(s); w->Form10->BitBtn2Click(); },
-         QStringLiteral("Select \"Imie\" from \"Pracownicy\" order by \"ID_P\" desc rows 1"), 40},
+         QStringLiteral("Select \"Imie\" from \"Pracownicy\" order by \"ID_P\" desc rows 1"), 40, "Imie"},
         {"invoice goods", w->Form5, [w](const QString& s) {
              w->Form5->TripId = 5; w->Form5->EmployeeId = 1; w->Form5->show();
              w->Form5->Edit1->setText(QStringLiteral("FV %1").arg(s.size()) + s.left(3));
              w->Form5->Edit3->setText(s); w->Form5->BitBtn2Click(); },
-         QStringLiteral("Select \"Towar\" from \"Faktury\" order by \"ID_F\" desc rows 1"), 100},
+         QStringLiteral("Select \"Towar\" from \"Faktury\" order by \"ID_F\" desc rows 1"), 100, "Zakup"},
         {"mileage place", w->Kilom_Form, [w](const QString& s) {
              w->Kilom_Form->TripId = QStringLiteral("5"); w->Kilom_Form->EmployeeId = QStringLiteral("1"); w->Kilom_Form->show();
              w->Kilom_Form->ZEdit->setText(s); w->Kilom_Form->LKEdit->setText(QStringLiteral("10")); w->Kilom_Form->AddBitBtnClick();
              },
-         QStringLiteral("Select \"Skad\" from \"Kilometrowka\" order by \"ID_K\" desc rows 1"), 100},
+         QStringLiteral("Select \"Skad\" from \"Kilometrowka\" order by \"ID_K\" desc rows 1"), 100, "Skąd"},
     };
     const QString texts[] = {QStringLiteral("O'Brien & Syn 'Spółka'"), QStringLiteral("Zażółć gęślą jaźń ŁÓDŹ"), QString(200, QChar(u'ż'))};
     for (const Box& box : boxes) {
@@ -390,8 +391,7 @@ TEST_F(Trust, TypedTextIsStoredAsTypedOrRefusedClearly)
             } else {
                 EXPECT_EQ(stored, before) << box.what << ": nothing written";
                 ASSERT_EQ(messages.errors().size(), 1) << box.what;
-                EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("Wpisany tekst jest za długi: to pole mieści najwyżej %1 znaków.")
-                                                                .arg(box.length)))
+                EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("%1: najwyżej %2 znaków.\n\n").arg(QString::fromUtf8(box.label)).arg(box.length)))
                     << box.what << ": " << errorsText();
             }
         }

@@ -1,16 +1,15 @@
 #include "app/Windows.h"
 #include "core/Start.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Polish.h"
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLocale>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Delegacje"));
-    // Numbers are written and read with a full stop whatever the system locale says.
-    QLocale::setDefault(QLocale::c());
+    Ui::speakPolish();
     // Writing to the database shows the wait cursor (a save waiting for another workstation's lock).
     Database::setBusyIndicator([](bool busy) {
         if (busy)

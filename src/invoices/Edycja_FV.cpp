@@ -122,9 +122,9 @@ void TForm6::BitBtn2Click()
         Messages::info(QStringLiteral("Wybierz fakturę z listy."));
         return;
     }
-    const QString amount = Text::money(Text::toFloat(KwotaEdit->text()));
+    const QString amount = Text::money(Text::parseNumber(KwotaEdit->text(), QStringLiteral("Kwota")));
     if (PaliwoEdit->text().trimmed().isEmpty()) PaliwoEdit->setText(QStringLiteral("0.00"));
-    const QString fuel = Text::money(Text::toFloat(PaliwoEdit->text()));
+    const QString fuel = Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
     db.action([&] {
         Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"Wystawil\"='") + QString::number(IssuerId)
                            + QStringLiteral("',\"Towar\"='") + Sql::quote(Edit3->text()) + QStringLiteral("',\"Kwota\"='") + amount

@@ -111,8 +111,9 @@ void TForm5::FormShow()
 void TForm5::BitBtn2Click()
 {
     // Amounts are exact to the cent; a text that is no number is refused with the conversion error.
-    const QString amount = Text::money(Text::toFloat(Edit4->text()));
-    const QString fuel = PaliwoEdit->text().trimmed().isEmpty() ? QStringLiteral("0.00") : Text::money(Text::toFloat(PaliwoEdit->text()));
+    const QString amount = Text::money(Text::parseNumber(Edit4->text(), QStringLiteral("Kwota")));
+    const QString fuel = PaliwoEdit->text().trimmed().isEmpty() ? QStringLiteral("0.00")
+                                                                : Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
     const QString company = CompanyId;
     bool added = false;
     db.action([&] {

@@ -1,13 +1,27 @@
 #include "platform/Text.h"
 #include "platform/Error.h"
+#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace Text {
 QString number(double v)
 {
     if (v == 0) return QStringLiteral("0");  // also folds -0
-    QString s = QString::number(v, 'g', 15);
-    return s;
+    const QString full = QString::number(v, 'g', 15);
+    // A single-precision column (the odometer) gives 98765.3984375 for the 98765.4 typed. A value
+    // that is exactly a float yet needs more digits than a float holds (about 9) is such a value:
+    // it is written as the shortest text that reads back as that float.
+    const float f = float(v);
+    int digits = 0;
+    for (const QChar c : full) digits += c.isDigit() ? 1 : 0;
+    if (digits > 9 && double(f) == v && std::isfinite(f) && !full.contains(QLatin1Char('e'))) {
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, f);
+        const QString shortest = QString::fromLatin1(buffer, int(r.ptr - buffer));
+        if (!shortest.contains(QLatin1Char('e'))) return shortest;
+    }
+    return full;
 }
 
 double roundCents(double v)
@@ -31,7 +45,7 @@ double toFloat(const QString& text)
     const QString t = text.trimmed();
     double v = t.toDouble(&ok);
     if (!ok || t.isEmpty() || t.contains(QLatin1Char(',')) || !std::isfinite(v))
-        throw AppError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw AppError(QStringLiteral("„%1” nie jest poprawną liczbą.").arg(text));
     return v;
 }
 
@@ -39,9 +53,75 @@ qint64 toInteger(const QString& text)
 {
     bool ok = false;
     qint64 v = text.trimmed().toLongLong(&ok);
-    if (!ok) throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (!ok) throw AppError(QStringLiteral("„%1” nie jest poprawną liczbą całkowitą.").arg(text));
     return v;
 }
+
+namespace {
+// The largest amount the program's money columns (NUMERIC(18,2)) and its counts take, with room.
+constexpr double LargestNumber = 1e15;
+constexpr qint64 LargestInteger = 2147483647;
+
+// Sign, whole part without group spaces, fraction; empty when the text is no number as typed.
+QString canonicalNumber(const QString& typed, bool allowFraction)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^([+-]?)(\\d{1,3}(?:[ \\x{00A0}\\x{202F}]\\d{3})+|\\d*)(?:[.,](\\d*))?$"));
+    const auto m = shape.match(typed.trimmed());
+    if (!m.hasMatch()) return QString();
+    QString whole = m.captured(2);
+    whole.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+    const QString fraction = m.captured(3);
+    const bool hasSeparator = m.capturedLength(3) > 0 || typed.contains(QLatin1Char(',')) || typed.contains(QLatin1Char('.'));
+    if (whole.isEmpty() && fraction.isEmpty()) return QString();
+    if (!allowFraction && hasSeparator) return QString();
+    QString out = m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    out += whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (!fraction.isEmpty()) out += QLatin1Char('.') + fraction;
+    return out;
+}
+}
+
+double parseNumber(const QString& text, const QString& box)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) throw AppError(QStringLiteral("%1: wpisz liczbę.").arg(box));
+    const QString canonical = canonicalNumber(typed, true);
+    bool ok = false;
+    const double v = canonical.toDouble(&ok);
+    if (canonical.isEmpty() || !ok) throw AppError(QStringLiteral("%1: „%2” nie jest poprawną liczbą.").arg(box, typed));
+    if (std::fabs(v) >= LargestNumber) throw AppError(QStringLiteral("%1: liczba „%2” jest za duża.").arg(box, typed));
+    return v;
+}
+
+qint64 parseInteger(const QString& text, const QString& box)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) throw AppError(QStringLiteral("%1: wpisz liczbę.").arg(box));
+    const QString canonical = canonicalNumber(typed, false);
+    bool ok = false;
+    const qint64 v = canonical.toLongLong(&ok);
+    if (canonical.isEmpty() || !ok) {
+        if (!canonicalNumber(typed, true).isEmpty())
+            throw AppError(QStringLiteral("%1: „%2” nie jest liczbą całkowitą.").arg(box, typed));
+        throw AppError(QStringLiteral("%1: „%2” nie jest poprawną liczbą.").arg(box, typed));
+    }
+    if (v > LargestInteger || v < -LargestInteger) throw AppError(QStringLiteral("%1: liczba „%2” jest za duża.").arg(box, typed));
+    return v;
+}
+
+QDate parseDate(const QString& text, const QString& box)
+{
+    const QString typed = text.trimmed();
+    for (const char* format : {"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy"}) {
+        const QDate d = QDate::fromString(typed, QLatin1String(format));
+        if (d.isValid()) return d;
+    }
+    if (typed.isEmpty()) throw AppError(QStringLiteral("%1: wpisz datę.").arg(box));
+    throw AppError(QStringLiteral("%1: „%2” nie jest poprawną datą (wpisz na przykład 2025-01-31 albo 31.01.2025).").arg(box, typed));
+}
+
+QString typedNumber(const QString& text, const QString& box) { return number(parseNumber(text, box)); }
 
 QString date(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 

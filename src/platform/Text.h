@@ -10,9 +10,19 @@ QString number(double v);
 QString money(double v);
 // Rounds to whole cents, half away from zero.
 double roundCents(double v);
-// Strict parsing; throws AppError with the conversion error text on bad input.
+// Strict parsing of the program's own texts (full stop, no grouping); throws AppError on bad input.
 double toFloat(const QString& text);
 qint64 toInteger(const QString& text);
+
+// What a user typed into the box called `box`, read as a Pole types it: "1,50" and "1.50",
+// "1 234,50" (spaces between groups of three digits), a leading minus. Anything else throws AppError
+// with one Polish sentence naming the box: "Kwota: „abc” nie jest poprawną liczbą."
+double parseNumber(const QString& text, const QString& box);
+qint64 parseInteger(const QString& text, const QString& box);
+// "2025-01-31", "31.01.2025" or "1.2.2025".
+QDate parseDate(const QString& text, const QString& box);
+// A number typed into a box, as the program writes it ("1 234,5" gives "1234.5").
+QString typedNumber(const QString& text, const QString& box);
 QString date(const QDate& d);
 // Whether a dotted version text (blanks and line breaks around it ignored) is newer than another:
 // "3.10" is newer than "3.2", "3.2\n" is not newer than "3.2"; a text that is no version is never newer.

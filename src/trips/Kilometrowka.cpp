@@ -233,7 +233,7 @@ QString TKilom_Form::legValues() const
 {
     return QStringLiteral("\"Data\"='") + Sql::date(Data->date()) + QStringLiteral("',\"Skad\"='") + Sql::quote(ZEdit->text())
            + QStringLiteral("',\"Dokad\"='") + Sql::quote(DoEdit->text()) + QStringLiteral("',\"Kilometry\"='")
-           + Sql::quote(LKEdit->text()) + QLatin1Char('\'');
+           + Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów")) + QLatin1Char('\'');
 }
 
 void TKilom_Form::AddBitBtnClick()
@@ -243,7 +243,7 @@ void TKilom_Form::AddBitBtnClick()
             Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") Values ('")
                                + QString::number(key) + QStringLiteral("','") + Sql::date(Data->date()) + QStringLiteral("','")
                                + Sql::quote(ZEdit->text()) + QStringLiteral("','") + Sql::quote(DoEdit->text()) + QStringLiteral("','")
-                               + Sql::quote(LKEdit->text()) + QStringLiteral("','") + Sql::quote(TripId) + QStringLiteral("','")
+                               + Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów")) + QStringLiteral("','") + Sql::quote(TripId) + QStringLiteral("','")
                                + Sql::quote(EmployeeId) + QStringLiteral("'); "));
         });
     });

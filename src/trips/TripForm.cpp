@@ -146,12 +146,7 @@ void TripForm::showHotelName()
 
 QString TripForm::advanceText() const
 {
-    const QString typed = Edit7->text().trimmed();
-    try {
-        return Text::money(Text::toFloat(typed));
-    } catch (const AppError&) {
-        throw AppError(QStringLiteral("Zaliczka „%1” nie jest poprawną kwotą. Wpisz liczbę z kropką, np. 150.50.").arg(typed));
-    }
+    return Text::money(Text::parseNumber(Edit7->text(), QStringLiteral("Zaliczka")));
 }
 
 QString TripForm::perDiemText() const

@@ -180,7 +180,9 @@ void TFakturyE_Form::CBSamochodClick()
 
 void TFakturyE_Form::Dodaj_btnClick()
 {
-    const QString advance = Text::money(Text::toFloat(ZaliczkaE->text()));
+    const QString advance = Text::money(Text::parseNumber(ZaliczkaE->text(), QStringLiteral("Zaliczka")));
+    const QString mileage = PrzebiegE->text().trimmed().isEmpty() ? QStringLiteral("0")
+                                                                   : Text::typedNumber(PrzebiegE->text(), QStringLiteral("Przebieg"));
     const QString car = CBSamochod->isChecked() && IBTSamochod->recordCount() > 0
                             ? IBTSamochod->fieldByName(QStringLiteral("ID_S")).asString()
                             : QStringLiteral("0");
@@ -199,7 +201,7 @@ void TFakturyE_Form::Dodaj_btnClick()
                     + QString::number(key) + QStringLiteral("','") + Sql::quote(EmployeeId) + QStringLiteral("','") + Sql::quote(Edit1->text())
                     + QStringLiteral("','") + Sql::date(DateTimePicker1->date()) + QStringLiteral("','0','")
                     + QString::number(PlatnoscCB->currentIndex()) + QStringLiteral("','") + Sql::quote(CompanyId) + QStringLiteral("','")
-                    + advance + QStringLiteral("','") + car + QStringLiteral("','") + Sql::quote(PrzebiegE->text()) + QStringLiteral("');"));
+                    + advance + QStringLiteral("','") + car + QStringLiteral("','") + mileage + QStringLiteral("');"));
         });
         added = true;
     });

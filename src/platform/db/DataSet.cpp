@@ -60,7 +60,7 @@ QDate Field::asDate() const
     if (v_.typeId() == QMetaType::QDate) return v_.toDate();
     if (v_.typeId() == QMetaType::QDateTime) return v_.toDateTime().date();
     const QDate d = QDate::fromString(v_.toString().trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) throw AppError(QStringLiteral("'%1' is not a valid date").arg(v_.toString()));
+    if (!d.isValid()) throw AppError(QStringLiteral("„%1” nie jest poprawną datą.").arg(v_.toString()));
     return d;
 }
 
@@ -75,11 +75,13 @@ void DataSet::open(const QString& sql)
     if (!q.exec(sql)) Database::fail(q.lastError());
     const QSqlRecord rec = q.record();
     QStringList names;
-    QVector<int> scales;
+    QVector<int> scales, types, lengths;
     for (int i = 0; i < rec.count(); ++i) {
         names << rec.fieldName(i);
         const QSqlField f = rec.field(i);
         scales << (f.metaType().id() == QMetaType::Double ? qMax(0, f.precision()) : 0);
+        types << f.metaType().id();
+        lengths << (f.metaType().id() == QMetaType::QString ? qMax(0, f.length()) : 0);
     }
     QVector<QVector<QVariant>> rows;
     const int n = rec.count();
@@ -91,6 +93,8 @@ void DataSet::open(const QString& sql)
     if (q.lastError().isValid()) Database::fail(q.lastError());
     names_ = names;
     scales_ = scales;
+    types_ = types;
+    lengths_ = lengths;
     rows_ = std::move(rows);
     open_ = true;
     current_ = rows_.isEmpty() ? -1 : 0;
@@ -106,6 +110,8 @@ void DataSet::close()
     rows_.clear();
     names_.clear();
     scales_.clear();
+    types_.clear();
+    lengths_.clear();
     current_ = -1;
     eof_ = true;
     emit reset();

@@ -51,6 +51,10 @@ public:
     // its padding, other values as asString.
     QString displayText(int row, int col) const;
     int fieldScale(int col) const { return scales_.value(col); }
+    // The field's kind (QMetaType id: Double for FLOAT and NUMERIC, Int, QDate, QString...) and, for
+    // text, its width in characters (0 when unknown).
+    int fieldType(int col) const { return types_.value(col); }
+    int fieldLength(int col) const { return lengths_.value(col); }
 
     int currentRow() const { return current_; }
     virtual void setCurrentRow(int row);
@@ -62,7 +66,8 @@ public:
 
     // Editing in place (only TableDataSet allows it).
     virtual bool isEditable(int /*col*/) const { return false; }
-    virtual void setText(int /*row*/, int /*col*/, const QString& /*text*/) {}
+    // `label` names the value in a refusal ("Wartość: „abc” nie jest poprawną liczbą."); empty: the field's name.
+    virtual void setText(int /*row*/, int /*col*/, const QString& /*text*/, const QString& /*label*/ = QString()) {}
 
 signals:
     void reset();                 // opened or closed: rows and fields replaced
@@ -85,5 +90,6 @@ private:
     int current_ = -1;
     QStringList names_;
     QVector<int> scales_;   // decimal places of NUMERIC/DECIMAL fields, 0 otherwise
+    QVector<int> types_, lengths_;
     QVector<QVector<QVariant>> rows_;
 };

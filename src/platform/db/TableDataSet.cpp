@@ -1,5 +1,6 @@
 #include "platform/db/TableDataSet.h"
 #include "platform/Error.h"
+#include "platform/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
@@ -62,16 +63,43 @@ void TableDataSet::edit()
     setState(State::Edit);
 }
 
-void TableDataSet::setText(int row, int col, const QString& text)
+void TableDataSet::setText(int row, int col, const QString& typed, const QString& label)
 {
     if (!isEditable(col) || row < 0 || row >= recordCount()) return;
     if (state_ == State::Edit && row != editRow_) post();
+    labels_[col] = label.isEmpty() ? fieldName(col) : label;
     if (row != currentRow()) DataSet::setCurrentRow(row);
     edit();
-    if (value(row, col).asString() == text && !changed_.contains(col)) return;
-    storeValue(row, col, text.isEmpty() ? QVariant() : QVariant(text));
+    if (value(row, col).asString() == typed && !changed_.contains(col)) return;
+    storeValue(row, col, typed.isEmpty() ? QVariant() : QVariant(typed));
     changed_.insert(col);
     emit rowChanged(row);
+}
+
+QString TableDataSet::columnText(int col, const QString& typed) const
+{
+    // What the user typed, read as a Pole types it and checked against the column before the
+    // engine sees it: a refusal names the column and keeps the row in edit with the typed text.
+    const QString box = labels_.value(col, fieldName(col));
+    if (typed.trimmed().isEmpty()) return typed;
+    switch (fieldType(col)) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Text::typedNumber(typed, box);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return QString::number(Text::parseInteger(typed, box));
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return Text::date(Text::parseDate(typed, box));
+    case QMetaType::QString:
+        if (fieldLength(col) > 0 && typed.size() > fieldLength(col))
+            throw AppError(QStringLiteral("%1: najwyżej %2 znaków.").arg(box).arg(fieldLength(col)));
+        return typed;
+    default:
+        return typed;
+    }
 }
 
 void TableDataSet::post()
@@ -84,7 +112,7 @@ void TableDataSet::post()
         for (int col : changed_) {
             const Field f = value(editRow_, col);
             sets << ident(fieldName(col)) + QLatin1Char('=')
-                        + (f.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + Sql::quote(f.asString()) + QLatin1Char('\''));
+                        + (f.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + Sql::quote(columnText(col, f.asString())) + QLatin1Char('\''));
         }
         const QString update = QStringLiteral("Update ") + ident(table_) + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
                                + QStringLiteral(" where ") + ident(key_) + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\'');

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include "platform/db/DataSet.h"
 #include <QSet>
 
@@ -29,7 +30,9 @@ public:
     void deleteCurrent();  // deletes the current row by key in one action and re-reads the rows
 
     bool isEditable(int col) const override;
-    void setText(int row, int col, const QString& text) override;
+    // Reads a typed number, integer or date as a Pole types it and refuses, in Polish and before
+    // anything is written, a value the column cannot take.
+    void setText(int row, int col, const QString& text, const QString& label = QString()) override;
     void setCurrentRow(int row) override;
 
 signals:
@@ -37,6 +40,8 @@ signals:
 
 private:
     void setState(State s);
+    QString columnText(int col, const QString& typed) const;
+    QHash<int, QString> labels_;  // the grid's titles of the columns typed into
     QString table_, key_, filterField_, filterValue_, orderBy_;
     QStringList readOnly_;
     State state_ = State::Inactive;

@@ -36,7 +36,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     // A typed value that makes the engine refuse the row it leaves is shown, never thrown into Qt.
     bool stored = false;
     guard([&] {
-        data_.setText(index.row(), col, value.toString());
+        data_.setText(index.row(), col, value.toString(), headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
         stored = true;
     });
     return stored;

@@ -5,6 +5,12 @@
 #include <exception>
 #include <utility>
 
+namespace Ui {
+// An error text with the engine's "too long" refusal said for the box that holds the text:
+// "Numer Delegacji: najwyżej 30 znaków.", the engine's own text below. Other texts are unchanged.
+QString explainInWindow(const QString& text);
+}
+
 // Runs a handler so that no error escapes it: the text goes to the standard error box and the
 // window stays open. Any action the handler had open has already rolled back while unwinding.
 template <class F>
@@ -13,7 +19,7 @@ void guard(F&& handler)
     try {
         handler();
     } catch (const AppError& e) {
-        Messages::error(e.text());
+        Messages::error(Ui::explainInWindow(e.text()));
     } catch (const std::exception& e) {
         Messages::error(QString::fromLocal8Bit(e.what()));
     }

@@ -1,14 +1,18 @@
-#include <QValidator>
-#include <algorithm>
 #include "platform/ui/Widgets.h"
 #include "platform/ui/Guard.h"
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* e)
 {
@@ -64,7 +68,43 @@ private:
 }
 
 namespace Ui {
-void limitTyping(QLineEdit* box, int length) { box->setValidator(new TypingLimit(length, box)); }
+void limitTyping(QLineEdit* box, int length)
+{
+    box->setValidator(new TypingLimit(length, box));
+    box->setProperty("columnWidth", length);
+}
+
+QString nameOf(const QWidget* box)
+{
+    for (const QLabel* label : box->window()->findChildren<QLabel*>())
+        if (label->buddy() == box) return label->text().remove(QLatin1Char('&')).trimmed();
+    return QString();
+}
+
+QString explainInWindow(const QString& text)
+{
+    // The engine names no column: the box is the one in the open windows holding a text longer
+    // than the limit (the one limited to exactly that width when several are).
+    static const QRegularExpression length(QStringLiteral("expected length (\\d+)"));
+    const auto m = length.match(text);
+    if (!m.hasMatch()) return text;
+    const int limit = m.captured(1).toInt();
+    QList<QLineEdit*> longer, limited;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        for (QLineEdit* box : top->findChildren<QLineEdit*>()) {
+            if (!box->isVisible() || box->text().size() <= limit) continue;
+            longer << box;
+            if (box->property("columnWidth").toInt() == limit) limited << box;
+        }
+    }
+    const QList<QLineEdit*>& found = limited.size() == 1 ? limited : longer;
+    if (found.size() != 1) return text;
+    const QString name = nameOf(found.first());
+    if (name.isEmpty()) return text;
+    const int engine = text.indexOf(QLatin1String("\n\n"));
+    return QStringLiteral("%1: najwyżej %2 znaków.").arg(name).arg(limit) + (engine >= 0 ? text.mid(engine) : QString());
+}
 
 QLineEdit* displayBox(QWidget* parent)
 {

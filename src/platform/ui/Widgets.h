@@ -51,6 +51,9 @@ QLineEdit* displayBox(QWidget* parent);
 // Limits what the user types into a box to `length` characters (the column's width), while a
 // longer text put in by the program (a stored value) is shown and kept whole.
 void limitTyping(QLineEdit* box, int length);
+// The caption of the label that names a box in its window ("Numer Delegacji"); empty when none.
+QString nameOf(const QWidget* box);
+
 // A small "..." button beside a box, opening a chooser or settings; it never takes Enter.
 QPushButton* smallButton(const QString& toolTip, QWidget* parent);
 // A date picker with a calendar, showing yyyy-MM-dd.
