@@ -17,8 +17,10 @@ void exec(Database& db, const QString& sql)
     st.exec(sql);
 }
 
+// Names are ordered as a Polish dictionary orders them: Lublin, Łomża, Łódź, Sopot, Śrem.
 const char* const BaseTables[] = {
-    "CREATE TABLE \"Pracownicy\" (\"ID_P\" INTEGER NOT NULL, \"Imie\" VARCHAR(40), \"Nazwisko\" VARCHAR(60), "
+    "CREATE COLLATION PL_PL FOR UTF8 FROM UNICODE 'LOCALE=pl_PL'",
+    "CREATE TABLE \"Pracownicy\" (\"ID_P\" INTEGER NOT NULL, \"Imie\" VARCHAR(40) COLLATE PL_PL, \"Nazwisko\" VARCHAR(60) COLLATE PL_PL, "
     "\"Stanowisko\" VARCHAR(60), CONSTRAINT \"PK_Pracownicy\" PRIMARY KEY (\"ID_P\"))",
     "CREATE TABLE \"Samochody\" (\"ID_S\" INTEGER NOT NULL, \"Producent\" VARCHAR(40), \"Marka\" VARCHAR(40), "
     "\"Pojemnosc\" VARCHAR(10), \"Rok\" VARCHAR(4), \"Nr_rej\" VARCHAR(12), CONSTRAINT \"PK_Samochody\" PRIMARY KEY (\"ID_S\"))",
@@ -29,13 +31,13 @@ const char* const BaseTables[] = {
     "CREATE TABLE \"Faktury\" (\"ID_F\" INTEGER NOT NULL, \"ID_P\" INTEGER, \"ID_D\" INTEGER, \"Roz\" INTEGER, "
     "\"Wystawil\" INTEGER, \"Towar\" VARCHAR(100), \"Kwota\" NUMERIC(18,2), \"Nr_Fv\" VARCHAR(30), \"Data\" DATE, "
     "CONSTRAINT \"PK_Faktury\" PRIMARY KEY (\"ID_F\"))",
-    "CREATE TABLE \"Firmy\" (\"ID_F\" INTEGER NOT NULL, \"Nazwa\" VARCHAR(200), \"Ulica\" VARCHAR(100), "
+    "CREATE TABLE \"Firmy\" (\"ID_F\" INTEGER NOT NULL, \"Nazwa\" VARCHAR(200) COLLATE PL_PL, \"Ulica\" VARCHAR(100), "
     "\"Miasto\" VARCHAR(100), \"Kod\" VARCHAR(10), \"Nip\" VARCHAR(20), \"telefon\" VARCHAR(30), "
     "CONSTRAINT \"PK_Firmy\" PRIMARY KEY (\"ID_F\"))",
-    "CREATE TABLE \"Hotel\" (\"ID_H\" INTEGER NOT NULL, \"Nazwa\" VARCHAR(200), \"Ulica\" VARCHAR(100), "
+    "CREATE TABLE \"Hotel\" (\"ID_H\" INTEGER NOT NULL, \"Nazwa\" VARCHAR(200) COLLATE PL_PL, \"Ulica\" VARCHAR(100), "
     "\"Miasto\" VARCHAR(100), \"Kod\" VARCHAR(10), \"Nip\" VARCHAR(20), \"Telefon\" VARCHAR(30), "
     "CONSTRAINT \"PK_Hotel\" PRIMARY KEY (\"ID_H\"))",
-    "CREATE TABLE \"JST\" (\"ID\" INTEGER NOT NULL, \"Nazwa\" VARCHAR(100), CONSTRAINT \"PK_JST\" PRIMARY KEY (\"ID\"))",
+    "CREATE TABLE \"JST\" (\"ID\" INTEGER NOT NULL, \"Nazwa\" VARCHAR(100) COLLATE PL_PL, CONSTRAINT \"PK_JST\" PRIMARY KEY (\"ID\"))",
     "CREATE TABLE \"Kilometrowka\" (\"ID_K\" INTEGER NOT NULL, \"Data\" DATE, \"Skad\" VARCHAR(100), "
     "\"Dokad\" VARCHAR(100), \"Kilometry\" DOUBLE PRECISION, \"ID_D\" INTEGER, \"ID_P\" INTEGER, "
     "CONSTRAINT \"PK_Kilometrowka\" PRIMARY KEY (\"ID_K\"))",

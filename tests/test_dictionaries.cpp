@@ -1,4 +1,5 @@
 // The hotel, company and city dictionaries: lists, searches, maintenance and the chooser contracts.
+#include <algorithm>
 #include "AppFixture.h"
 #include "dictionaries/Miasto.h"
 #include "dictionaries/Slow_Firm.h"
@@ -217,6 +218,34 @@ TEST_F(Companies, AddingTwiceGivesConsecutiveKeysAndTheChooserReturnsTheCurrentR
     EXPECT_EQ(firmy->SelectedCompanyId, QStringLiteral("5"));
 }
 
+TEST_F(AppFixture, CitiesAreInPolishAlphabeticalOrder)
+{
+    TForm13& city = *windows->Form13;
+    city.show();
+    QStringList names;
+    for (int r = 0; r < city.IBQuery1->recordCount(); ++r) names << city.IBQuery1->value(r, 0).asString();
+    city.reject();
+    // After the last "L..." come the "Ł..." names, "ó" is a letter of its own after "o", and a
+    // shorter word comes first only where the letters agree.
+    const int lastL = int(std::find_if(names.rbegin(), names.rend(), [](const QString& n) { return n.startsWith(QLatin1Char('L')); }).base()
+                          - names.begin()) - 1;
+    ASSERT_GE(lastL, 0);
+    EXPECT_TRUE(names.value(lastL + 1).startsWith(QStringLiteral("Ł"))) << names.value(lastL + 1).toStdString();
+    const QStringList expected = {QStringLiteral("Lublin"), QStringLiteral("Lututów"), QStringLiteral("Łabiszyn"), QStringLiteral("Łomża"),
+                                  QStringLiteral("Łódź"), QStringLiteral("Sopot"), QStringLiteral("Śrem"), QStringLiteral("Zwierzyniec"),
+                                  QStringLiteral("Zwierzyń"), QStringLiteral("Zwoleń")};
+    QList<int> positions;
+    for (const QString& n : expected) positions << int(names.indexOf(n));
+    EXPECT_FALSE(positions.contains(-1));
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << names.mid(positions.value(0), 3).join(QLatin1Char(' ')).toStdString();
+    // Searching by the beginning still ignores case, Polish letters included.
+    city.show();
+    city.MiastoEdit->setText(QStringLiteral("łó"));
+    city.BitBtn1Click();
+    EXPECT_EQ(city.IBQuery1->recordCount() > 0 ? city.IBQuery1->value(0, 0).asString() : QString(), QStringLiteral("Łódź"));
+    city.reject();
+}
+
 TEST_F(AppFixture, CitiesAreFoundByTheBeginningOfTheirName)
 {
     TForm13& city = *windows->Form13;
@@ -233,9 +262,6 @@ TEST_F(AppFixture, CitiesAreFoundByTheBeginningOfTheirName)
     for (int r = 0; r < city.IBQuery1->recordCount(); ++r) names << city.IBQuery1->value(r, 0).asString();
     EXPECT_TRUE(names.contains(QStringLiteral("Warszawa")));
     for (const QString& n : names) EXPECT_TRUE(n.startsWith(QStringLiteral("war"), Qt::CaseInsensitive)) << n.toStdString();
-    QStringList sorted = names;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(names, sorted);
     city.IBQuery1->setCurrentRow(names.indexOf(QStringLiteral("Warszawa")));
     city.BitBtn2Click();
     EXPECT_EQ(city.SelectedCityName, QStringLiteral("Warszawa"));
