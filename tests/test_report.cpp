@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 #include "platform/ui/Guard.h"
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -86,7 +87,8 @@ TEST_F(Printing, EveryExportHoldsTheSameRowsAndAmounts)
     EXPECT_EQ(messages.texts(QStringLiteral("info")).size(), 4);
 
     const QString text = pdfText(pdf);
-    for (const char* expected : {"Zestawienie delegacji", "Jan Kowalski", "D/1", "D/2", "105.25", "285.25", "Hotel Polonia"})
+    for (const char* expected : {"Zestawienie delegacji", "Jan Kowalski", "D/1", "D/2", "105.25", "285.25", "Hotel Polonia",
+                                 "strona 1 z 1", "Wydrukowano 20"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 
     const QStringList rows = csvRows(csv);
@@ -101,10 +103,26 @@ TEST_F(Printing, EveryExportHoldsTheSameRowsAndAmounts)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>105.25</v>"))) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>285.25</v>")));
     EXPECT_TRUE(strings.contains(QStringLiteral("D/1")) && strings.contains(QStringLiteral("Hotel Polonia")));
+    // For an accountant: the heading above the table, amounts in the "0.00" format, dates as dates.
+    EXPECT_TRUE(strings.contains(QStringLiteral("Zestawienie delegacji")));
+    const QString styles = readZipEntry(xlsx, QStringLiteral("xl/styles.xml"));
+    const QRegularExpression moneyFormat(QStringLiteral("<numFmt numFmtId=\"(\\d+)\" formatCode=\"0.00\""));
+    const QString moneyId = moneyFormat.match(styles).captured(1);
+    ASSERT_FALSE(moneyId.isEmpty()) << styles.toStdString();
+    const QRegularExpression amountCell(QStringLiteral("<c r=\"[A-Z]+\\d+\" s=\"(\\d+)\"><v>105.25</v>"));
+    const int style = amountCell.match(sheet).captured(1).toInt();
+    const QRegularExpression xf(QStringLiteral("<xf numFmtId=\"(\\d+)\""));
+    QStringList formats;
+    for (auto it = xf.globalMatch(styles.mid(styles.indexOf(QStringLiteral("<cellXfs")))); it.hasNext();) formats << it.next().captured(1);
+    EXPECT_EQ(formats.value(style), moneyId) << sheet.toStdString();
+    const QString serial = QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 2)));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>") + serial + QStringLiteral("</v>"))) << "2026-03-02 as a date";
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<cols>")));
 
     EXPECT_EQ(readZipEntry(ods, QStringLiteral("mimetype")), QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"));
     const QString content = readZipEntry(ods, QStringLiteral("content.xml"));
-    EXPECT_TRUE(content.contains(QStringLiteral("office:value=\"105.25\"")));
+    EXPECT_TRUE(content.contains(QStringLiteral("table:style-name=\"money\" office:value-type=\"float\" office:value=\"105.25\"")));
+    EXPECT_TRUE(content.contains(QStringLiteral("office:date-value=\"2026-03-02\"")));
     EXPECT_TRUE(content.contains(QStringLiteral("<text:p>D/2</text:p>")));
     EXPECT_TRUE(content.contains(QStringLiteral("<text:p>Hotel Polonia</text:p>")));
 }

@@ -52,8 +52,7 @@ TSzukajFvForm::TSzukajFvForm(Database& db, Windows& windows, QWidget* parent)
     PopSzczegol = new QMenu(this);
     Delegacja1 = PopSzczegol->addAction(QStringLiteral("Delegacja"));
     Firma1 = PopSzczegol->addAction(QStringLiteral("Firma"));
-    Imie_Nazwisko_Edit = new QLineEdit(this);
-    Imie_Nazwisko_Edit->setEnabled(false);
+    Imie_Nazwisko_Edit = Ui::displayBox(this);
     Search_Edit = new QPushButton(QStringLiteral("Szukaj"), this);
     WyczyscBitBtn = new QPushButton(QStringLiteral("Wyczysc"), this);
     End_BitBtn = new QPushButton(QStringLiteral("Koniec"), this);

@@ -14,8 +14,7 @@
 TForm2::TForm2(Database& db, Windows& windows, QWidget* parent)
     : TripForm(QStringLiteral("Nowa Delegacja"), QStringLiteral("Dodaj"), db, windows, parent)
 {
-    Edit6 = new QLineEdit(this);
-    Edit6->setEnabled(false);
+    Edit6 = Ui::displayBox(this);
     buildLayout(QStringLiteral("Pracownik"), Edit6);
 }
 

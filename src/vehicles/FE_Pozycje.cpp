@@ -21,8 +21,7 @@ TFE_Pozycje_Form::TFE_Pozycje_Form(Database& db, Windows&, QWidget* parent) : Fo
     PozycjaE->setToolTip(QStringLiteral("Enter podpowiada opis użyty wcześniej"));
     KwotaE = new QLineEdit(this);
     KwotaE->setAlignment(Qt::AlignRight);
-    Edit1 = new QLineEdit(this);
-    Edit1->setEnabled(false);
+    Edit1 = Ui::displayBox(this);
     DBGrid1 = new DataGrid(*IBQPozycje, this);
     DBGrid1->setColumns({{QStringLiteral("ID_Poz"), QString(), false, 40},
                          {QStringLiteral("ID_FE"), QString(), false, 40},

@@ -39,8 +39,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     ZaliczkaL = new QLabel(QStringLiteral("Zaliczka"), this);
     ZaliczkaE = new QLineEdit(QStringLiteral("0.00"), this);
     ZaliczkaE->setAlignment(Qt::AlignRight);
-    Edit2 = new QLineEdit(this);
-    Edit2->setEnabled(false);
+    Edit2 = Ui::displayBox(this);
     firma_btn = Ui::smallButton(QStringLiteral("Wybierz sprzedawcę"), this);
     CBSamochod = new QCheckBox(QStringLiteral("Koszty Samochodu"), this);
     CBSamochod->setChecked(true);
@@ -53,8 +52,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     Label3 = new QLabel(QStringLiteral("Przebieg"), this);
     PrzebiegE = new QLineEdit(QStringLiteral("0"), this);
     Ui::limitTyping(PrzebiegE, 20);
-    Imie_Nazwisko_Edit = new QLineEdit(this);
-    Imie_Nazwisko_Edit->setEnabled(false);
+    Imie_Nazwisko_Edit = Ui::displayBox(this);
     DBGrid1 = new DataGrid(*IBQuery1, this);
     DBGrid1->setColumns({{QStringLiteral("ID_FE"), QString(), false, 30},
                          {QStringLiteral("Nr_Fv"), QString(), true, 110},
@@ -69,8 +67,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     PozycjePop = new QMenu(this);
     DodajPozycj1 = PozycjePop->addAction(QStringLiteral("Pozycje"));
     Szczegoly1 = PozycjePop->addAction(QStringLiteral("Szczegoly"));
-    Razem_Edit = new QLineEdit(this);
-    Razem_Edit->setEnabled(false);
+    Razem_Edit = Ui::displayBox(this);
     Razem_Edit->setAlignment(Qt::AlignRight);
     Dodaj_btn = new QPushButton(QStringLiteral("Dodaj"), this);
     Koniec_btn = new QPushButton(QStringLiteral("Koniec"), this);
@@ -103,7 +100,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     layout->addLayout(total);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
-    resize(820, 680);
+    resize(820, 640);
     PlatnoscCBChange();
 
     connect(firma_btn, &QPushButton::clicked, this, guarded([this] { firma_btnClick(); }));

@@ -40,8 +40,7 @@ TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* 
     ZaliczkaE = new QLineEdit(QStringLiteral("0.00"), this);
     ZaliczkaL->hide();
     ZaliczkaE->hide();
-    Edit2 = new QLineEdit(this);
-    Edit2->setEnabled(false);
+    Edit2 = Ui::displayBox(this);
     Firmy_btn = Ui::smallButton(QStringLiteral("Wybierz sprzedawcę"), this);
     RozCB = new QComboBox(this);
     RozCB->addItems({QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")});

@@ -2,6 +2,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -85,7 +86,8 @@ ReportDesigner::ReportDesigner(Report& report, QWidget* parent) : QDialog(parent
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
-    resize(1200, 760);
+    resize(1200, 700);
+    Ui::fitToScreen(this);
     refreshPreview();
 }
 

@@ -1,7 +1,9 @@
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportPages.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include <QBuffer>
+#include <QDate>
 #include <QFile>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -12,6 +14,7 @@
 #include <QXmlStreamWriter>
 #include <xlsxwriter.h>
 #include <zip.h>
+#include <algorithm>
 
 namespace ReportExport {
 namespace {
@@ -24,13 +27,19 @@ QString cellText(QTextTable* table, int r, int c)
     return cur.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char(' ')).replace(QChar::Nbsp, QLatin1Char(' ')).trimmed();
 }
 
-void collect(QTextFrame* frame, QList<Table>& out)
+void collect(QTextFrame* frame, QList<Table>& out, QStringList& text)
 {
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         QTextFrame* child = it.currentFrame();
-        if (!child) continue;
+        if (!child) {
+            const QString line = it.currentBlock().text().replace(QChar::Nbsp, QLatin1Char(' ')).simplified();
+            if (!line.isEmpty()) text << line;
+            continue;
+        }
         if (auto* table = qobject_cast<QTextTable*>(child)) {
             Table t;
+            t.titles = text;
+            text.clear();
             t.headerRows = table->format().headerRowCount();
             for (int r = 0; r < table->rows(); ++r) {
                 QStringList row;
@@ -39,7 +48,7 @@ void collect(QTextFrame* frame, QList<Table>& out)
             }
             out << t;
         } else {
-            collect(child, out);
+            collect(child, out, text);
         }
     }
 }
@@ -75,11 +84,24 @@ void writePdf(const QString& html, const QString& path, const QString& title)
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Delegacje"));
         writer.setPageOrientation(orientation(html));
-        QTextDocument doc;
-        doc.setHtml(html);
-        doc.print(&writer);
+        writer.setResolution(300);
+        writer.setPageMargins(ReportPages::margins(), QPageLayout::Millimeter);
+        ReportPages(html, writer).printAll(writer);
     }
     Files::writeAtomically(path, buffer.data());
+}
+
+// Characters a column needs: its longest cell, within limits that keep a sheet readable.
+QList<int> columnWidths(const QList<Table>& tables)
+{
+    QList<int> widths;
+    for (const Table& t : tables)
+        for (const QStringList& row : t.rows)
+            for (int c = 0; c < row.size(); ++c) {
+                while (widths.size() <= c) widths << 8;
+                widths[c] = std::min(std::max(widths[c], int(row[c].size()) + 2), 50);
+            }
+    return widths;
 }
 
 void writeXlsx(const QList<Table>& tables, const QString& path)
@@ -91,17 +113,43 @@ void writeXlsx(const QList<Table>& tables, const QString& path)
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Raport");
     lxw_format* bold = workbook_add_format(wb);
     format_set_bold(bold);
+    lxw_format* heading = workbook_add_format(wb);
+    format_set_bold(heading);
+    format_set_font_size(heading, 13);
+    // Amounts as an accountant reads them, dates as dates a sheet can sort and compute with.
+    lxw_format* money = workbook_add_format(wb);
+    format_set_num_format(money, "0.00");
+    lxw_format* moneyBold = workbook_add_format(wb);
+    format_set_num_format(moneyBold, "0.00");
+    format_set_bold(moneyBold);
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy-mm-dd");
+    const QList<int> widths = columnWidths(tables);
+    for (int c = 0; c < widths.size(); ++c) worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
     lxw_row_t r = 0;
     for (const Table& t : tables) {
+        for (int i = 0; i < t.titles.size(); ++i, ++r)
+            worksheet_write_string(ws, r, 0, t.titles[i].toUtf8().constData(), i == 0 ? heading : nullptr);
+        if (!t.titles.isEmpty()) ++r;  // a blank row under the heading
         for (int i = 0; i < t.rows.size(); ++i, ++r) {
-            lxw_format* fmt = i < t.headerRows ? bold : nullptr;
+            const bool header = i < t.headerRows;
+            // The totals row under a table is set off in bold, like its header.
+            const bool totals = !header && i == t.rows.size() - 1 && t.rows[i].value(0).startsWith(QStringLiteral("Razem"));
+            lxw_format* fmt = header || totals ? bold : nullptr;
             for (int c = 0; c < t.rows[i].size(); ++c) {
                 const QString& cell = t.rows[i][c];
                 if (cell.isEmpty()) continue;
-                if (isNumber(cell) && i >= t.headerRows)
+                if (!header && isMoney(cell)) {
+                    worksheet_write_number(ws, r, lxw_col_t(c), cell.toDouble(), totals ? moneyBold : money);
+                } else if (!header && isNumber(cell)) {
                     worksheet_write_number(ws, r, lxw_col_t(c), cell.toDouble(), fmt);
-                else
+                } else if (!header && isDate(cell)) {
+                    const QDate d = QDate::fromString(cell, QStringLiteral("yyyy-MM-dd"));
+                    lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
+                    worksheet_write_datetime(ws, r, lxw_col_t(c), &when, date);
+                } else {
                     worksheet_write_string(ws, r, lxw_col_t(c), cell.toUtf8().constData(), fmt);
+                }
             }
         }
         ++r;  // a blank row between tables
@@ -123,18 +171,77 @@ QByteArray odsContent(const QList<Table>& tables)
     x.writeAttribute(QStringLiteral("xmlns:office"), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"));
     x.writeAttribute(QStringLiteral("xmlns:table"), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0"));
     x.writeAttribute(QStringLiteral("xmlns:text"), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0"));
+    x.writeAttribute(QStringLiteral("xmlns:style"), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0"));
+    x.writeAttribute(QStringLiteral("xmlns:number"), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"));
+    x.writeAttribute(QStringLiteral("xmlns:fo"), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"));
     x.writeAttribute(QStringLiteral("office:version"), QStringLiteral("1.2"));
+    // Amounts with two decimals, dates as dates, bold headings and columns wide enough for their cells.
+    const QList<int> widths = columnWidths(tables);
+    x.writeStartElement(QStringLiteral("office:automatic-styles"));
+    x.writeStartElement(QStringLiteral("number:number-style"));
+    x.writeAttribute(QStringLiteral("style:name"), QStringLiteral("N2"));
+    x.writeEmptyElement(QStringLiteral("number:number"));
+    x.writeAttribute(QStringLiteral("number:decimal-places"), QStringLiteral("2"));
+    x.writeAttribute(QStringLiteral("number:min-integer-digits"), QStringLiteral("1"));
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("number:date-style"));
+    x.writeAttribute(QStringLiteral("style:name"), QStringLiteral("D1"));
+    x.writeEmptyElement(QStringLiteral("number:year"));
+    x.writeAttribute(QStringLiteral("number:style"), QStringLiteral("long"));
+    x.writeTextElement(QStringLiteral("number:text"), QStringLiteral("-"));
+    x.writeEmptyElement(QStringLiteral("number:month"));
+    x.writeAttribute(QStringLiteral("number:style"), QStringLiteral("long"));
+    x.writeTextElement(QStringLiteral("number:text"), QStringLiteral("-"));
+    x.writeEmptyElement(QStringLiteral("number:day"));
+    x.writeAttribute(QStringLiteral("number:style"), QStringLiteral("long"));
+    x.writeEndElement();
+    auto cellStyle = [&](const QString& name, const QString& dataStyle, bool bold) {
+        x.writeStartElement(QStringLiteral("style:style"));
+        x.writeAttribute(QStringLiteral("style:name"), name);
+        x.writeAttribute(QStringLiteral("style:family"), QStringLiteral("table-cell"));
+        if (!dataStyle.isEmpty()) x.writeAttribute(QStringLiteral("style:data-style-name"), dataStyle);
+        if (bold) {
+            x.writeEmptyElement(QStringLiteral("style:text-properties"));
+            x.writeAttribute(QStringLiteral("fo:font-weight"), QStringLiteral("bold"));
+        }
+        x.writeEndElement();
+    };
+    cellStyle(QStringLiteral("money"), QStringLiteral("N2"), false);
+    cellStyle(QStringLiteral("date"), QStringLiteral("D1"), false);
+    cellStyle(QStringLiteral("bold"), QString(), true);
+    for (int c = 0; c < widths.size(); ++c) {
+        x.writeStartElement(QStringLiteral("style:style"));
+        x.writeAttribute(QStringLiteral("style:name"), QStringLiteral("co%1").arg(c));
+        x.writeAttribute(QStringLiteral("style:family"), QStringLiteral("table-column"));
+        x.writeEmptyElement(QStringLiteral("style:table-column-properties"));
+        x.writeAttribute(QStringLiteral("style:column-width"), QStringLiteral("%1cm").arg(widths[c] * 0.21, 0, 'f', 2));
+        x.writeEndElement();
+    }
+    x.writeEndElement();
     x.writeStartElement(QStringLiteral("office:body"));
     x.writeStartElement(QStringLiteral("office:spreadsheet"));
     x.writeStartElement(QStringLiteral("table:table"));
     x.writeAttribute(QStringLiteral("table:name"), QStringLiteral("Raport"));
+    for (int c = 0; c < widths.size(); ++c) {
+        x.writeEmptyElement(QStringLiteral("table:table-column"));
+        x.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("co%1").arg(c));
+    }
     auto row = [&](const QStringList& cells, bool header) {
         x.writeStartElement(QStringLiteral("table:table-row"));
         for (const QString& cell : cells) {
             x.writeStartElement(QStringLiteral("table:table-cell"));
-            if (!header && isNumber(cell)) {
+            if (header && !cell.isEmpty()) x.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("bold"));
+            if (!header && isMoney(cell)) {
+                x.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("money"));
                 x.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("float"));
                 x.writeAttribute(QStringLiteral("office:value"), cell);
+            } else if (!header && isNumber(cell)) {
+                x.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("float"));
+                x.writeAttribute(QStringLiteral("office:value"), cell);
+            } else if (!header && isDate(cell)) {
+                x.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("date"));
+                x.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("date"));
+                x.writeAttribute(QStringLiteral("office:date-value"), cell);
             } else if (!cell.isEmpty()) {
                 x.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("string"));
             }
@@ -147,6 +254,8 @@ QByteArray odsContent(const QList<Table>& tables)
     for (const Table& t : tables) {
         if (!first) row({}, false);
         first = false;
+        for (const QString& title : t.titles) row({title}, true);
+        if (!t.titles.isEmpty()) row({}, false);
         for (int i = 0; i < t.rows.size(); ++i) row(t.rows[i], i < t.headerRows);
     }
     x.writeEndDocument();
@@ -195,7 +304,8 @@ QList<Table> tables(const QString& html)
     QTextDocument doc;
     doc.setHtml(html);
     QList<Table> out;
-    collect(doc.rootFrame(), out);
+    QStringList text;
+    collect(doc.rootFrame(), out, text);
     return out;
 }
 
@@ -204,6 +314,17 @@ QPageLayout::Orientation orientation(const QString& html)
     static const QRegularExpression landscape(
         QStringLiteral("<meta\\s+name=\"orientation\"\\s+content=\"landscape\""), QRegularExpression::CaseInsensitiveOption);
     return landscape.match(html).hasMatch() ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+bool isMoney(const QString& cell)
+{
+    static const QRegularExpression money(QStringLiteral("^-?(0|[1-9][0-9]{0,14})\\.[0-9]{2}$"));
+    return money.match(cell).hasMatch();
+}
+
+bool isDate(const QString& cell)
+{
+    return cell.size() == 10 && QDate::fromString(cell, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
 bool isNumber(const QString& cell)

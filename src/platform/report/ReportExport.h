@@ -10,6 +10,7 @@ namespace ReportExport {
 enum class Format { Pdf, Csv, Xlsx, Ods };
 
 struct Table {
+    QStringList titles;  // the report's lines of text above the table (its heading)
     int headerRows = 0;
     QList<QStringList> rows;
 };
@@ -18,6 +19,9 @@ QList<Table> tables(const QString& html);
 QPageLayout::Orientation orientation(const QString& html);
 // A cell that spreadsheets should hold as a number ("12", "-3.50"; not "007" or "1/2026").
 bool isNumber(const QString& cell);
+// A cell holding an amount ("105.25": two decimals) or a date ("2026-03-02").
+bool isMoney(const QString& cell);
+bool isDate(const QString& cell);
 
 // Writes the export completely or not at all; throws AppError on failure.
 void write(Format format, const QString& html, const QString& path, const QString& title = QString());

@@ -1,7 +1,9 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportPages.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Widgets.h"
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -22,15 +24,15 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     {
         WaitCursor wait;
         html_ = report_.render();
-        doc_.setHtml(html_);
     }
     printer_->setPageOrientation(ReportExport::orientation(html_));
+    printer_->setPageMargins(ReportPages::margins(), QPageLayout::Millimeter);
     printer_->setDocName(QFileInfo(report_.templatePath()).completeBaseName());
 
     view_ = new QPrintPreviewWidget(printer_.get(), this);
     connect(view_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
         WaitCursor wait;
-        doc_.print(p);
+        ReportPages(html_, *p).printAll(*p);
     });
     connect(view_, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
 
@@ -68,7 +70,8 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
     layout->addWidget(view_, 1);
-    resize(1000, 760);
+    resize(1000, 700);
+    Ui::fitToScreen(this);
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -86,7 +89,7 @@ void ReportPreview::print()
     dialog.setWindowTitle(QStringLiteral("Drukuj"));
     if (dialog.exec() != QDialog::Accepted) return;
     WaitCursor wait;
-    doc_.print(printer_.get());
+    ReportPages(html_, *printer_).printAll(*printer_);
 }
 
 void ReportPreview::pageSetup()

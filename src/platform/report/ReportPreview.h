@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/report/ReportExport.h"
 #include <QDialog>
-#include <QTextDocument>
 #include <memory>
 
 class QLabel;
@@ -32,7 +31,6 @@ private:
     void updatePageLabel();
     Report& report_;
     QString html_;
-    QTextDocument doc_;
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* view_;
     QLabel* pageLabel_;

@@ -85,7 +85,14 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return data_.displayText(index.row(), col);
     }
     if (role == Qt::EditRole) return data_.value(index.row(), fieldOf_.value(index.column(), -1)).asString();
-    if (role == Qt::TextAlignmentRole && money) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) {
+        // Amounts and counts line up on their last digit.
+        const int type = data_.fieldType(fieldOf_.value(index.column(), -1));
+        const bool numeric = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
+                             || type == QMetaType::LongLong || type == QMetaType::Short;
+        if (money || numeric) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     return {};
 }
 
@@ -130,9 +137,22 @@ void DataGrid::setColumns(const QVector<GridColumn>& columns)
 void DataGrid::applyColumns()
 {
     const auto& cols = model_->columns();
-    for (int i = 0; i < cols.size(); ++i) {
-        setColumnHidden(i, !cols[i].visible);
-        setColumnWidth(i, cols[i].width);
+    // A column is as wide as its window gives it, and wider where its title or the first rows need
+    // more (names are not cut to "Restauracja ..."), up to a limit that keeps the others in view.
+    const QFontMetrics text(font()), title(horizontalHeader()->font());
+    const int sample = std::min(model_->rowCount(), 200);
+    const GridColumn plain;  // a grid that shows every field of its set
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        const GridColumn& c = i < cols.size() ? cols[i] : plain;
+        setColumnHidden(i, !c.visible);
+        int width = c.width;
+        if (c.visible) {
+            int needed = title.horizontalAdvance(model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 16;
+            for (int r = 0; r < sample; ++r)
+                needed = std::max(needed, text.horizontalAdvance(model_->data(model_->index(r, i), Qt::DisplayRole).toString()) + 12);
+            width = std::max(width, std::min(needed, MaxAutoWidth));
+        }
+        setColumnWidth(i, width);
     }
     followDataSet(data_.currentRow());
 }

@@ -69,6 +69,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    static constexpr int MaxAutoWidth = 320;
     // Makes `row` the data set's current row; a row that cannot be left (its edit was refused)
     // keeps the selection where it is.
     void moveTo(int row);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <algorithm>
@@ -35,6 +36,7 @@ Form::Form(const QString& caption, QWidget* parent) : QDialog(parent)
 
 void Form::showEvent(QShowEvent* e)
 {
+    if (!e->spontaneous()) Ui::fitToScreen(this);
     QDialog::showEvent(e);
     if (!e->spontaneous()) guard([this] { FormShow(); });
 }
@@ -72,6 +74,16 @@ void limitTyping(QLineEdit* box, int length)
 {
     box->setValidator(new TypingLimit(length, box));
     box->setProperty("columnWidth", length);
+}
+
+void fitToScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The window manager adds a title bar and borders around the window's own size.
+    const QRect free = screen->availableGeometry().adjusted(0, 0, -16, -40);
+    const QSize fitting = window->size().boundedTo(free.size());
+    if (fitting != window->size()) window->resize(fitting);
 }
 
 QString nameOf(const QWidget* box)

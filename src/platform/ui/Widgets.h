@@ -51,6 +51,8 @@ QLineEdit* displayBox(QWidget* parent);
 // Limits what the user types into a box to `length` characters (the column's width), while a
 // longer text put in by the program (a stored value) is shown and kept whole.
 void limitTyping(QLineEdit* box, int length);
+// Shrinks a window that would not fit on its screen (a 1366×768 screen with a task bar).
+void fitToScreen(QWidget* window);
 // The caption of the label that names a box in its window ("Numer Delegacji"); empty when none.
 QString nameOf(const QWidget* box);
 

@@ -1,0 +1,139 @@
+// Pictures of every window as a user meets it, for looking at (not a test): over a copy of the
+// delivered database with the demo data, the start window chooses the first employee, and every
+// menu item and button of the main window, and every button of the windows they open, is pressed
+// once. Questions are answered "No"; messages are written to messages.txt.
+//   window_shots OUTPUT_FOLDER
+#include "TestSupport.h"
+#include "Schema.h"
+#include "app/Windows.h"
+#include "core/Main.h"
+#include "core/Start.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Polish.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+#include <QToolButton>
+
+namespace {
+QString outDir;
+QSet<QString> seen;
+QFile* shotLog = nullptr;
+
+void shoot(QWidget& w, const QString& name)
+{
+    QCoreApplication::processEvents();
+    QString file = name;
+    file.replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
+    w.grab().save(QDir(outDir).filePath(file + QStringLiteral(".png")));
+    QTextStream(shotLog) << "window " << name << " " << w.width() << "x" << w.height() << "\n";
+}
+
+class Silent : public MessageSink {
+public:
+    void info(const QString& t) override { QTextStream(shotLog) << "info: " << t << "\n"; }
+    bool ask(const QString& t, const QString&) override
+    {
+        QTextStream(shotLog) << "ask: " << t << "\n";
+        return false;
+    }
+    void error(const QString& t) override { QTextStream(shotLog) << "error: " << t << "\n"; }
+};
+
+class NoFiles : public FileChooser {
+public:
+    QString open(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+    QString save(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+};
+
+// Presses what a window offers, once, so the windows it opens are shown too.
+void pressAll(QWidget& w, int depth);
+
+class Shooter : public ModalHandler {
+public:
+    int depth = 0;
+    int show(QDialog& d) override
+    {
+        d.show();
+        const QString title = d.windowTitle().isEmpty() ? d.metaObject()->className() : d.windowTitle();
+        if (!seen.contains(title)) {
+            seen.insert(title);
+            shoot(d, title);
+            if (depth < 2) {
+                ++depth;
+                pressAll(d, depth);
+                --depth;
+            }
+        }
+        if (d.isVisible()) d.reject();
+        return QDialog::Rejected;
+    }
+};
+
+void pressAll(QWidget& w, int depth)
+{
+    static const QStringList skipped = {QStringLiteral("Koniec"), QStringLiteral("Anuluj"), QStringLiteral("Zamknij"),
+                                        QStringLiteral("OK"), QStringLiteral("Wybierz")};
+    if (auto* main = qobject_cast<TForm1*>(&w)) {
+        for (QAction* a : main->findChildren<QAction*>()) {
+            if (a->menu() || a->text().isEmpty() || a->text().contains(QStringLiteral("Koniec")) ||
+                a->text().contains(QStringLiteral("Import")))
+                continue;
+            if (!a->isEnabled()) continue;
+            QTextStream(shotLog) << "menu " << a->text() << "\n";
+            a->trigger();
+            QCoreApplication::processEvents();
+        }
+    }
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || qobject_cast<QToolButton*>(b)) continue;
+        const QString text = b->text().remove(QLatin1Char('&'));
+        if (skipped.contains(text) || !qobject_cast<QPushButton*>(b)) continue;
+        if (!w.isVisible()) break;
+        QTextStream(shotLog) << std::string(depth * 2, ' ').c_str() << "button " << text << "\n";
+        b->click();
+        QCoreApplication::processEvents();
+    }
+    (void)depth;
+}
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Ui::speakPolish();
+    outDir = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots")).absolutePath();
+    QDir().mkpath(outDir);
+    QFile messages(QDir(outDir).filePath(QStringLiteral("messages.txt")));
+    messages.open(QIODevice::WriteOnly);
+    shotLog = &messages;
+
+    TestDb t;
+    DeliveredDb::fillDemo(t.db());
+    t.db().disconnect();
+    t.makeWorkingFolder();
+    QDir().mkpath(QStringLiteral("frm"));
+    for (const QString& f : QDir(QStringLiteral(FRM_DIR)).entryList(QDir::Files))
+        QFile::copy(QDir(QStringLiteral(FRM_DIR)).filePath(f), QStringLiteral("frm/") + f);
+
+    Silent silent;
+    Messages::setSink(&silent);
+    NoFiles noFiles;
+    FileDialogs::setChooser(&noFiles);
+    Shooter shooter;
+    ModalHost::setHandler(&shooter);
+    Database db;
+    Windows windows(db);
+    TForm7& start = *windows.Form7;
+    start.show();
+    shoot(start, QStringLiteral("Start"));
+    start.BitBtn2Click();  // the main window, through the handler
+    return 0;
+}
