@@ -206,7 +206,7 @@ TEST_F(Invoices, NewInvoiceFromTheMainWindowUpdatesTheTripBalance)
     main.CurrentEmployeeId = 1;
     main.CurrentEmployeeName = QStringLiteral("Jan Kowalski");
     main.show();
-    ASSERT_EQ(main.Edit_Saldo->text(), QStringLiteral("200"));  // 110 of invoices + 90 per diem
+    ASSERT_EQ(main.Edit_Saldo->text(), QStringLiteral("200.00"));  // 110 of invoices + 90 per diem
     ScriptedModal modal([&](QDialog& d) {
         if (&d == form) add(QStringLiteral("N/1"), QStringLiteral("49.99"));
         return 0;

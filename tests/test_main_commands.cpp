@@ -126,7 +126,7 @@ TEST_F(Commands, NewTripForAnEmployeeWithoutTripsEndsWithItListedAndCurrent)
     main->NowaDelegacja1->trigger();
     EXPECT_EQ(listedIds(), QStringList{"40"});
     EXPECT_EQ(main->IBQuery1->currentRow(), 0);
-    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("90"));
+    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("90.00"));
 }
 
 TEST_F(Commands, DeletionAsksAndDeclinedStillReloadsTheUnsettledList)
@@ -148,7 +148,7 @@ TEST_F(Commands, DeletionRemovesTheTripAndItsInvoicesTogether)
     messages.answers = {true};
     main->UsuDelegacje1->trigger();
     EXPECT_EQ(listedIds(), QStringList{"2"});
-    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("225"));
+    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("225.00"));
     EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from \"Delegacje\" where \"ID_D\"=1")).toInt(), 0);
     EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=1")).toInt(), 0);
     EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from \"Faktury\"")).toInt(), 1);
@@ -214,7 +214,7 @@ TEST_F(Commands, ChangingTheEmployeeReloadsForTheNewOne)
     EXPECT_EQ(main->Label2->text(), QStringLiteral("Anna Nowak"));
     EXPECT_TRUE(main->RB_Nroz->isChecked());
     EXPECT_EQ(listedIds(), QStringList{"5"});
-    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("45"));
+    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("45.00"));
 }
 
 TEST_F(Commands, DictionariesOpenedFromTheMenuOnlyBrowse)

@@ -65,7 +65,7 @@ TEST_F(MainWindow, DateRangeListsOnlyTripsWhollyInsideIt)
     EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("330.25"));
 
     main->Data_OD->setDate(QDate(2027, 1, 1));  // nothing in range: empty sum, empty list
-    EXPECT_EQ(main->Edit_Saldo->text(), QString());
+    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(listedIds().isEmpty());
 
     main->SaldoCheck->setChecked(false);
@@ -104,9 +104,9 @@ TEST_F(MainWindow, OperatingCostInvoicesAddTheSameCashAmountForEveryEmployee)
     EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("1464.75"));  // 330.25 + 1334.50 - 200
     main->hide();
     open(2, QStringLiteral("Anna Nowak"));
-    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("1179.5"));  // 45 + 1134.50
+    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("1179.50"));  // 45 + 1134.50
     main->CBEkspolatacja->setChecked(false);
-    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("45"));
+    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("45.00"));
 }
 
 TEST_F(MainWindow, EmployeeWithoutTripsHasAnEmptyListAndZeroBalance)
@@ -115,7 +115,7 @@ TEST_F(MainWindow, EmployeeWithoutTripsHasAnEmptyListAndZeroBalance)
     open(3, QStringLiteral("Nowy Pracownik"));
     EXPECT_TRUE(main->IBQuery1->isOpen());
     EXPECT_TRUE(listedIds().isEmpty());
-    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("0"));
+    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("0.00"));
     EXPECT_EQ(main->DBGrid1->cell(TForm1::ColID_D).asString(), QString());
     EXPECT_EQ(main->DBGrid1->cell(TForm1::ColID_D).asInteger(), 0);
     main->Check();

@@ -87,7 +87,7 @@ TEST_F(Operating, AnInvoiceIsEnteredThenItsItemsMakeItsAmount)
     main.CurrentEmployeeId = 1;
     main.show();
     main.CBEkspolatacja->setChecked(true);
-    EXPECT_EQ(main.Edit_Saldo->text(), QStringLiteral("137.5"));  // 107.50 - 20 + 50
+    EXPECT_EQ(main.Edit_Saldo->text(), QStringLiteral("137.50"));  // 107.50 - 20 + 50
 }
 
 TEST_F(Operating, SearchSettlesAndDeletesTheEmployeesInvoices)

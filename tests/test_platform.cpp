@@ -7,7 +7,10 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
+#include "platform/ui/Widgets.h"
 #include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -228,4 +231,27 @@ TEST(DataGrid, FollowsTheCurrentRowAndReadsCellsByPosition)
     EXPECT_EQ(grid.cell(2).asString(), QStringLiteral("2d"));
     set.first();
     EXPECT_EQ(grid.currentIndex().row(), 0);
+}
+
+TEST(DateBox, ADateTypedInFullSetsTheWholeDate)
+{
+    DateBox box;
+    box.setDate(QDate(2026, 12, 12));
+    box.show();
+    box.setFocus();
+    auto typeIn = [&](const QString& text) {
+        box.selectAll();
+        for (const QChar c : text) {
+            const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char('.') ? Qt::Key_Period : Qt::Key_Minus;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&box, &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&box, &enter);
+        return box.date();
+    };
+    EXPECT_EQ(typeIn(QStringLiteral("01.02.2025")), QDate(2025, 2, 1));
+    EXPECT_EQ(typeIn(QStringLiteral("7.3.2024")), QDate(2024, 3, 7));
+    EXPECT_EQ(typeIn(QStringLiteral("2023-11-30")), QDate(2023, 11, 30));
+    EXPECT_EQ(box.text(), QStringLiteral("2023-11-30"));
 }

@@ -69,7 +69,7 @@ TEST_F(Settlement, RozliczSettlesTheTripAndItsInvoicesTogether)
     // The main window shows the unsettled trips; the settled one moved to "Rozliczone" and left the balance.
     EXPECT_TRUE(main->RB_Nroz->isChecked());
     EXPECT_EQ(listedIds(), QStringList{"2"});
-    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("225"));
+    EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("225.00"));
     main->RB_Roz->setChecked(true);
     EXPECT_EQ(listedIds(), (QStringList{"3", "1"}));
 }

@@ -45,7 +45,7 @@ TEST(Start, CreatesTheWindowsInOrderAndConnectsToTheDatabaseInConf)
     // The main window was created with an empty list for employee 0.
     EXPECT_TRUE(windows.Form1->IBQuery1->isOpen());
     EXPECT_EQ(windows.Form1->IBQuery1->recordCount(), 0);
-    EXPECT_EQ(windows.Form1->Edit_Saldo->text(), QStringLiteral("0"));
+    EXPECT_EQ(windows.Form1->Edit_Saldo->text(), QStringLiteral("0.00"));
 }
 
 TEST(Start, ConfIsReadByteForByteAsTheDatabaseName)
@@ -128,7 +128,7 @@ TEST(Start, WybierzHandsTheChosenEmployeeToTheMainWindow)
     EXPECT_EQ(shownId, 2);
     EXPECT_EQ(label, QStringLiteral("Zofia Wójcik-Łęcka"));
     EXPECT_EQ(rows, 1);
-    EXPECT_EQ(windows.Form1->Edit_Saldo->text(), QStringLiteral("45"));
+    EXPECT_EQ(windows.Form1->Edit_Saldo->text(), QStringLiteral("45.00"));
     // The main window closed: so did the start window, and the connection with it.
     EXPECT_FALSE(start.isVisible());
     EXPECT_FALSE(db.isConnected());

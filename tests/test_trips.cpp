@@ -208,7 +208,7 @@ TEST_F(Trips, NewTripFromTheMainWindowIsListedAndCurrent)
     ASSERT_EQ(main.IBQuery1->recordCount(), 1);
     EXPECT_EQ(main.IBQuery1->currentRow(), 0);
     EXPECT_EQ(main.DBGrid1->cell(TForm1::ColNr_Del).asString(), QStringLiteral("N/1"));
-    EXPECT_EQ(main.Edit_Saldo->text(), QStringLiteral("135"));
+    EXPECT_EQ(main.Edit_Saldo->text(), QStringLiteral("135.00"));
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
 }
 

@@ -115,8 +115,8 @@ TForm1::TForm1(Database& db, Windows& windows, QWidget* parent)
 
     SaldoCheck = new QCheckBox(this);
     SaldoCheck->setToolTip(QStringLiteral("Ogranicz listę i saldo do okresu"));
-    Data_OD = new QDateEdit(this);
-    Data_DO = new QDateEdit(this);
+    Data_OD = new DateBox(this);
+    Data_DO = new DateBox(this);
     for (QDateEdit* picker : {Data_OD, Data_DO}) {
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         picker->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -129,6 +129,8 @@ TForm1::TForm1(Database& db, Windows& windows, QWidget* parent)
     Edit_Saldo->setFocusPolicy(Qt::ClickFocus);
     Edit_Saldo->setFont(bold);
     Edit_Saldo->setAlignment(Qt::AlignRight);
+    // Room for a large negative balance with its minus sign.
+    Edit_Saldo->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("-9999999.99")) + 24);
     Edit_Saldo->setMaximumWidth(130);
     CBEkspolatacja = new QCheckBox(QStringLiteral("Uwzględniaj faktury\neksploatacyjne"), this);
     QFont small = CBEkspolatacja->font();
@@ -334,7 +336,7 @@ void TForm1::Saldo()
                                QStringLiteral("and \"ID_P\"='") + QString::number(CurrentEmployeeId)
                                    + QStringLiteral("' and \"Roz\"='0');")}
                        .join(QLatin1Char('\n')));
-    Edit_Saldo->setText(Text::number(IBQuery3->field(0).asFloat() + extra));
+    Edit_Saldo->setText(Text::money(IBQuery3->field(0).asFloat() + extra));
 }
 
 void TForm1::FormCreate()
@@ -397,7 +399,7 @@ void TForm1::Data_ODChange()
 {
     IBQuery3->close();
     IBQuery3->open(rangeSumSql());
-    Edit_Saldo->setText(IBQuery3->field(0).asString());
+    Edit_Saldo->setText(Text::money(IBQuery3->field(0).asFloat()));
     if (RB_Roz->isChecked())
         PokazRoz();
     else

@@ -30,7 +30,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     IBTSamochod = new DataSet(db, this);
     Edit1 = new QLineEdit(this);
     Ui::limitTyping(Edit1, 20);
-    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1 = new DateBox(this);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     PlatnoscCB = new QComboBox(this);  // a fixed list: the payment kind is always one of the two

@@ -26,8 +26,8 @@ TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* 
     Edit1 = new QLineEdit(this);
     PrzebiegEdit = new QLineEdit(this);
     Kwota_Edit = new QLineEdit(this);
-    Data_Od = new QDateEdit(this);
-    Data_Do = new QDateEdit(this);
+    Data_Od = new DateBox(this);
+    Data_Do = new DateBox(this);
     for (QDateEdit* d : {Data_Od, Data_Do}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->hide();  // dates take no part in the search

@@ -30,7 +30,8 @@ mstch::map rowMap(const DataSet& data, int row)
     return m;
 }
 
-// The sums of the numeric fields over rows [from, to), two decimals.
+// The sums of the numeric fields over rows [from, to), written like the rows: amounts (exact
+// numerics) with two decimals, other numbers (distances, counts) as numbers.
 mstch::map sumsOf(const DataSet& data, int from, int to)
 {
     mstch::map sums;
@@ -44,7 +45,7 @@ mstch::map sumsOf(const DataSet& data, int from, int to)
             numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
             if (numeric) sum += f.asFloat();
         }
-        if (numeric) sums.emplace(s(data.fieldName(c)), s(Text::money(sum)));
+        if (numeric) sums.emplace(s(data.fieldName(c)), s(data.fieldScale(c) > 0 ? Text::money(sum) : Text::number(Text::roundCents(sum))));
     }
     return sums;
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -67,6 +68,107 @@ private:
     int limit_;
     int loaded_ = 0;
 };
+}
+
+DateBox::DateBox(QWidget* parent) : QDateEdit(parent) { setDisplayFormat(QStringLiteral("yyyy-MM-dd")); }
+
+namespace {
+QDate dottedDate(const QString& text)
+{
+    for (const char* format : {"d.M.yyyy", "dd.MM.yyyy"}) {
+        const QDate d = QDate::fromString(text.trimmed(), QLatin1String(format));
+        if (d.isValid()) return d;
+    }
+    return QDate();
+}
+}
+
+QValidator::State DateBox::validate(QString& input, int& pos) const
+{
+    if (const QDate d = dottedDate(input); d.isValid() && d >= minimumDate() && d <= maximumDate()) {
+        input = d.toString(displayFormat());
+        pos = int(input.size());
+        return QValidator::Acceptable;
+    }
+    // On the way to a dotted date ("31.0", "31.01.20"): let the typing go on.
+    static const QRegularExpression partial(QStringLiteral("^\\d{1,2}(\\.(\\d{1,2}(\\.\\d{0,4})?)?)?$"));
+    if (partial.match(input.trimmed()).hasMatch() && input.trimmed().size() < 10 && !input.contains(QLatin1Char('-')))
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
+}
+
+bool DateBox::takeTyped()
+{
+    QDate d = dottedDate(typed_);
+    if (!d.isValid()) d = QDate::fromString(typed_.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) return false;
+    typing_ = false;
+    typed_.clear();
+    setDate(d);
+    return true;
+}
+
+void DateBox::keyPressEvent(QKeyEvent* e)
+{
+    const QString text = e->text();
+    const bool dateChar = text.size() == 1 && (text.at(0).isDigit() || text == QLatin1String(".") || text == QLatin1String("-"));
+    QLineEdit* edit = lineEdit();
+    if (!typing_ && dateChar && edit->hasSelectedText() && edit->selectedText() == edit->text()) {
+        typing_ = true;
+        typed_.clear();
+    }
+    if (typing_) {
+        if (dateChar && typed_.size() < 10) {
+            typed_ += text;
+            edit->setText(typed_);
+            if (typed_.size() == 10) takeTyped();
+            return;
+        }
+        if (e->key() == Qt::Key_Backspace) {
+            typed_.chop(1);
+            edit->setText(typed_);
+            return;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab) {
+            if (!takeTyped()) {  // not a date: the last one comes back
+                typing_ = false;
+                typed_.clear();
+                setDate(date());
+                edit->setText(date().toString(displayFormat()));
+            }
+        } else if (e->key() == Qt::Key_Escape) {
+            typing_ = false;
+            typed_.clear();
+            edit->setText(date().toString(displayFormat()));
+            return;
+        } else {
+            return;
+        }
+    }
+    QDateEdit::keyPressEvent(e);
+}
+
+void DateBox::focusInEvent(QFocusEvent* e)
+{
+    QDateEdit::focusInEvent(e);
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason || e->reason() == Qt::ShortcutFocusReason)
+        selectAll();
+}
+
+void DateBox::focusOutEvent(QFocusEvent* e)
+{
+    if (typing_ && !takeTyped()) {
+        typing_ = false;
+        typed_.clear();
+        lineEdit()->setText(date().toString(displayFormat()));
+    }
+    QDateEdit::focusOutEvent(e);
+}
+
+void DateBox::fixup(QString& input) const
+{
+    if (const QDate d = dottedDate(input); d.isValid()) input = d.toString(displayFormat());
+    else QDateEdit::fixup(input);
 }
 
 namespace Ui {
@@ -140,7 +242,7 @@ QPushButton* smallButton(const QString& toolTip, QWidget* parent)
 
 QDateEdit* datePicker(QWidget* parent, bool enabled)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new DateBox(parent);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setEnabled(enabled);

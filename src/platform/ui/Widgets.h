@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,28 @@ protected:
 };
 
 // Controls built the same way on every window.
+// A date box showing yyyy-MM-dd that also takes a date typed or pasted the Polish way, "31.01.2025"
+// or "31.1.2025", and sets the whole date from it.
+class DateBox : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget* parent = nullptr);
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+
+protected:
+    // Typing over the whole date (after a click that selected it, or Ctrl+A) collects the characters
+    // and sets the date once they form one; the sections' own typing goes on otherwise.
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;  // Tab into the box selects the whole date
+
+private:
+    bool takeTyped();
+    QString typed_;
+    bool typing_ = false;
+};
+
 namespace Ui {
 // A box that shows a value: read-only and left out of the tab order.
 QLineEdit* displayBox(QWidget* parent);
