@@ -8,6 +8,10 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QSqlQuery>
 
 int main(int argc, char** argv)
@@ -34,5 +38,13 @@ int main(int argc, char** argv)
     std::printf("listed trips: %d, report HTML: %lld kB\n", main.IBQuery1->recordCount(), (long long)html.size() / 1024);
     std::printf("prepare report: %8.1f ms\n", render);
     std::printf("tables for export: %8.1f ms\n", tables);
+    QPrinter printer(QPrinter::HighResolution);
+    QElapsedTimer t; t.start();
+    QTextDocument doc; doc.documentLayout()->setPaintDevice(&printer);
+    doc.setHtml(html);
+    std::printf("setHtml: %lld ms\n", t.restart());
+    doc.setPageSize(QSizeF(9000, 13000));
+    std::printf("pageSize: %lld ms\n", t.restart());
+    std::printf("pages %d: %lld ms\n", doc.pageCount(), t.restart());
     return 0;
 }

@@ -7,10 +7,6 @@
 #include <QFile>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QXmlStreamWriter>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -18,40 +14,167 @@
 
 namespace ReportExport {
 namespace {
-QString cellText(QTextTable* table, int r, int c)
-{
-    const QTextTableCell cell = table->cellAt(r, c);
-    if (!cell.isValid() || cell.row() != r || cell.column() != c) return QString();  // covered by a span
-    QTextCursor cur = cell.firstCursorPosition();
-    cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-    return cur.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char(' ')).replace(QChar::Nbsp, QLatin1Char(' ')).trimmed();
-}
+// Reads the rendered HTML once, front to back: the tables' rows and cells as text, and the lines of
+// text above each table. No document is built or laid out, so the time grows with the size only.
+class TableScanner {
+public:
+    explicit TableScanner(const QString& html) : h_(html) {}
 
-void collect(QTextFrame* frame, QList<Table>& out, QStringList& text)
-{
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
-        QTextFrame* child = it.currentFrame();
-        if (!child) {
-            const QString line = it.currentBlock().text().replace(QChar::Nbsp, QLatin1Char(' ')).simplified();
-            if (!line.isEmpty()) text << line;
-            continue;
-        }
-        if (auto* table = qobject_cast<QTextTable*>(child)) {
-            Table t;
-            t.titles = text;
-            text.clear();
-            t.headerRows = table->format().headerRowCount();
-            for (int r = 0; r < table->rows(); ++r) {
-                QStringList row;
-                for (int c = 0; c < table->columns(); ++c) row << cellText(table, r, c);
-                t.rows << row;
+    QList<Table> scan()
+    {
+        QList<Table> out;
+        QStringList text;     // lines outside tables since the last table
+        QString line;         // the line being read outside tables
+        Table* table = nullptr;
+        QStringList* row = nullptr;
+        QString cell;
+        bool inCell = false, inHead = false;
+        int span = 1, skipDepth = 0;
+        auto endLine = [&] {
+            const QString t = line.simplified();
+            if (!t.isEmpty()) text << t;
+            line.clear();
+        };
+        auto endCell = [&] {
+            if (!inCell || !row) return;
+            *row << cell.simplified();
+            for (int i = 1; i < span; ++i) *row << QString();  // the columns a spanning cell covers
+            cell.clear();
+            inCell = false;
+        };
+        const int n = int(h_.size());
+        for (int i = 0; i < n;) {
+            if (h_[i] != QLatin1Char('<')) {
+                const int next = h_.indexOf(QLatin1Char('<'), i);
+                const int end = next < 0 ? n : next;
+                if (skipDepth == 0) {
+                    const QString chunk = decode(QStringView(h_).mid(i, end - i));
+                    if (inCell) cell += chunk;
+                    else if (!table) line += chunk;
+                }
+                i = end;
+                continue;
             }
-            out << t;
-        } else {
-            collect(child, out, text);
+            if (h_.mid(i, 4) == QLatin1String("<!--")) {
+                const int end = h_.indexOf(QLatin1String("-->"), i);
+                i = end < 0 ? n : end + 3;
+                continue;
+            }
+            const int close = h_.indexOf(QLatin1Char('>'), i);
+            if (close < 0) break;
+            const QStringView tag = QStringView(h_).mid(i + 1, close - i - 1);
+            i = close + 1;
+            const bool ending = tag.startsWith(QLatin1Char('/'));
+            const QStringView body = ending ? tag.mid(1) : tag;
+            int nameEnd = 0;
+            while (nameEnd < body.size() && !body[nameEnd].isSpace() && body[nameEnd] != QLatin1Char('/')) ++nameEnd;
+            const QString name = body.left(nameEnd).toString().toLower();
+            if (name == QLatin1String("style") || name == QLatin1String("script") || name == QLatin1String("title")
+                || name == QLatin1String("head")) {
+                skipDepth += ending ? -1 : 1;
+                skipDepth = std::max(skipDepth, 0);
+                continue;
+            }
+            if (skipDepth > 0) continue;
+            if (name == QLatin1String("table") && !ending) {
+                endLine();
+                out.append(Table{});
+                table = &out.last();
+                table->titles = text;
+                text.clear();
+            } else if (name == QLatin1String("table") && ending) {
+                endCell();
+                if (table && row && row->isEmpty()) table->rows.removeLast();
+                table = nullptr;
+                row = nullptr;
+            } else if (name == QLatin1String("thead")) {
+                inHead = !ending;
+            } else if (name == QLatin1String("tr") && table) {
+                endCell();
+                if (!ending) {
+                    table->rows.append(QStringList());
+                    row = &table->rows.last();
+                    if (inHead) ++table->headerRows;
+                }
+            } else if ((name == QLatin1String("td") || name == QLatin1String("th")) && table) {
+                endCell();
+                if (!ending) {
+                    if (!row) {
+                        table->rows.append(QStringList());
+                        row = &table->rows.last();
+                    }
+                    inCell = true;
+                    span = std::max(1, attribute(body, QStringLiteral("colspan")).toInt());
+                }
+            } else if (name == QLatin1String("br")) {
+                if (inCell) cell += QLatin1Char(' ');
+                else if (!table) endLine();
+            } else if (!table && blockLevel(name)) {
+                endLine();
+            }
         }
+        return out;
     }
-}
+
+private:
+    static bool blockLevel(const QString& name)
+    {
+        static const QStringList names = {QStringLiteral("p"),  QStringLiteral("div"), QStringLiteral("h1"), QStringLiteral("h2"),
+                                          QStringLiteral("h3"), QStringLiteral("h4"),  QStringLiteral("li"), QStringLiteral("body")};
+        return names.contains(name);
+    }
+    static QString attribute(QStringView tag, const QString& name)
+    {
+        static const QRegularExpression attr(QStringLiteral("(\\w+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"));
+        for (auto it = attr.globalMatch(tag); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(1).compare(name, Qt::CaseInsensitive) == 0)
+                return m.captured(2) + m.captured(3) + m.captured(4);
+        }
+        return QString();
+    }
+    static QString decode(QStringView text)
+    {
+        QString out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')) {
+                out += QLatin1Char(' ');
+                continue;
+            }
+            if (c != QLatin1Char('&')) {
+                out += c == QChar::Nbsp ? QLatin1Char(' ') : c;
+                continue;
+            }
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+            if (semi < 0 || semi - i > 10) {
+                out += c;
+                continue;
+            }
+            const QStringView entity = text.mid(i + 1, semi - i - 1);
+            if (entity == QLatin1String("amp")) out += QLatin1Char('&');
+            else if (entity == QLatin1String("lt")) out += QLatin1Char('<');
+            else if (entity == QLatin1String("gt")) out += QLatin1Char('>');
+            else if (entity == QLatin1String("quot")) out += QLatin1Char('"');
+            else if (entity == QLatin1String("apos")) out += QLatin1Char('\'');
+            else if (entity == QLatin1String("nbsp")) out += QLatin1Char(' ');
+            else if (entity.startsWith(QLatin1Char('#'))) {
+                bool ok = false;
+                const uint code = entity.startsWith(QLatin1String("#x")) || entity.startsWith(QLatin1String("#X"))
+                                      ? entity.mid(2).toUInt(&ok, 16)
+                                      : entity.mid(1).toUInt(&ok);
+                if (ok) out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+                else out += text.mid(i, semi - i + 1);
+            } else {
+                out += text.mid(i, semi - i + 1);
+            }
+            i = semi;
+        }
+        return out;
+    }
+    const QString& h_;
+};
 
 QByteArray csvBytes(const QList<Table>& tables)
 {
@@ -301,12 +424,7 @@ void writeOds(const QList<Table>& tables, const QString& path)
 
 QList<Table> tables(const QString& html)
 {
-    QTextDocument doc;
-    doc.setHtml(html);
-    QList<Table> out;
-    QStringList text;
-    collect(doc.rootFrame(), out, text);
-    return out;
+    return TableScanner(html).scan();
 }
 
 QPageLayout::Orientation orientation(const QString& html)
