@@ -1,24 +1,21 @@
-// Times preparing the trip list report (template filled from the displayed list) for an employee
-// with many trips, and extracting its tables for the spreadsheet exports.
-// usage: bench_report [TRIPS]   (default 2000)
+// Times the trip list printout for an employee with many listed trips: the main window's load of
+// the list, the preview's first page and full page count, and each export, with their ratio to the
+// list's load.
+// usage: bench_report [TRIPS...]   (default 1000 5000 10000)
 #include "BenchSupport.h"
 #include "app/Windows.h"
 #include "core/Main.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportPreview.h"
 #include <QApplication>
-#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
-#include <QPrinter>
-#include <QTextDocument>
-#include <QSqlQuery>
+#include <QFileInfo>
 
-int main(int argc, char** argv)
+namespace {
+void measure(int trips)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int trips = argc > 1 ? std::atoi(argv[1]) : 2000;
     QTemporaryDir dir;
     prepareWorkingFolder(dir, trips * 2, trips * 2);  // half of them settled: the unsettled list holds `trips`
     QDir().mkpath(QStringLiteral("frm"));
@@ -29,22 +26,43 @@ int main(int argc, char** argv)
     TForm1& main = *windows.Form1;
     main.CurrentEmployeeId = benchEmployee(db);
     main.show();
+    const double load = medianMs(3, [&] { main.Pokaz(); });
     main.IBQuery4->open(QStringLiteral("Select \"Imie\",\"Nazwisko\" from \"Pracownicy\" where \"ID_P\"='%1'").arg(main.CurrentEmployeeId));
     main.frxReport1->load(QStringLiteral("frm/1.fr3"));
 
-    QString html;
-    const double render = medianMs(7, [&] { html = main.frxReport1->render(); });
-    const double tables = medianMs(3, [&] { ReportExport::tables(html); });
-    std::printf("listed trips: %d, report HTML: %lld kB\n", main.IBQuery1->recordCount(), (long long)html.size() / 1024);
-    std::printf("prepare report: %8.1f ms\n", render);
-    std::printf("tables for export: %8.1f ms\n", tables);
-    QPrinter printer(QPrinter::HighResolution);
-    QElapsedTimer t; t.start();
-    QTextDocument doc; doc.documentLayout()->setPaintDevice(&printer);
-    doc.setHtml(html);
-    std::printf("setHtml: %lld ms\n", t.restart());
-    doc.setPageSize(QSizeF(9000, 13000));
-    std::printf("pageSize: %lld ms\n", t.restart());
-    std::printf("pages %d: %lld ms\n", doc.pageCount(), t.restart());
+    std::unique_ptr<ReportPreview> preview;
+    // From "Drukuj Raport" to the first page painted: the report filled, laid out as far as page 1.
+    const double first = medianMs(3, [&] {
+        preview = std::make_unique<ReportPreview>(*main.frxReport1);
+        preview->shownPage();
+    });
+    QElapsedTimer t;
+    t.start();
+    const int pages = preview->pageCount();
+    const double all = t.nsecsElapsed() / 1e6;
+    std::printf("\n%d listed trips (%lld kB of HTML), main window list: %.1f ms\n", main.IBQuery1->recordCount(),
+                (long long)preview->html().size() / 1024, load);
+    std::printf("  first preview page:   %8.1f ms  (%.1fx the list)\n", first, first / load);
+    std::printf("  all %4d pages known: %8.1f ms  (%.1fx)\n", pages, first + all, (first + all) / load);
+    using F = ReportExport::Format;
+    for (const F format : {F::Csv, F::Xlsx, F::Ods, F::Pdf}) {
+        const QString path = dir.filePath(QStringLiteral("raport.") + ReportExport::suffix(format));
+        const double ms = medianMs(format == F::Pdf ? 1 : 3, [&] { ReportExport::write(format, preview->html(), path); });
+        std::printf("  export %-4s           %8.1f ms  (%.1fx, %lld kB)\n", qPrintable(ReportExport::suffix(format).toUpper()), ms, ms / load,
+                    (long long)QFileInfo(path).size() / 1024);
+    }
+    preview.reset();
+    QDir::setCurrent(QDir::tempPath());
+}
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes << std::atoi(argv[i]);
+    if (sizes.isEmpty()) sizes = {1000, 5000, 10000};
+    for (const int trips : sizes) measure(trips);
     return 0;
 }

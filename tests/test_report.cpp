@@ -2,7 +2,9 @@
 #include "MainFixture.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportPages.h"
 #include "platform/report/ReportPreview.h"
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 #include "platform/ui/Guard.h"
@@ -204,4 +206,51 @@ TEST_F(Printing, ClosingTheDesignerWithUnsavedChangesAsksFirst)
     EXPECT_EQ(messages.texts(QStringLiteral("ask")), QStringList{QStringLiteral("Zapisać zmiany w szablonie?")});
     original.open(QIODevice::ReadOnly);
     EXPECT_EQ(original.readAll(), before);
+}
+
+// A long report is laid out a few pages at a time: the pages, their first and last rows and the
+// text of its PDF are those of the report laid out whole.
+TEST_F(Printing, ALongReportPagesAsIfLaidOutWhole)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\",\"Hotel\",\"Roz\","
+                          "\"Data_Od\",\"Data_Do\",\"Nr_Del\",\"Diety\",\"Samochod\") "
+                          "WITH RECURSIVE n(i) AS (SELECT 1 FROM rdb$database UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                          "SELECT i + 100, 1, 'Gdańsk', 10, 1, 1, 0, '2026-04-01', '2026-04-02', 'L/' || i, 45, '' FROM n"));
+    main->Pokaz();
+    ASSERT_EQ(main->IBQuery1->recordCount(), 1002);
+    int previewPages = 0;
+    const QString html = printAndCapture([&](ReportPreview& p) { previewPages = p.pageCount(); });
+    const QDateTime printedAt(QDate(2026, 12, 1), QTime(9, 30));
+    auto pdfPages = [&](int rowsPerPart, int& count) {
+        const QString path = out.filePath(QStringLiteral("parts%1.pdf").arg(rowsPerPart));
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(300);
+            writer.setPageMargins(ReportPages::margins(), QPageLayout::Millimeter);
+            ReportPages pages(html, writer, printedAt, rowsPerPart);
+            EXPECT_EQ(pages.complete(), rowsPerPart == 0);
+            EXPECT_TRUE(pages.printAll(writer));
+            count = pages.knownCount();
+        }
+        return pdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    };
+    int whole = 0, inParts = 0;
+    const QStringList wholeText = pdfPages(0, whole), partsText = pdfPages(160, inParts);
+    EXPECT_GT(whole, 30);
+    EXPECT_EQ(inParts, whole);
+    EXPECT_GT(previewPages, 30);
+    ASSERT_EQ(partsText.size(), wholeText.size());
+    // Page by page the same trips (a column may come out a little narrower or wider).
+    const QRegularExpression trip(QStringLiteral("\\b[DL]/\\d+\\b"));
+    auto trips = [&](const QString& page) {
+        QStringList found;
+        for (auto it = trip.globalMatch(page); it.hasNext();) found << it.next().captured(0);
+        return found;
+    };
+    for (int page = 0; page < wholeText.size(); ++page)
+        EXPECT_EQ(trips(partsText[page]), trips(wholeText[page])) << "page " << page + 1;
+    EXPECT_TRUE(partsText.first().contains(QStringLiteral("D/1"))) << partsText.first().toStdString();
+    EXPECT_TRUE(partsText.last().contains(QStringLiteral("L/1000")));
+    EXPECT_TRUE(partsText.last().contains(QStringLiteral("strona %1 z %1").arg(whole)));
+    EXPECT_TRUE(partsText.value(1).contains(QStringLiteral("Saldo")));  // the table header again on page 2
 }

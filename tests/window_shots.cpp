@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -29,7 +30,10 @@ QFile* shotLog = nullptr;
 
 void shoot(QWidget& w, const QString& name)
 {
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
     QString file = name;
     file.replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
     w.grab().save(QDir(outDir).filePath(file + QStringLiteral(".png")));

@@ -198,7 +198,7 @@ QByteArray csvBytes(const QList<Table>& tables)
     return out.toUtf8();
 }
 
-void writePdf(const QString& html, const QString& path, const QString& title)
+void writePdf(const QString& html, const QString& path, const QString& title, const std::function<bool(int)>& progress)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -208,8 +208,10 @@ void writePdf(const QString& html, const QString& path, const QString& title)
         writer.setCreator(QStringLiteral("Delegacje"));
         writer.setPageOrientation(orientation(html));
         writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(ReportPages::margins(), QPageLayout::Millimeter);
-        ReportPages(html, writer).printAll(writer);
+        ReportPages pages(html, writer);
+        if (!pages.printAll(writer, progress)) throw AppError(QStringLiteral("Zapis pliku PDF przerwany. Plik %1 nie został zapisany.").arg(path));
     }
     Files::writeAtomically(path, buffer.data());
 }
@@ -451,10 +453,10 @@ bool isNumber(const QString& cell)
     return number.match(cell).hasMatch();
 }
 
-void write(Format format, const QString& html, const QString& path, const QString& title)
+void write(Format format, const QString& html, const QString& path, const QString& title, const std::function<bool(int)>& progress)
 {
     switch (format) {
-    case Format::Pdf: writePdf(html, path, title); break;
+    case Format::Pdf: writePdf(html, path, title, progress); break;
     case Format::Csv: Files::writeAtomically(path, csvBytes(tables(html))); break;
     case Format::Xlsx: writeXlsx(tables(html), path); break;
     case Format::Ods: writeOds(tables(html), path); break;

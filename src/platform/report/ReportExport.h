@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Exports of a rendered report. The spreadsheet and CSV exports take the report's HTML tables row
 // by row, so a template decides what its export holds.
@@ -24,7 +25,9 @@ bool isMoney(const QString& cell);
 bool isDate(const QString& cell);
 
 // Writes the export completely or not at all; throws AppError on failure.
-void write(Format format, const QString& html, const QString& path, const QString& title = QString());
+// A PDF calls `progress(page)` before each page; false stops it (AppError, no file written).
+void write(Format format, const QString& html, const QString& path, const QString& title = QString(),
+           const std::function<bool(int page)>& progress = {});
 QString fileFilter(Format format);
 QString suffix(Format format);
 }

@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QTimer>
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -25,16 +28,22 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
         WaitCursor wait;
         html_ = report_.render();
     }
+    printer_->setPageSize(QPageSize(QPageSize::A4));  // Polish offices print on A4
     printer_->setPageOrientation(ReportExport::orientation(html_));
     printer_->setPageMargins(ReportPages::margins(), QPageLayout::Millimeter);
     printer_->setDocName(QFileInfo(report_.templatePath()).completeBaseName());
 
-    view_ = new QPrintPreviewWidget(printer_.get(), this);
-    connect(view_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
-        WaitCursor wait;
-        ReportPages(html_, *p).printAll(*p);
-    });
-    connect(view_, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
+    area_ = new QScrollArea(this);
+    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    area_->setBackgroundRole(QPalette::Dark);
+    page_ = new QLabel;
+    page_->setFrameShape(QFrame::Box);
+    area_->setWidget(page_);
+    area_->setWidgetResizable(false);
+    area_->viewport()->installEventFilter(this);
+    background_ = new QTimer(this);
+    background_->setInterval(0);
+    connect(background_, &QTimer::timeout, this, [this] { guard([this] { layoutInBackground(); }); });
 
     auto* bar = new QToolBar(this);
     auto add = [&](const QString& text, const QKeySequence& key, auto fn) {
@@ -46,15 +55,18 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     add(QStringLiteral("Drukuj"), QKeySequence::Print, [this] { print(); });
     add(QStringLiteral("Ustawienia strony"), QKeySequence(), [this] { pageSetup(); });
     bar->addSeparator();
-    add(QStringLiteral("Powiększ"), QKeySequence::ZoomIn, [this] { view_->zoomIn(); });
-    add(QStringLiteral("Pomniejsz"), QKeySequence::ZoomOut, [this] { view_->zoomOut(); });
-    add(QStringLiteral("Cała strona"), QKeySequence(), [this] { view_->fitInView(); });
-    add(QStringLiteral("Szerokość"), QKeySequence(), [this] { view_->fitToWidth(); });
+    add(QStringLiteral("Powiększ"), QKeySequence::ZoomIn, [this] { zoom_ = scale() * 1.25; fit_ = Fit::None; showPage(); });
+    add(QStringLiteral("Pomniejsz"), QKeySequence::ZoomOut, [this] { zoom_ = scale() / 1.25; fit_ = Fit::None; showPage(); });
+    add(QStringLiteral("Cała strona"), QKeySequence(), [this] { fit_ = Fit::Page; showPage(); });
+    add(QStringLiteral("Szerokość"), QKeySequence(), [this] { fit_ = Fit::Width; showPage(); });
     bar->addSeparator();
-    add(QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { view_->setCurrentPage(1); });
-    add(QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), [this] { view_->setCurrentPage(view_->currentPage() - 1); });
-    add(QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), [this] { view_->setCurrentPage(view_->currentPage() + 1); });
-    add(QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { view_->setCurrentPage(view_->pageCount()); });
+    add(QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { setCurrentPage(1); });
+    add(QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), [this] { setCurrentPage(currentPage() - 1); });
+    add(QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), [this] { setCurrentPage(currentPage() + 1); });
+    add(QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
+        WaitCursor wait;
+        setCurrentPage(pageCount());
+    });
     pageLabel_ = new QLabel(this);
     bar->addWidget(pageLabel_);
     bar->addSeparator();
@@ -69,18 +81,108 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
-    layout->addWidget(view_, 1);
+    layout->addWidget(area_, 1);
     resize(1000, 700);
     Ui::fitToScreen(this);
+    relayout();
 }
 
 ReportPreview::~ReportPreview() = default;
 
-int ReportPreview::pageCount() const { return view_->pageCount(); }
+void ReportPreview::relayout()
+{
+    WaitCursor wait;
+    pages_ = std::make_unique<ReportPages>(html_, *printer_);
+    current_ = 0;
+    showPage();
+    background_->start();
+}
+
+void ReportPreview::layoutInBackground()
+{
+    // One part (a few pages) per turn of the event loop: the window stays responsive meanwhile.
+    const bool wasComplete = pages_->complete();
+    if (!pages_->layoutMore()) background_->stop();
+    if (pages_->complete() && !wasComplete) showPage();  // the footer now knows the page count
+    else updatePageLabel();
+}
+
+int ReportPreview::pageCount() { return pages_->count(); }
+
+void ReportPreview::setCurrentPage(int page)
+{
+    if (page < 1) return;
+    if (!pages_->ensurePage(page - 1)) return;
+    current_ = page - 1;
+    showPage();
+}
+
+double ReportPreview::scale() const
+{
+    // Screen pixels per device pixel of the page.
+    const QSizeF size = paperSize();
+    const QSize view = area_->maximumViewportSize();  // without the scroll bars a large page brings
+    const double room = view.width() - 24, height = view.height() - 24;
+    switch (fit_) {
+    case Fit::Width: return std::max(0.01, room / size.width());
+    case Fit::Page: return std::max(0.01, std::min(room / size.width(), height / size.height()));
+    case Fit::None: break;
+    }
+    return zoom_;
+}
+
+QImage ReportPreview::shownPage() const { return page_->pixmap().toImage(); }
+
+void ReportPreview::showPage()
+{
+    const double s = scale();
+    const QSizeF paper = paperSize() * s;
+    QImage image(paper.toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        // The whole sheet, margins included, as it comes out of the printer.
+        const QPageLayout layout = printer_->pageLayout();
+        const QRect full = layout.fullRectPixels(printer_->logicalDpiX()), printable = layout.paintRectPixels(printer_->logicalDpiX());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(s, s);
+        painter.translate(printable.topLeft() - full.topLeft());
+        pages_->paint(painter, current_);
+    }
+    page_->setPixmap(QPixmap::fromImage(image));
+    page_->resize(image.size() + QSize(2, 2));
+    updatePageLabel();
+}
+
+QSizeF ReportPreview::paperSize() const { return printer_->pageLayout().fullRectPixels(printer_->logicalDpiX()).size(); }
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* e)
+{
+    // A fitted page follows the size of the area it is shown in.
+    if (watched == area_->viewport() && e->type() == QEvent::Resize && pages_ && fit_ != Fit::None) showPage();
+    return QDialog::eventFilter(watched, e);
+}
 
 void ReportPreview::updatePageLabel()
 {
-    pageLabel_->setText(QStringLiteral("  Strona %1 z %2  ").arg(view_->currentPage()).arg(view_->pageCount()));
+    const QString total = pages_->complete() ? QString::number(pages_->knownCount()) : QStringLiteral("…");
+    pageLabel_->setText(QStringLiteral("  Strona %1 z %2  ").arg(current_ + 1).arg(total));
+}
+
+bool ReportPreview::withProgress(const QString& label, int total,
+                                 const std::function<bool(const std::function<bool(int)>&)>& work)
+{
+    QProgressDialog progress(label, QStringLiteral("Anuluj"), 0, total, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);  // only for work that takes longer than a second
+    const bool done = work([&](int page) {
+        progress.setValue(page);
+        return !progress.wasCanceled();
+    });
+    progress.setValue(total);
+    return done;
 }
 
 void ReportPreview::print()
@@ -88,14 +190,20 @@ void ReportPreview::print()
     QPrintDialog dialog(printer_.get(), this);
     dialog.setWindowTitle(QStringLiteral("Drukuj"));
     if (dialog.exec() != QDialog::Accepted) return;
-    WaitCursor wait;
-    ReportPages(html_, *printer_).printAll(*printer_);
+    ReportPages pages(html_, *printer_);
+    int total = 0;
+    {
+        WaitCursor wait;
+        total = pages.count();
+    }
+    withProgress(QStringLiteral("Drukowanie…"), total, [&](const std::function<bool(int)>& step) { return pages.printAll(*printer_, step); });
+    relayout();  // the print dialog may have changed the paper
 }
 
 void ReportPreview::pageSetup()
 {
     QPageSetupDialog dialog(printer_.get(), this);
-    if (dialog.exec() == QDialog::Accepted) view_->updatePreview();
+    if (dialog.exec() == QDialog::Accepted) relayout();
 }
 
 void ReportPreview::exportAs(ReportExport::Format format)
@@ -111,7 +219,14 @@ void ReportPreview::exportAs(ReportExport::Format format)
 
 void ReportPreview::exportTo(ReportExport::Format format, const QString& path)
 {
-    {
+    if (format == ReportExport::Format::Pdf) {
+        const int total = pageCount();
+        const bool done = withProgress(QStringLiteral("Zapisywanie PDF…"), total, [&](const std::function<bool(int)>& step) {
+            ReportExport::write(format, html_, path, printer_->docName(), step);
+            return true;
+        });
+        if (!done) return;
+    } else {
         WaitCursor wait;
         ReportExport::write(format, html_, path, printer_->docName());
     }

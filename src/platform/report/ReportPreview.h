@@ -5,11 +5,15 @@
 
 class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
+class QScrollArea;
+class QTimer;
 class QToolBar;
 class Report;
+class ReportPages;
 
-// The print preview of a report: print, page set-up, zoom, page navigation and exports.
+// The print preview of a report: print, page set-up, zoom, page navigation and exports. The first
+// page shows at once; the others are laid out in the background ("Strona 1 z …" until all are
+// known), and paging ahead waits only for the page asked for.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -17,8 +21,12 @@ public:
     ~ReportPreview() override;
 
     const QString& html() const { return html_; }
-    int pageCount() const;
-    QPrintPreviewWidget* view() const { return view_; }
+    // The number of pages (lays out the rest first).
+    int pageCount();
+    int currentPage() const { return current_ + 1; }
+    void setCurrentPage(int page);  // from 1
+    // The page on screen as the user sees it.
+    QImage shownPage() const;
 
     void print();
     void pageSetup();
@@ -27,11 +35,29 @@ public:
     // Exports to the given file and says where it went.
     void exportTo(ReportExport::Format format, const QString& path);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    enum class Fit { None, Page, Width };
+    void relayout();      // after the paper changed
+    void showPage();      // renders the current page at the current zoom
+    void layoutInBackground();
     void updatePageLabel();
+    double scale() const;
+    QSizeF paperSize() const;  // the whole sheet, in the printer's pixels
+    // Runs `work(progress)` with a progress window that appears after a second and offers "Anuluj".
+    bool withProgress(const QString& label, int total, const std::function<bool(const std::function<bool(int)>&)>& work);
+
     Report& report_;
     QString html_;
     std::unique_ptr<QPrinter> printer_;
-    QPrintPreviewWidget* view_;
+    std::unique_ptr<ReportPages> pages_;
+    QScrollArea* area_;
+    QLabel* page_;
     QLabel* pageLabel_;
+    QTimer* background_;
+    int current_ = 0;
+    double zoom_ = 1.0;  // screen pixels per point of paper, when not fitted
+    Fit fit_ = Fit::Page;
 };
