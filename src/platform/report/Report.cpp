@@ -102,7 +102,7 @@ void Report::saveTemplate(const QString& text)
     text_ = text;
 }
 
-void Report::addDataSet(const QString& userName, DataSet& data) { sources_.append({userName, &data}); }
+void Report::addDataSet(const QString& userName, DataSet& data) { sources_.append({userName, &data, QString()}); }
 
 void Report::setGroupField(const QString& userName, const QString& field)
 {
