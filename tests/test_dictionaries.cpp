@@ -1,4 +1,5 @@
 // The hotel, company and city dictionaries: lists, searches, maintenance and the chooser contracts.
+#include "app/Build.h"
 #include <algorithm>
 #include "AppFixture.h"
 #include "dictionaries/Miasto.h"
@@ -275,4 +276,23 @@ TEST_F(AppFixture, CitiesAreFoundByTheBeginningOfTheirName)
     city.reject();
     EXPECT_EQ(city.SelectedCityName, QString());
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+TEST_F(AppFixture, TheSecondBuildsCityWindowHasKoniecAndADisabledDodaj)
+{
+    TForm13& city = *windows->Form13;
+    QStringList buttons;
+    for (QPushButton* b : city.findChildren<QPushButton*>()) buttons << b->text();
+    if (!Build::second()) {
+        EXPECT_FALSE(buttons.contains(QStringLiteral("Koniec")));
+        EXPECT_FALSE(buttons.contains(QStringLiteral("Dodaj")));
+        return;
+    }
+    ASSERT_TRUE(city.BitBtn3 && city.BitBtn4);
+    EXPECT_FALSE(city.BitBtn4->isEnabled());
+    city.show();
+    const QString first = city.IBQuery1->value(0, 0).asString();
+    city.BitBtn3->click();
+    EXPECT_FALSE(city.isVisible());
+    EXPECT_EQ(city.SelectedCityName, first);  // "Koniec" hands back the current city too
 }

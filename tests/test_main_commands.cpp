@@ -1,4 +1,5 @@
 // The main window's commands: guards, what each hands to its screen, and the list afterwards.
+#include "app/Build.h"
 #include "MainFixture.h"
 #include "dictionaries/Slow_Firm.h"
 #include "invoices/Nowa_FV.h"
@@ -14,6 +15,7 @@
 #include "trips/Szukanie_del.h"
 #include "trips/ZmDel.h"
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -238,4 +240,11 @@ TEST_F(Commands, KoniecClosesTheMainWindow)
     ASSERT_TRUE(main->isVisible());
     main->Koniec1->trigger();
     EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(Commands, TheSecondBuildsMenuLacksUsunDelegacjeButThePopupKeepsIt)
+{
+    EXPECT_EQ(main->UsuDelegacje1->isVisible(), !Build::second());
+    EXPECT_TRUE(main->UsuDelegacj1->isVisible());
+    EXPECT_TRUE(main->PopupMenu1->actions().contains(main->UsuDelegacj1));
 }

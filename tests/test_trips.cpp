@@ -1,4 +1,5 @@
 // New trip and edit trip: days and per diem from the rates, the checks, the choosers, saving.
+#include "app/Build.h"
 #include "AppFixture.h"
 #include "core/Main.h"
 #include "dictionaries/Miasto.h"
@@ -266,4 +267,15 @@ TEST_F(EditTrip, ModyfikujRewritesTheTripAndKeepsItSettled)
     QStringList values;
     for (int c = 0; c < row.fieldCount(); ++c) values << row.displayText(0, c);
     EXPECT_EQ(values, (QStringList{"A/1", "WA 1", "150.00", "3", "1", "2026-03-06", "1", "200.00"}));
+}
+
+TEST_F(Trips, TheCarListIsByStatusInTheFirstBuildAndInTableOrderInTheSecond)
+{
+    form->reject();
+    t.exec(QStringLiteral("UPDATE \"Samochody\" SET \"Status\"='nieaktywny' where \"ID_S\"=1"));
+    t.exec(QStringLiteral("UPDATE \"Samochody\" SET \"Status\"='aktywny' where \"ID_S\"=2"));
+    form->show();
+    ASSERT_EQ(form->IBTable1->recordCount(), 2);
+    EXPECT_EQ(form->IBTable1->value(0, 1).asString(), Build::second() ? QStringLiteral("WA 1") : QStringLiteral("KR 2"));
+    EXPECT_EQ(form->IBTable1->fieldIndex(QStringLiteral("Status")) >= 0, !Build::second());
 }

@@ -1,4 +1,5 @@
 #include "core/Main.h"
+#include "app/Build.h"
 #include "invoices/InvoiceQueries.h"
 #include "trips/TripQueries.h"
 #include "app/Windows.h"
@@ -199,6 +200,7 @@ void TForm1::buildMenus()
     NowaDelegacja1->setShortcut(QKeySequence::New);
     EdytujDelegacje1 = item(trips, "EdytujDelegacje1", QStringLiteral("Edytuj Delegacje"), &TForm1::EdytujDelegacje1Click);
     UsuDelegacje1 = item(trips, "UsuDelegacje1", QStringLiteral("Usuń Delegacje"), &TForm1::UsuDelegacje1Click);
+    UsuDelegacje1->setVisible(!Build::second());  // the second build deletes trips from the grid's popup only
     RozliczenieDelegacji1 =
         item(trips, "RozliczenieDelegacji1", QStringLiteral("Rozliczenie Delegacji"), &TForm1::RozliczenieDelegacji1Click);
     Kilometrwka1 = item(trips, "Kilometrwka1", QStringLiteral("Kilometrówka"), &TForm1::Kilometrwka1Click);

@@ -1,4 +1,5 @@
 #include "dictionaries/Miasto.h"
+#include "app/Build.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
@@ -26,8 +27,19 @@ TForm13::TForm13(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral(
     search->addWidget(MiastoEdit, 1);
     search->addWidget(BitBtn1);
     auto* bottom = new QHBoxLayout;
+    if (Build::second()) {
+        // The second build's window has "Dodaj" (the dictionary comes with the database: never
+        // enabled) and "Koniec".
+        BitBtn4 = new QPushButton(QStringLiteral("Dodaj"), this);
+        BitBtn4->setEnabled(false);
+        BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
+        BitBtn3->setAutoDefault(false);
+        connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+        bottom->addWidget(BitBtn4);
+    }
     bottom->addStretch();
     bottom->addWidget(BitBtn2);
+    if (BitBtn3) bottom->addWidget(BitBtn3);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addLayout(search);
@@ -75,6 +87,8 @@ void TForm13::BitBtn1Click() { open(MiastoEdit->text() + QLatin1Char('%')); }
 void TForm13::MiastoEditClick() { MiastoEdit->clear(); }
 
 void TForm13::BitBtn2Click() { accept(); }  // closing hands back the current city
+
+void TForm13::BitBtn3Click() { reject(); }  // also hands back the current city
 
 void TForm13::FormClose() { SelectedCityName = IBQuery1->fieldByName(QStringLiteral("Nazwa")).asString(); }
 

@@ -20,6 +20,8 @@ public:
     ClickableLineEdit* MiastoEdit;
     QPushButton* BitBtn1;       // "Szukaj"
     QPushButton* BitBtn2;       // "Wybierz"
+    QPushButton* BitBtn3 = nullptr;  // "Koniec" (second build only)
+    QPushButton* BitBtn4 = nullptr;  // "Dodaj", never enabled (second build only)
     DataGrid* DBGrid1;
     DataSet* IBQuery1;
 
@@ -30,6 +32,7 @@ public:
     void BitBtn1Click();
     void MiastoEditClick();
     void BitBtn2Click();
+    void BitBtn3Click();
     void FormClose();
 
     // The first city (in the database's order) whose name starts with `prefix`, any letter case;

@@ -1,4 +1,5 @@
 #include "trips/Nowa_DEL.h"
+#include "app/Build.h"
 #include "app/Windows.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "platform/db/DataSet.h"
@@ -25,8 +26,8 @@ void TForm2::FormShow()
     Edit7->setText(QStringLiteral("0"));
     HotelId = QStringLiteral("1");  // hotel 1 is the default of a new trip
     showHotelName();
-    // Cars marked active come before inactive ones.
-    openCars(QStringLiteral("Status"));
+    // Cars marked active come before inactive ones; the second build lists them in table order.
+    openCars(Build::second() ? QString() : QStringLiteral("Status"));
     Edit1->setFocus();
     computeDaysAndPerDiem();  // last: a missing rate is reported with everything else in place
 }

@@ -86,7 +86,10 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
 void TripForm::openCars(const QString& orderBy)
 {
     IBTable1->close();
-    IBTable1->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\",\"Status\" from \"Samochody\" order by \"%1\"").arg(orderBy));
+    if (orderBy.isEmpty())  // table order, without the status
+        IBTable1->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\" from \"Samochody\""));
+    else
+        IBTable1->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\",\"Status\" from \"Samochody\" order by \"%1\"").arg(orderBy));
 }
 
 void TripForm::setDates(const QDate& from, const QDate& to)
