@@ -2,7 +2,7 @@
 # Installs the Debian packages the program, its tools and its tests need (only the missing ones).
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build
+  build-essential cmake ninja-build dpkg-dev
   qt6-base-dev libqt6sql6-ibase
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libmstch-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
