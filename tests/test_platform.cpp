@@ -255,3 +255,32 @@ TEST(DateBox, ADateTypedInFullSetsTheWholeDate)
     EXPECT_EQ(typeIn(QStringLiteral("2023-11-30")), QDate(2023, 11, 30));
     EXPECT_EQ(box.text(), QStringLiteral("2023-11-30"));
 }
+
+TEST(Text, AmountsInPolishWords)
+{
+    struct Case { double amount; const char* words; };
+    const Case cases[] = {
+        {0, "zero złotych 00/100"},
+        {1, "jeden złoty 00/100"},
+        {2, "dwa złote 00/100"},
+        {5, "pięć złotych 00/100"},
+        {11, "jedenaście złotych 00/100"},
+        {12, "dwanaście złotych 00/100"},
+        {21, "dwadzieścia jeden złotych 00/100"},
+        {22, "dwadzieścia dwa złote 00/100"},
+        {100, "sto złotych 00/100"},
+        {101, "sto jeden złotych 00/100"},
+        {250.5, "dwieście pięćdziesiąt złotych 50/100"},
+        {1000, "tysiąc złotych 00/100"},
+        {1001, "tysiąc jeden złotych 00/100"},
+        {2000, "dwa tysiące złotych 00/100"},
+        {5000, "pięć tysięcy złotych 00/100"},
+        {12345.67, "dwanaście tysięcy trzysta czterdzieści pięć złotych 67/100"},
+        {22000, "dwadzieścia dwa tysiące złotych 00/100"},
+        {1000000, "milion złotych 00/100"},
+        {3004012, "trzy miliony cztery tysiące dwanaście złotych 00/100"},
+        {-12.5, "minus dwanaście złotych 50/100"},
+        {0.004, "zero złotych 00/100"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Text::inWords(c.amount), QString::fromUtf8(c.words)) << c.amount;
+}

@@ -92,6 +92,7 @@ TEST_F(Settlement, TheReportCarriesTheTripTheInvoicesAndTheBalanceAsTheScreenSho
     EXPECT_FALSE(html.contains(QStringLiteral(">70.25</td>")));
     EXPECT_TRUE(html.contains(QDate::currentDate().toString(Qt::ISODate)));
     EXPECT_TRUE(html.contains(QStringLiteral(">115.25</td>")));  // the balance
+    EXPECT_TRUE(html.contains(QStringLiteral("Słownie: sto piętnaście złotych 25/100"))) << html.toStdString();
 }
 
 TEST_F(Settlement, AGuardedTripCommandOnAnEmptySettledListSaysBrakDelegacji)

@@ -1,4 +1,5 @@
 #include "invoices/InvoiceForms.h"
+#include "trips/TripQueries.h"
 #include "app/Windows.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -82,6 +83,12 @@ std::optional<QVariant> InvoiceListForm::frxReport1GetValue(const QString& name)
     if (name == QLatin1String("NrRej")) return QVariant(CarRegistration);
     if (name == QLatin1String("Del")) return QVariant(CBDel->isChecked());
     if (name == QLatin1String("Pracownik")) return QVariant(CBPracownik->isChecked());
+    if (name == QLatin1String("Slownie")) {  // the balance of the printed trip, in words
+        Statement st(db);
+        st.exec(QStringLiteral("Select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"='") + trip()
+                + QStringLiteral("'"));
+        return QVariant(Text::inWords(st.asFloat()));
+    }
     return std::nullopt;
 }
 

@@ -152,3 +152,65 @@ bool isNewerVersion(const QString& candidate, const QString& current)
     return a > b;
 }
 }
+
+namespace Text {
+namespace {
+// The three forms of a counted noun: 1, 2-4 (not 12-14), the rest.
+QString form(qint64 n, const char* one, const char* few, const char* many)
+{
+    if (n == 1) return QString::fromUtf8(one);
+    const qint64 last = n % 10, lastTwo = n % 100;
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return QString::fromUtf8(few);
+    return QString::fromUtf8(many);
+}
+
+// 1..999 in words.
+QStringList hundreds(int n)
+{
+    static const char* const units[] = {"", "jeden", "dwa", "trzy", "cztery", "pięć", "sześć", "siedem", "osiem", "dziewięć"};
+    static const char* const teens[] = {"dziesięć", "jedenaście", "dwanaście", "trzynaście", "czternaście", "piętnaście",
+                                        "szesnaście", "siedemnaście", "osiemnaście", "dziewiętnaście"};
+    static const char* const tens[] = {"", "", "dwadzieścia", "trzydzieści", "czterdzieści", "pięćdziesiąt", "sześćdziesiąt",
+                                       "siedemdziesiąt", "osiemdziesiąt", "dziewięćdziesiąt"};
+    static const char* const hundredWords[] = {"", "sto", "dwieście", "trzysta", "czterysta", "pięćset", "sześćset", "siedemset",
+                                               "osiemset", "dziewięćset"};
+    QStringList words;
+    if (n / 100) words << QString::fromUtf8(hundredWords[n / 100]);
+    const int rest = n % 100;
+    if (rest >= 10 && rest < 20) {
+        words << QString::fromUtf8(teens[rest - 10]);
+    } else {
+        if (rest / 10) words << QString::fromUtf8(tens[rest / 10]);
+        if (rest % 10) words << QString::fromUtf8(units[rest % 10]);
+    }
+    return words;
+}
+}
+
+QString inWords(double amount)
+{
+    const qint64 cents = qint64(std::llround(std::fabs(roundCents(amount)) * 100));
+    qint64 whole = cents / 100;
+    QStringList words;
+    if (roundCents(amount) < 0) words << QStringLiteral("minus");
+    if (whole == 0) {
+        words << QStringLiteral("zero");
+    } else {
+        struct Group { qint64 size; const char *one, *few, *many; };
+        static const Group groups[] = {{1000000000, "miliard", "miliardy", "miliardów"},
+                                       {1000000, "milion", "miliony", "milionów"},
+                                       {1000, "tysiąc", "tysiące", "tysięcy"}};
+        for (const Group& g : groups) {
+            const qint64 count = whole / g.size;
+            whole %= g.size;
+            if (count == 0) continue;
+            if (count > 1) words << hundreds(int(count % 1000));  // "tysiąc", not "jeden tysiąc"
+            words << form(count, g.one, g.few, g.many);
+        }
+        words << hundreds(int(whole));
+    }
+    const qint64 zlote = cents / 100;
+    words << form(zlote, "złoty", "złote", "złotych");
+    return words.join(QLatin1Char(' ')) + QStringLiteral(" %1/100").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+}

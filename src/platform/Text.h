@@ -24,6 +24,9 @@ QDate parseDate(const QString& text, const QString& box);
 // A number typed into a box, as the program writes it ("1 234,5" gives "1234.5").
 QString typedNumber(const QString& text, const QString& box);
 QString date(const QDate& d);
+// An amount in Polish words as payment documents write it: "dwieście pięćdziesiąt złotych 50/100",
+// "jeden złoty 00/100", "minus dwanaście złotych 50/100".
+QString inWords(double amount);
 // Whether a dotted version text (blanks and line breaks around it ignored) is newer than another:
 // "3.10" is newer than "3.2", "3.2\n" is not newer than "3.2"; a text that is no version is never newer.
 bool isNewerVersion(const QString& candidate, const QString& current);

@@ -22,6 +22,11 @@ TForm4::TForm4(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("R
     frxReport1 = new Report;
     frxReport1->addDataSet(QStringLiteral("frxDelegacje"), *IBQuery2);
     frxReport1->addDataSet(QStringLiteral("frxFaktury"), *IBQuery1);
+    // The balance of the printed trip in words, as payment documents carry it.
+    frxReport1->setValueCallback({QStringLiteral("Slownie")}, [this](const QString& name) -> std::optional<QVariant> {
+        if (name != QLatin1String("Slownie")) return std::nullopt;
+        return QVariant(Text::inWords(IBQuery2->fieldByName(QStringLiteral("F_2")).asFloat()));
+    });
 
     DBGrid1 = new DataGrid(*IBQuery1, this);
     Edit2 = Ui::displayBox(this);

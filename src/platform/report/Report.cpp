@@ -23,16 +23,23 @@ mstch::node toNode(const QVariant& v)
     return s(v.toString());
 }
 
-mstch::map rowMap(const DataSet& data, int row)
+bool isAmount(const DataSet& data, int c) { return data.fieldType(c) == QMetaType::Double; }
+
+// A row's fields; with `words`, every amount also as Field_slownie ("sto złotych 00/100").
+mstch::map rowMap(const DataSet& data, int row, bool words = false)
 {
     mstch::map m;
-    for (int c = 0; c < data.fieldCount(); ++c) m.emplace(s(data.fieldName(c)), s(data.displayText(row, c)));
+    for (int c = 0; c < data.fieldCount(); ++c) {
+        m.emplace(s(data.fieldName(c)), s(data.displayText(row, c)));
+        if (words && isAmount(data, c) && !data.value(row, c).isNull())
+            m.emplace(s(data.fieldName(c) + QStringLiteral("_slownie")), s(Text::inWords(data.value(row, c).asFloat())));
+    }
     return m;
 }
 
 // The sums of the numeric fields over rows [from, to), written like the rows: amounts (exact
 // numerics) with two decimals, other numbers (distances, counts) as numbers.
-mstch::map sumsOf(const DataSet& data, int from, int to)
+mstch::map sumsOf(const DataSet& data, int from, int to, bool words = false)
 {
     mstch::map sums;
     for (int c = 0; c < data.fieldCount(); ++c) {
@@ -46,6 +53,7 @@ mstch::map sumsOf(const DataSet& data, int from, int to)
             if (numeric) sum += f.asFloat();
         }
         if (numeric) sums.emplace(s(data.fieldName(c)), s(data.fieldScale(c) > 0 ? Text::money(sum) : Text::number(Text::roundCents(sum))));
+        if (numeric && words) sums.emplace(s(data.fieldName(c) + QStringLiteral("_slownie")), s(Text::inWords(sum)));
     }
     return sums;
 }
@@ -142,24 +150,32 @@ QString Report::render(const QString& templateText, const QList<Source>& sources
     }();
     (void)escapeSet;
     mstch::map root;
+    // Amounts in words only where the template asks for them.
+    const bool words = templateText.contains(QLatin1String("_slownie"));
     for (const Source& src : sources) {
         const DataSet& data = *src.data;
         mstch::array rows;
         rows.reserve(data.recordCount());
-        for (int r = 0; r < data.recordCount(); ++r) rows.push_back(rowMap(data, r));
+        for (int r = 0; r < data.recordCount(); ++r) rows.push_back(rowMap(data, r, words));
         const std::string name = s(src.userName);
         if (!src.groupBy.isEmpty()) root.emplace(name + "_groups", groupsOf(data, src.groupBy));
         root.emplace(name, std::move(rows));
         root.emplace(name + "_count", s(QString::number(data.recordCount())));
         // An empty set has no first row: its section is skipped.
-        root.emplace(name + "_first", data.recordCount() ? mstch::node(rowMap(data, 0)) : mstch::node(false));
-        root.emplace(name + "_sum", sumsOf(data, 0, data.recordCount()));
+        root.emplace(name + "_first", data.recordCount() ? mstch::node(rowMap(data, 0, words)) : mstch::node(false));
+        root.emplace(name + "_sum", sumsOf(data, 0, data.recordCount(), words));
     }
     if (callback) {
         for (const QString& name : tagNames(templateText)) {
             const QString base = name.section(QLatin1Char('.'), 0, 0);
             if (root.count(s(base))) continue;
-            if (const std::optional<QVariant> v = callback(base)) root.emplace(s(base), toNode(*v));
+            if (const std::optional<QVariant> v = callback(base)) {
+                root.emplace(s(base), toNode(*v));
+            } else if (base.startsWith(QLatin1String("Slownie_"))) {
+                // Any amount the window answers, in words: {{Slownie_Name}} for {{Name}}.
+                if (const std::optional<QVariant> amount = callback(base.mid(8)))
+                    root.emplace(s(base), s(Text::inWords(Text::toFloat(amount->toString()))));
+            }
         }
     }
     return QString::fromStdString(mstch::render(s(templateText), root));

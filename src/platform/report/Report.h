@@ -16,7 +16,9 @@ class DataSet;
 //   {{name_sum.Field}}      the sum of a numeric field, two decimals
 //   {{#name_groups}}...{{/name_groups}}   with a group field set: one section per run of rows with
 //                           the same value of it, holding {{first.Field}}, {{#rows}}, {{sum.Field}}, {{count}}
-//   {{Other}}               asked of the value callback (true/false answers open or skip sections)
+//   {{name_first.Field_slownie}}, {{name_sum.Field_slownie}}   an amount in Polish words
+//   {{Other}}               asked of the value callback (true/false answers open or skip sections);
+//                           {{Slownie_Other}} is the callback's amount Other in Polish words
 class Report {
 public:
     using ValueCallback = std::function<std::optional<QVariant>(const QString& name)>;
