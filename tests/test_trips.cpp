@@ -1,5 +1,9 @@
 // New trip and edit trip: days and per diem from the rates, the checks, the choosers, saving.
 #include "app/Build.h"
+#include <QSpinBox>
+#include <QDateTimeEdit>
+#include "platform/Text.h"
+#include "trips/PerDiem.h"
 #include "AppFixture.h"
 #include "core/Main.h"
 #include "dictionaries/Miasto.h"
@@ -278,4 +282,44 @@ TEST_F(Trips, TheCarListIsByStatusInTheFirstBuildAndInTableOrderInTheSecond)
     ASSERT_EQ(form->IBTable1->recordCount(), 2);
     EXPECT_EQ(form->IBTable1->value(0, 1).asString(), Build::second() ? QStringLiteral("WA 1") : QStringLiteral("KR 2"));
     EXPECT_EQ(form->IBTable1->fieldIndex(QStringLiteral("Status")) >= 0, !Build::second());
+}
+
+TEST(PerDiemRules, StatutoryDomesticPerDiem)
+{
+    struct Case { int minutes; int breakfasts, lunches, dinners; double amount; };
+    const Case cases[] = {
+        {7 * 60 + 59, 0, 0, 0, 0},      {8 * 60, 0, 0, 0, 22.50},      {12 * 60, 0, 0, 0, 22.50},
+        {12 * 60 + 1, 0, 0, 0, 45},     {24 * 60, 0, 0, 0, 45},        {24 * 60 + 1, 0, 0, 0, 67.50},
+        {32 * 60, 0, 0, 0, 67.50},      {32 * 60 + 1, 0, 0, 0, 90},    {48 * 60, 0, 0, 0, 90},
+        {3 * 24 * 60 + 2 * 60, 0, 2, 0, 112.50},  // 135 + 22.50 − 2 × 22.50
+        {10 * 60, 1, 1, 1, 0},          // the meals take more than the half rate: never below 0
+        {24 * 60, 1, 0, 1, 22.50},
+    };
+    const QDateTime start(QDate(2026, 5, 4), QTime(8, 0));
+    for (const Case& c : cases) {
+        const PerDiem::Result r = PerDiem::statutory(start, start.addSecs(c.minutes * 60), 45, c.breakfasts, c.lunches, c.dinners);
+        EXPECT_DOUBLE_EQ(r.amount, c.amount) << c.minutes << " min " << r.breakdown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(r.breakdown.last().contains(Text::money(c.amount))) << c.minutes;
+    }
+}
+
+TEST_F(Trips, TheStatutoryPerDiemGoesIntoDietyAndIsSaved)
+{
+    setDates("2026-05-10", "2026-05-13");
+    form->Edit1->setText(QStringLiteral("P/1"));
+    ScriptedModal modal([](QDialog& d) {
+        auto* w = qobject_cast<PerDiemForm*>(&d);
+        if (!w) return int(QDialog::Rejected);
+        EXPECT_EQ(w->Wyjazd->dateTime(), QDateTime(QDate(2026, 5, 10), QTime(8, 0)));   // from the trip's dates
+        EXPECT_EQ(w->Powrot->dateTime(), QDateTime(QDate(2026, 5, 13), QTime(16, 0)));
+        w->Powrot->setDateTime(QDateTime(QDate(2026, 5, 13), QTime(10, 0)));          // 3 days 2 h
+        w->Obiady->setValue(2);
+        w->OkBtnClick();
+        return int(QDialog::Accepted);
+    });
+    form->PrzepisyBtnClick();
+    EXPECT_EQ(form->Edit4->text(), QStringLiteral("112.50"));
+    form->BitBtn2Click();
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Diety\" from \"Delegacje\" where \"Nr_Del\"='P/1'")).toDouble(), 112.5);
 }

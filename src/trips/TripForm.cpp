@@ -1,4 +1,5 @@
 #include "trips/TripForm.h"
+#include "trips/PerDiem.h"
 #include "app/Windows.h"
 #include "dictionaries/Miasto.h"
 #include "dictionaries/Slow_Hotel.h"
@@ -41,6 +42,10 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
                          {QStringLiteral("ID_S"), QString(), false, 40},
                          {QStringLiteral("Status"), QString(), false, 60}});
     DBGrid1->setMinimumHeight(110);
+    PrzepisyBtn = new QPushButton(QStringLiteral("Wylicz wg przepisów"), this);
+    PrzepisyBtn->setAutoDefault(false);
+    PrzepisyBtn->setToolTip(QStringLiteral("Dieta krajowa według godzin wyjazdu i powrotu oraz zapewnionych posiłków"));
+    Przepisy = new PerDiemForm(db, this);
     BitBtn2 = new QPushButton(saveCaption, this);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
     BitBtn2->setAutoDefault(false);
@@ -51,6 +56,7 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this, guarded([this] { BitBtn4Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(PrzepisyBtn, &QPushButton::clicked, this, guarded([this] { PrzepisyBtnClick(); }));
     connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
 }
 
@@ -68,7 +74,7 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     form->addRow(QStringLiteral("Data &Od"), DateTimePicker1);
     form->addRow(QStringLiteral("Data &Do"), DateTimePicker2);
     form->addRow(QStringLiteral("Ilość Dni"), Edit3);
-    form->addRow(QStringLiteral("Diety"), Edit4);
+    form->addRow(QStringLiteral("Diety"), withButton(Edit4, PrzepisyBtn));
     form->addRow(QStringLiteral("Miejsce"), withButton(Edit2, BitBtn1));
     form->addRow(QStringLiteral("Hotel"), withButton(Edit5, BitBtn4));
     form->addRow(QStringLiteral("Samochód"), DBGrid1);
@@ -124,6 +130,13 @@ void TripForm::computeDaysAndPerDiem()
         Edit4->clear();  // never leave a per diem that belongs to other dates
         throw;
     }
+}
+
+void TripForm::PrzepisyBtnClick()
+{
+    const QDate from = std::min(DateTimePicker1->date(), DateTimePicker2->date());
+    const QDate to = std::max(DateTimePicker1->date(), DateTimePicker2->date());
+    if (const auto amount = Przepisy->calculate(from, to)) Edit4->setText(*amount);
 }
 
 void TripForm::BitBtn1Click()

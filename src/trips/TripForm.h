@@ -2,6 +2,7 @@
 #include "platform/ui/Widgets.h"
 
 class DataGrid;
+class PerDiemForm;
 class DataSet;
 class Database;
 class QDateEdit;
@@ -29,12 +30,15 @@ public:
     DataGrid* DBGrid1;             // the company cars; the current row is the trip's car
     QPushButton* BitBtn2;          // save
     QPushButton* BitBtn3;          // "Koniec"
+    QPushButton* PrzepisyBtn;      // "Wylicz wg przepisów": the statutory per diem into "Diety"
+    PerDiemForm* Przepisy;         // its window
     DataSet* IBTable1;             // the cars
 
     void DateTimePicker1Change() { computeDaysAndPerDiem(); }
     void DateTimePicker2Change() { computeDaysAndPerDiem(); }
     void BitBtn1Click();
     void BitBtn4Click();
+    void PrzepisyBtnClick();
     virtual void BitBtn2Click() = 0;
     virtual void BitBtn3Click() = 0;
 

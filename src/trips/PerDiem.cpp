@@ -1,0 +1,124 @@
+#include "trips/PerDiem.h"
+#include "platform/Error.h"
+#include "platform/Text.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace PerDiem {
+Result statutory(const QDateTime& departure, const QDateTime& arrival, double rate, int breakfasts, int lunches, int dinners)
+{
+    Result r;
+    const qint64 minutes = std::max<qint64>(0, departure.secsTo(arrival) / 60);
+    const qint64 day = 24 * 60, eight = 8 * 60, twelve = 12 * 60;
+    const QString length = QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+    double amount = 0;
+    if (minutes <= day) {
+        const double share = minutes < eight ? 0 : minutes <= twelve ? 0.5 : 1;
+        amount = share * rate;
+        r.breakdown << QStringLiteral("Podróż %1 (do doby): %2").arg(length, Text::money(amount));
+    } else {
+        const qint64 days = minutes / day, rest = minutes % day;
+        amount = days * rate;
+        r.breakdown << QStringLiteral("Podróż %1: %2 pełn. dób × %3 = %4").arg(length).arg(days).arg(Text::money(rate), Text::money(amount));
+        if (rest > 0) {
+            const double part = (rest <= eight ? 0.5 : 1) * rate;
+            amount += part;
+            r.breakdown << QStringLiteral("Rozpoczęta doba (%1 h %2 min): %3").arg(rest / 60).arg(rest % 60).arg(Text::money(part));
+        }
+    }
+    const double meals = rate * (0.25 * breakfasts + 0.5 * lunches + 0.25 * dinners);
+    if (meals > 0) r.breakdown << QStringLiteral("Zapewnione posiłki: −%1").arg(Text::money(meals));
+    r.amount = std::max(0.0, Text::roundCents(amount - meals));
+    r.breakdown << QStringLiteral("Dieta: %1 zł").arg(Text::money(r.amount));
+    return r;
+}
+}
+
+PerDiemForm::PerDiemForm(Database& db, QWidget* parent) : Form(QStringLiteral("Dieta wg przepisów"), parent), db(db)
+{
+    auto dateTime = [this] {
+        auto* e = new QDateTimeEdit(this);
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+        e->setCalendarPopup(true);
+        connect(e, &QDateTimeEdit::dateTimeChanged, this, [this] { recompute(); });
+        return e;
+    };
+    auto count = [this] {
+        auto* s = new QSpinBox(this);
+        s->setRange(0, 99);
+        connect(s, &QSpinBox::valueChanged, this, [this] { recompute(); });
+        return s;
+    };
+    Wyjazd = dateTime();
+    Powrot = dateTime();
+    Sniadania = count();
+    Obiady = count();
+    Kolacje = count();
+    Wynik = new QLabel(this);
+    Wynik->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    OkBtn = new QPushButton(QStringLiteral("OK"), this);
+    OkBtn->setDefault(true);
+    AnulujBtn = new QPushButton(QStringLiteral("Anuluj"), this);
+    AnulujBtn->setAutoDefault(false);
+    connect(OkBtn, &QPushButton::clicked, this, guarded([this] { OkBtnClick(); }));
+    connect(AnulujBtn, &QPushButton::clicked, this, [this] { reject(); });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Wyjazd"), Wyjazd);
+    form->addRow(QStringLiteral("&Powrót"), Powrot);
+    form->addRow(QStringLiteral("Zapewnione ś&niadania"), Sniadania);
+    form->addRow(QStringLiteral("Zapewnione o&biady"), Obiady);
+    form->addRow(QStringLiteral("Zapewnione &kolacje"), Kolacje);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkBtn);
+    buttons->addWidget(AnulujBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(Wynik);
+    layout->addLayout(buttons);
+    resize(420, 320);
+}
+
+std::optional<QString> PerDiemForm::calculate(const QDate& from, const QDate& to)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='1d';"));
+    if (st.value().isNull())
+        throw AppError(QStringLiteral("Brak aktualnej stawki diety jednodniowej (1d). Uzupełnij ją w menu Słowniki > Stawki."));
+    rate_ = st.asFloat();
+    {
+        const QSignalBlocker a(Wyjazd), b(Powrot);
+        Wyjazd->setDateTime(QDateTime(from, QTime(8, 0)));
+        Powrot->setDateTime(QDateTime(to, QTime(16, 0)));
+    }
+    for (QSpinBox* s : {Sniadania, Obiady, Kolacje}) {
+        const QSignalBlocker block(s);
+        s->setValue(0);
+    }
+    recompute();
+    if (ModalHost::show(*this) != QDialog::Accepted) return std::nullopt;
+    return amountText();
+}
+
+void PerDiemForm::recompute()
+{
+    result_ = PerDiem::statutory(Wyjazd->dateTime(), Powrot->dateTime(), rate_, Sniadania->value(), Obiady->value(), Kolacje->value());
+    Wynik->setText(QStringLiteral("Stawka za dobę: %1 zł\n").arg(Text::money(rate_)) + result_.breakdown.join(QLatin1Char('\n')));
+}
+
+QString PerDiemForm::amountText() const { return Text::money(result_.amount); }
+
+void PerDiemForm::OkBtnClick()
+{
+    if (Powrot->dateTime() < Wyjazd->dateTime()) throw AppError(QStringLiteral("Powrót nie może być wcześniej niż wyjazd."));
+    accept();
+}
