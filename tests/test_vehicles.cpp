@@ -1,4 +1,10 @@
 // Cars, and the insurance and inspection rows that new trips are checked against.
+#include <QTemporaryDir>
+#include <QSettings>
+#include "platform/db/Sql.h"
+#include "core/Main.h"
+#include "vehicles/CarRecords.h"
+#include "vehicles/Terminy.h"
 #include "AppFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/TableDataSet.h"
@@ -151,4 +157,59 @@ TEST_F(AppFixture, InspectionsWorkTheSameWay)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Przeglady\" where \"ID_P\"=3 and \"ID_S\"=1")), 2);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Przeglądy"));
     EXPECT_EQ(form.Label2->text(), QStringLiteral("Informacje o przeglądzie"));
+}
+
+// The car deadlines: what ends within 30 days or has ended with no later period, soonest first.
+TEST_F(AppFixture, CarDeadlinesListWhatEndsWithin30DaysOrHasEnded)
+{
+    const QDate today(2026, 6, 1);
+    auto car = [&](int id, const char* plate, const char* status) {
+        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('%1','Skoda','Fabia','1400','2020','%2','%3')").arg(id).arg(QLatin1String(plate),
+                                                                                                                     QLatin1String(status)));
+    };
+    auto insurance = [&](int car, const QDate& end) {
+        t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'1','%1','PZU','%2','%3','P')")
+                   .arg(car).arg(Sql::date(end.addYears(-1)), Sql::date(end)));
+    };
+    auto inspection = [&](int car, const QDate& end) {
+        t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','%1','SKP','%2','%3')").arg(car).arg(Sql::date(end.addYears(-1)), Sql::date(end)));
+    };
+    car(1, "IN30", "aktywny");    insurance(1, today.addDays(30));   // listed
+    car(2, "IN31", "aktywny");    insurance(2, today.addDays(31));   // not yet
+    car(3, "LATE", "aktywny");    inspection(3, today.addDays(-5));  // overdue, nothing later: listed
+    car(4, "RENEW", "aktywny");   inspection(4, today.addDays(-5)); inspection(4, today.addDays(360));  // renewed: not
+    car(5, "SOLD", "nieaktywny"); insurance(5, today.addDays(3));    // inactive car: not
+    TTerminyForm& deadlines = *windows->Form1->Terminy;
+    deadlines.Today = today;
+    ASSERT_TRUE(deadlines.Pokaz());
+    QStringList rows;
+    for (int r = 0; r < deadlines.IBQuery1->recordCount(); ++r)
+        rows << deadlines.DBGrid1->dataModel()->index(r, 1).data().toString() + QLatin1Char(' ')
+                    + deadlines.DBGrid1->dataModel()->index(r, 2).data().toString() + QLatin1Char(' ')
+                    + deadlines.DBGrid1->dataModel()->index(r, 4).data().toString();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("LATE Przegląd -5"), QStringLiteral("IN30 Ubezpieczenie 30")}));
+    EXPECT_EQ(deadlines.DBGrid1->dataModel()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(deadlines.DBGrid1->dataModel()->index(1, 0).data(Qt::ForegroundRole).isValid());
+
+    // Opening a row opens that car's window on that car.
+    QString opened;
+    ScriptedModal modal([&](QDialog& d) {
+        if (auto* w = qobject_cast<CarRecords*>(&d)) opened = d.windowTitle() + QLatin1Char(' ') + w->IBTAuto->fieldByName(QStringLiteral("Nr_rej")).asString();
+        return 0;
+    });
+    deadlines.IBQuery1->setCurrentRow(0);
+    deadlines.Otworz_btnClick();
+    EXPECT_EQ(opened, windows->Przeglad_Form->windowTitle() + QStringLiteral(" LATE"));
+
+    // At the start of work: shown when something is due, once a day.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    modal.shown.clear();
+    deadlines.showOncePerDay();
+    deadlines.showOncePerDay();
+    EXPECT_EQ(modal.shown, QStringList{QStringLiteral("Terminy")});
+    deadlines.Today = today.addDays(1);
+    deadlines.showOncePerDay();
+    EXPECT_EQ(modal.shown.size(), 2);
 }

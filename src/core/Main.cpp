@@ -27,6 +27,7 @@
 #include "vehicles/FakturyE.h"
 #include "vehicles/Nowy_Sam.h"
 #include "vehicles/Przeglady.h"
+#include "vehicles/Terminy.h"
 #include "vehicles/Ubezpieczenia.h"
 #include "vehicles/Znajdz_Fv_Eksp.h"
 #include "platform/Text.h"
@@ -53,6 +54,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -226,6 +228,8 @@ void TForm1::buildMenus()
     Samochod = item(cars, "Samochod", QStringLiteral("Dodaj/Usuń Samochód"), &TForm1::SamochodClick);
     Ubezpieczenie2 = item(cars, "Ubezpieczenie2", QStringLiteral("Ubezpieczenie"), &TForm1::Ubezpieczenie2Click);
     Przeglady1 = item(cars, "Przeglady1", QStringLiteral("Przeglady"), &TForm1::Przeglady1Click);
+    Terminy1 = item(cars, "Terminy1", QStringLiteral("Terminy"), &TForm1::Terminy1Click);
+    Terminy = new TTerminyForm(db, windows, this);
 
     Opcje2 = MainMenu->addMenu(QStringLiteral("&Opcje"));
     Opcje2->setObjectName(QStringLiteral("Opcje2"));
@@ -339,6 +343,24 @@ void TForm1::Saldo()
                                    + QStringLiteral("' and \"Roz\"='0');")}
                        .join(QLatin1Char('\n')));
     Edit_Saldo->setText(Text::money(IBQuery3->field(0).asFloat() + extra));
+}
+
+void TForm1::FormShow()
+{
+    FormCreate();
+    if (CheckDeadlines) {
+        CheckDeadlines = false;
+        QTimer::singleShot(0, this, guarded([this] {
+            Terminy->EmployeeId = QString::number(CurrentEmployeeId);
+            Terminy->showOncePerDay();
+        }));
+    }
+}
+
+void TForm1::Terminy1Click()
+{
+    Terminy->EmployeeId = QString::number(CurrentEmployeeId);
+    ModalHost::show(*Terminy);
 }
 
 void TForm1::FormCreate()

@@ -23,6 +23,8 @@ class Windows;
 
 // The main window: the current employee's trips (unsettled or settled, optionally within a date
 // range) with their balance, and the working context the other screens receive.
+class TTerminyForm;
+
 class TForm1 : public Form {
     Q_OBJECT
 public:
@@ -32,6 +34,10 @@ public:
     // Working context
     qint64 CurrentEmployeeId = 0;
     QString CurrentEmployeeName;
+    // Set by the start window: the car deadlines are shown once the window is up (at most once a day).
+    bool CheckDeadlines = false;
+    TTerminyForm* Terminy;       // "Samochody" > "Terminy"
+    QAction* Terminy1;
     QString SelectedTripId;
     int SearchResultMode = 0;       // 1: settled list, 2: unsettled list limited to SearchResultTripId
     qint64 SearchResultTripId = 0;
@@ -108,7 +114,7 @@ public:
     void Saldo();
 
     void FormCreate();
-    void FormShow() override { FormCreate(); }
+    void FormShow() override;
     void RB_RozClick();
     void RB_NrozClick();
     void SaldoCheckClick();
@@ -140,6 +146,7 @@ public:
     void EdytujUsu1Click();
     void Ubezpieczenie2Click();
     void Przeglady1Click();
+    void Terminy1Click();
     void SamochodClick();
     void Staw1Click();
     void Miejscowo1Click();

@@ -215,6 +215,7 @@ void TForm7::BitBtn2Click()
     main->CurrentEmployeeId = IBQuery1->fieldByName(QStringLiteral("ID_P")).asInteger();
     main->CurrentEmployeeName = IBQuery1->fieldByName(QStringLiteral("Imie")).asString() + QLatin1Char(' ')
                                 + IBQuery1->fieldByName(QStringLiteral("Nazwisko")).asString();
+    main->CheckDeadlines = DeadlinesAtStart;
     hide();
     ModalHost::show(*main);
     done(QDialog::Accepted);  // hidden windows ignore close(); done() always ends the start window

@@ -32,6 +32,7 @@ public:
     int VersionTimeLimitSeconds = 10;   // the whole exchange for the version file
     int ProgramTimeLimitSeconds = 300;  // the update program (a few megabytes)
     bool UpdatePending = false;         // a check is waiting to run after the window appeared
+    bool DeadlinesAtStart = false;      // the program (not a test) shows the car deadlines after "Wybierz"
 
     void FormCreate();
     void FormShow() override;

@@ -58,6 +58,8 @@ void CarRecords::FormShow()
 {
     revertingCar_ = false;
     IBTAuto->open(QStringLiteral("Select * from \"Samochody\" order by \"ID_S\""));
+    if (!ShowCarId.isEmpty()) IBTAuto->locate(QStringLiteral("ID_S"), ShowCarId);
+    ShowCarId.clear();
     shownCarRow_ = IBTAuto->currentRow();
     DBGAutoCellClick();
 }

@@ -17,6 +17,7 @@ class CarRecords : public Form {
     Q_OBJECT
 public:
     QString EmployeeId;          // in: the current employee's ID_P as text
+    QString ShowCarId;           // in, optional: the car (ID_S) to open on; cleared when shown
 
     QLabel* Label1;              // "Wybierz auto:"
     DataGrid* DBGAuto;

@@ -85,6 +85,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return data_.displayText(index.row(), col);
     }
     if (role == Qt::EditRole) return data_.value(index.row(), fieldOf_.value(index.column(), -1)).asString();
+    if (role == Qt::ForegroundRole && rowColor) {
+        const QColor c = rowColor(index.row());
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
     if (role == Qt::TextAlignmentRole) {
         // Amounts and counts line up on their last digit.
         const int type = data_.fieldType(fieldOf_.value(index.column(), -1));

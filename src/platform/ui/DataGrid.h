@@ -2,7 +2,9 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QTableView>
+#include <QColor>
 #include <QVector>
+#include <functional>
 
 class QMenu;
 
@@ -24,6 +26,8 @@ class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit DataSetModel(DataSet& data, QObject* parent = nullptr);
+    // The text colour of a row (an invalid colour: the usual one).
+    std::function<QColor(int row)> rowColor;
     // An empty list shows every field of the set, titled by its name.
     void setColumns(const QVector<GridColumn>& columns);
     const QVector<GridColumn>& columns() const { return columns_; }

@@ -1,0 +1,98 @@
+#include "vehicles/Terminy.h"
+#include "app/Windows.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+#include "vehicles/Przeglady.h"
+#include "vehicles/Ubezpieczenia.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+const int DaysAhead = 30;
+const char* const Insurance = "Ubezpieczenie";
+}
+
+TTerminyForm::TTerminyForm(Database& db, Windows& windows, QWidget* parent)
+    : Form(QStringLiteral("Terminy"), parent), db(db), windows(windows)
+{
+    IBQuery1 = new DataSet(db, this);
+    Label1 = new QLabel(this);
+    DBGrid1 = new DataGrid(*IBQuery1, this);
+    DBGrid1->setColumns({{QStringLiteral("Marka"), QStringLiteral("Samochód"), true, 140},
+                         {QStringLiteral("Nr_rej"), QStringLiteral("Nr rej."), true, 90},
+                         {QStringLiteral("Rodzaj"), QStringLiteral("Termin"), true, 110},
+                         {QStringLiteral("Koniec"), QStringLiteral("Koniec"), true, 90},
+                         {QStringLiteral("Dni"), QStringLiteral("Dni"), true, 60},
+                         {QStringLiteral("ID_S"), QString(), false, 40}});
+    // What has already ended stands out.
+    DBGrid1->dataModel()->rowColor = [this](int row) {
+        return IBQuery1->value(row, IBQuery1->fieldIndex(QStringLiteral("Dni"))).asInteger() < 0 ? QColor(Qt::red) : QColor();
+    };
+    Otworz_btn = new QPushButton(QStringLiteral("Otwórz"), this);
+    Otworz_btn->setDefault(true);
+    Koniec_btn = new QPushButton(QStringLiteral("Koniec"), this);
+    Koniec_btn->setAutoDefault(false);
+    connect(Otworz_btn, &QPushButton::clicked, this, guarded([this] { Otworz_btnClick(); }));
+    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { Otworz_btnClick(); }));
+    connect(Koniec_btn, &QPushButton::clicked, this, [this] { reject(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Otworz_btn);
+    buttons->addStretch();
+    buttons->addWidget(Koniec_btn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+    resize(560, 360);
+}
+
+bool TTerminyForm::Pokaz()
+{
+    const QString today = Sql::date(Today.isValid() ? Today : QDate::currentDate());
+    // The last period of each kind per car: an earlier one that ended does not count when a later one follows.
+    IBQuery1->open(QStringLiteral(
+        "select s.\"Marka\", s.\"Nr_rej\", k.\"Rodzaj\", k.\"Koniec\", datediff(day from cast('%1' as date) to k.\"Koniec\") as \"Dni\", "
+        "s.\"ID_S\" from (select \"ID_S\", cast('%2' as varchar(20)) as \"Rodzaj\", max(\"DataDO\") as \"Koniec\" from \"Ubezpieczenia\" "
+        "group by \"ID_S\" union all select \"ID_S\", 'Przegląd', max(\"Data_Do\") from \"Przeglady\" group by \"ID_S\") k "
+        "join \"Samochody\" s on s.\"ID_S\" = k.\"ID_S\" "
+        "where coalesce(s.\"Status\", 'aktywny') <> 'nieaktywny' and k.\"Koniec\" <= dateadd(%3 day to cast('%1' as date)) "
+        "order by k.\"Koniec\", s.\"ID_S\"")
+                       .arg(today, QLatin1String(Insurance))
+                       .arg(DaysAhead));
+    Label1->setText(IBQuery1->recordCount() > 0
+                        ? QStringLiteral("Ubezpieczenia i przeglądy samochodów, które kończą się w ciągu %1 dni lub już się skończyły:").arg(DaysAhead)
+                        : QStringLiteral("Żadne ubezpieczenie ani przegląd nie kończy się w ciągu %1 dni.").arg(DaysAhead));
+    return IBQuery1->recordCount() > 0;
+}
+
+void TTerminyForm::FormShow() { Pokaz(); }
+
+void TTerminyForm::Otworz_btnClick()
+{
+    if (IBQuery1->recordCount() == 0) return;
+    const QString car = IBQuery1->fieldByName(QStringLiteral("ID_S")).asString();
+    CarRecords* window = IBQuery1->fieldByName(QStringLiteral("Rodzaj")).asString() == QLatin1String(Insurance)
+                             ? static_cast<CarRecords*>(windows.Ubez_Form)
+                             : static_cast<CarRecords*>(windows.Przeglad_Form);
+    window->EmployeeId = EmployeeId;
+    window->ShowCarId = car;
+    ModalHost::show(*window);
+    Pokaz();  // a period added meanwhile takes the car off the list
+}
+
+void TTerminyForm::showOncePerDay()
+{
+    QSettings settings;
+    const QString today = Sql::date(Today.isValid() ? Today : QDate::currentDate());
+    if (settings.value(QStringLiteral("Terminy/pokazano")).toString() == today) return;
+    if (!Pokaz()) return;
+    settings.setValue(QStringLiteral("Terminy/pokazano"), today);
+    ModalHost::show(*this);
+}
