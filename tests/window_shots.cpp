@@ -66,7 +66,10 @@ public:
     int show(QDialog& d) override
     {
         d.show();
-        const QString title = d.windowTitle().isEmpty() ? d.metaObject()->className() : d.windowTitle();
+        QString title = d.windowTitle().isEmpty() ? d.metaObject()->className() : d.windowTitle();
+        // Every printout is a preview of its own.
+        for (int n = 2; seen.contains(title) && title.startsWith(QStringLiteral("Podgląd")) && n < 10; ++n)
+            title = d.windowTitle() + QStringLiteral(" %1").arg(n);
         if (!seen.contains(title)) {
             seen.insert(title);
             shoot(d, title);
