@@ -9,18 +9,6 @@
 #include <QPushButton>
 
 namespace {
-class ScriptedFiles : public FileChooser {
-public:
-    ScriptedFiles() { previous_ = FileDialogs::setChooser(this); }
-    ~ScriptedFiles() override { FileDialogs::setChooser(previous_); }
-    QString open(QWidget*, const QString&, const QString&, const QString&) override { return answer; }
-    QString save(QWidget*, const QString&, const QString&, const QString&) override { return answer; }
-    QString answer;
-
-private:
-    FileChooser* previous_;
-};
-
 class DatabaseFiles : public MainWindow {
 protected:
     void SetUp() override

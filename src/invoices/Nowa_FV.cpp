@@ -1,4 +1,7 @@
 #include "invoices/Nowa_FV.h"
+#include <QDir>
+#include "platform/ui/FileDialogs.h"
+#include "invoices/EInvoice.h"
 #include "app/Windows.h"
 #include "invoices/InvoiceQueries.h"
 #include "dictionaries/Slow_Firm.h"
@@ -48,7 +51,10 @@ TForm5::TForm5(Database& db, Windows& windows, QWidget* parent) : InvoiceEntryFo
     DBGrid2->setMaximumHeight(120);
     DBGrid2->hide();
     BitBtn2 = new QPushButton(QStringLiteral("Dodaj"), this);
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
+    ZPliku = new QPushButton(QStringLiteral("Z pliku e-faktury…"), this);
+    ZPliku->setToolTip(QStringLiteral("Wypełnia pola z pliku XML faktury z Krajowego Systemu e-Faktur"));
+    for (QPushButton* b : {BitBtn1, BitBtn2, ZPliku}) b->setAutoDefault(false);
+    connect(ZPliku, &QPushButton::clicked, this, guarded([this] { ZPlikuClick(); }));
 
     auto* company = new QHBoxLayout;
     company->addWidget(Edit2, 1);
@@ -70,6 +76,7 @@ TForm5::TForm5(Database& db, Windows& windows, QWidget* parent) : InvoiceEntryFo
     total->addWidget(Edit7);
     auto* buttons = printBar();
     buttons->insertWidget(0, BitBtn2);
+    buttons->insertWidget(1, ZPliku);
     buttons->addStretch();
     buttons->addWidget(BitBtn3);
     auto* layout = new QVBoxLayout(this);
@@ -165,4 +172,28 @@ void TForm5::DBGrid2DblClick()
 {
     DBGrid2->hide();
     Edit3->setText(IBQuery2->fieldByName(QStringLiteral("Towar")).asString());
+}
+
+void TForm5::ZPlikuClick()
+{
+    const QString path = FileDialogs::open(this, QStringLiteral("Faktura z pliku e-faktury"), QDir::currentPath(),
+                                           QStringLiteral("E-faktura (*.xml);;Wszystkie pliki (*)"));
+    if (path.isEmpty()) return;
+    const EInvoice invoice = EInvoice::read(path);
+    // The seller by its tax number; a new one is added to the companies when the user agrees.
+    QString company = invoice.findSeller(db);
+    if (company.isEmpty() && !invoice.sellerName.isEmpty()
+        && Messages::ask(QStringLiteral("Sprzedawcy %1 (NIP %2) nie ma w słowniku firm. Dodać go?").arg(invoice.sellerName, invoice.sellerNip),
+                         QStringLiteral("E-faktura")))
+        company = invoice.addSeller(db);
+    Edit1->setText(invoice.number);
+    if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
+    Edit4->setText(Text::money(invoice.gross));
+    Edit3->setText(invoice.goods(100));  // the width of the goods column
+    PaliwoEdit->setText(Text::money(invoice.litres()));
+    if (!company.isEmpty()) {
+        CompanyId = company;
+        Edit2->setText(TFirmy::nameOf(db, CompanyId));
+    }
+    BitBtn2->setFocus();  // checked by the user, then "Dodaj" as always
 }

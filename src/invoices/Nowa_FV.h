@@ -24,11 +24,13 @@ public:
     QLineEdit* Edit5;            // "Pracownik"
     DataGrid* DBGrid2;           // goods hints
     QPushButton* BitBtn2;        // "Dodaj"
+    QPushButton* ZPliku;         // "Z pliku e-faktury…": fills the boxes from an e-invoice
     DataSet* IBQuery2;           // goods hints
 
     void FormShow() override;
     void Pokaz() override;
     void BitBtn2Click();
+    void ZPlikuClick();
     void BitBtn1Click();
     void Pokapodpowie1Click();
     void DBGrid2DblClick();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Database.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 #include <QDialog>
 #include <QStringList>
@@ -42,6 +43,19 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 QString readZipEntry(const QString& zipPath, const QString& entry);
 // The text of a PDF, read by pdftotext.
 QString pdfText(const QString& pdfPath);
+
+// Answers the file dialogs with a fixed path (empty: cancelled).
+class ScriptedFiles : public FileChooser {
+public:
+    ScriptedFiles() { previous_ = FileDialogs::setChooser(this); }
+    ~ScriptedFiles() override { FileDialogs::setChooser(previous_); }
+    QString open(QWidget*, const QString&, const QString&, const QString&) override { return answer; }
+    QString save(QWidget*, const QString&, const QString&, const QString&) override { return answer; }
+    QString answer;
+
+private:
+    FileChooser* previous_;
+};
 
 // Records every message box and answers questions from a queue (default: Yes).
 class ScriptedMessages : public MessageSink {

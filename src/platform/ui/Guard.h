@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Error.h"
 #include "platform/ui/Messages.h"
+#include <QCursor>
 #include <QGuiApplication>
 #include <exception>
 #include <utility>

@@ -1,0 +1,136 @@
+#include "invoices/EInvoice.h"
+#include "platform/Error.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Keys.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace {
+QString digits(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (c.isDigit()) out += c;
+    return out;
+}
+
+double decimal(const QString& text) { return text.trimmed().toDouble(); }
+}
+
+EInvoice EInvoice::read(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(name, file.errorString()));
+    QXmlStreamReader xml(&file);
+    EInvoice inv;
+    QStringList path_;  // the open elements, by local name
+    Item item;
+    double itemNet = 0, itemRate = -1;
+    bool invoice = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString element = xml.name().toString();
+            if (path_.isEmpty()) invoice = element == QLatin1String("Faktura");
+            path_ << element;
+            if (element == QLatin1String("FaWiersz")) {
+                item = Item();
+                itemNet = 0;
+                itemRate = -1;
+            }
+            continue;
+        }
+        if (xml.isEndElement()) {
+            if (path_.value(path_.size() - 1) == QLatin1String("FaWiersz")) {
+                if (item.gross == 0 && itemNet != 0) item.gross = itemNet * (1 + std::max(0.0, itemRate) / 100);
+                inv.items << item;
+            }
+            if (!path_.isEmpty()) path_.removeLast();
+            continue;
+        }
+        if (!xml.isCharacters() || xml.isWhitespace() || path_.size() < 2) continue;
+        const QString text = xml.text().toString().trimmed();
+        const QString element = path_.last(), parent = path_.value(path_.size() - 2);
+        const bool inFa = path_.value(1) == QLatin1String("Fa");
+        const bool inSeller = path_.value(1) == QLatin1String("Podmiot1");
+        if (inFa && parent == QLatin1String("Fa")) {
+            if (element == QLatin1String("P_2")) inv.number = text;
+            else if (element == QLatin1String("P_1")) inv.date = QDate::fromString(text, Qt::ISODate);
+            else if (element == QLatin1String("P_15")) inv.gross = decimal(text);
+            else if (element == QLatin1String("KodWaluty")) inv.currency = text;
+        } else if (inFa && parent == QLatin1String("FaWiersz")) {
+            if (element == QLatin1String("P_7")) item.name = text;
+            else if (element == QLatin1String("P_8A")) item.unit = text;
+            else if (element == QLatin1String("P_8B")) item.quantity = decimal(text);
+            else if (element == QLatin1String("P_11A")) item.gross = decimal(text);
+            else if (element == QLatin1String("P_11")) itemNet = decimal(text);
+            else if (element == QLatin1String("P_12")) itemRate = decimal(text);
+        } else if (inSeller && parent == QLatin1String("DaneIdentyfikacyjne")) {
+            if (element == QLatin1String("NIP")) inv.sellerNip = digits(text);
+            else if (element == QLatin1String("Nazwa")) inv.sellerName = text;
+        } else if (inSeller && parent == QLatin1String("Adres")) {
+            if (element == QLatin1String("AdresL1")) inv.sellerAddress1 = text;
+            else if (element == QLatin1String("AdresL2")) inv.sellerAddress2 = text;
+        }
+    }
+    if (xml.hasError())
+        throw AppError(QStringLiteral("Pliku %1 nie można odczytać jako e-faktury (wiersz %2): %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
+    if (!invoice || inv.number.isEmpty())
+        throw AppError(QStringLiteral("Plik %1 nie jest e-fakturą (struktura FA).").arg(name));
+    if (!inv.currency.isEmpty() && inv.currency != QLatin1String("PLN"))
+        throw AppError(QStringLiteral("Faktura %1 jest wystawiona w walucie %2; program przyjmuje faktury w złotych.").arg(inv.number, inv.currency));
+    return inv;
+}
+
+QString EInvoice::goods(int length) const
+{
+    QStringList names;
+    for (const Item& i : items)
+        if (!i.name.isEmpty()) names << i.name;
+    QString all = names.join(QStringLiteral(", "));
+    if (all.size() > length) all = all.left(length - 1) + QStringLiteral("…");
+    return all;
+}
+
+double EInvoice::litres() const
+{
+    static const QRegularExpression litre(QStringLiteral("^(l|litr|litry|litrów|dm3|dm³)\\.?$"), QRegularExpression::CaseInsensitiveOption);
+    double sum = 0;
+    for (const Item& i : items)
+        if (litre.match(i.unit.trimmed()).hasMatch()) sum += i.quantity;
+    return sum;
+}
+
+QString EInvoice::findSeller(Database& db) const
+{
+    if (sellerNip.isEmpty()) return QString();
+    DataSet companies(db);
+    companies.open(QStringLiteral("Select \"ID_F\",\"Nip\" from \"Firmy\" where \"Nip\" is not null order by \"ID_F\""));
+    for (int r = 0; r < companies.recordCount(); ++r)
+        if (digits(companies.value(r, 1).asString()) == sellerNip) return companies.value(r, 0).asString();
+    return QString();
+}
+
+QString EInvoice::addSeller(Database& db) const
+{
+    static const QRegularExpression postcode(QStringLiteral("^(\\d{2}-\\d{3})\\s+(.*)$"));
+    const auto m = postcode.match(sellerAddress2.trimmed());
+    const QString code = m.hasMatch() ? m.captured(1) : QString();
+    const QString town = m.hasMatch() ? m.captured(2) : sellerAddress2.trimmed();
+    const qint64 key = db.action([&] {
+        return insertWithNextKey(db, QStringLiteral("Firmy"), QStringLiteral("ID_F"), [&](qint64 k) {
+            Statement(db).exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"telefon\") "
+                                              "VALUES ('%1','%2','%3','%4','%5','%6','')")
+                                   .arg(k)
+                                   .arg(Sql::quote(sellerName.left(200)), Sql::quote(sellerAddress1.left(100)), Sql::quote(town.left(100)),
+                                        Sql::quote(code), Sql::quote(sellerNip)));
+        });
+    });
+    return QString::number(key);
+}

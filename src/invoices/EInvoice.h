@@ -1,0 +1,38 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// An invoice of the national e-invoice system, read from its XML file (logical structure FA(3), or
+// FA(2) of older files): the fields a trip invoice needs. Elements are found by their local names,
+// so either version's namespace is read alike.
+struct EInvoice {
+    struct Item {
+        QString name;      // P_7
+        QString unit;      // P_8A
+        double quantity = 0;  // P_8B
+        double gross = 0;  // P_11A, or net P_11 plus its VAT rate P_12
+    };
+    QString number;        // Fa/P_2
+    QDate date;            // Fa/P_1
+    double gross = 0;      // Fa/P_15
+    QString currency;      // Fa/KodWaluty
+    QString sellerNip;     // Podmiot1/DaneIdentyfikacyjne/NIP, digits only
+    QString sellerName;    // Podmiot1/DaneIdentyfikacyjne/Nazwa
+    QString sellerAddress1, sellerAddress2;  // Podmiot1/Adres/AdresL1, AdresL2
+    QList<Item> items;
+
+    // Reads a file; throws AppError in Polish when it cannot be read, is not an e-invoice, or is
+    // not in złoty.
+    static EInvoice read(const QString& path);
+    // The item names joined, cut to `length` characters with "…".
+    QString goods(int length) const;
+    // Litres of fuel: the quantities of items measured in litres.
+    double litres() const;
+    // The company in `Firmy` with the seller's tax number (compared as digits); empty when none.
+    QString findSeller(Database& db) const;
+    // Adds the seller to `Firmy` (name, street, postcode and town from the address); its key.
+    QString addSeller(Database& db) const;
+};
