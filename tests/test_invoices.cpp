@@ -333,26 +333,6 @@ TEST_F(OtherInvoiceScreens, TheListShowsEveryInvoiceAndPrintsListOrDescription)
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
 }
 
-namespace {
-// An e-invoice as the national system issues it (structure FA(3)), with the values given.
-QString eInvoice(const QString& nip, const QString& currency = QStringLiteral("PLN"))
-{
-    return QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<Faktura xmlns=\"http://crd.gov.pl/wzor/2025/06/25/13775/\">"
-        "<Naglowek><KodFormularza kodSystemowy=\"FA (3)\" wersjaSchemy=\"1-0E\">FA</KodFormularza><WariantFormularza>3</WariantFormularza></Naglowek>"
-        "<Podmiot1><DaneIdentyfikacyjne><NIP>%1</NIP><Nazwa>Stacja Paliw Północ Sp. z o.o.</Nazwa></DaneIdentyfikacyjne>"
-        "<Adres><KodKraju>PL</KodKraju><AdresL1>ul. Długa 5</AdresL1><AdresL2>80-831 Gdańsk</AdresL2></Adres></Podmiot1>"
-        "<Podmiot2><DaneIdentyfikacyjne><NIP>5250000000</NIP><Nazwa>Nabywca</Nazwa></DaneIdentyfikacyjne></Podmiot2>"
-        "<Fa><KodWaluty>%2</KodWaluty><P_1>2026-04-03</P_1><P_2>FA/77/04/2026</P_2><P_13_1>280.49</P_13_1><P_14_1>64.51</P_14_1>"
-        "<P_15>345.00</P_15>"
-        "<FaWiersz><NrWierszaFa>1</NrWierszaFa><P_7>Olej napędowy ON</P_7><P_8A>l</P_8A><P_8B>48.20</P_8B><P_11>270.73</P_11><P_12>23</P_12></FaWiersz>"
-        "<FaWiersz><NrWierszaFa>2</NrWierszaFa><P_7>Kawa</P_7><P_8A>szt.</P_8A><P_8B>2</P_8B><P_11A>12.00</P_11A><P_12>23</P_12></FaWiersz>"
-        "</Fa></Faktura>\n")
-        .arg(nip, currency);
-}
-}
-
 TEST_F(Invoices, AnEInvoiceFillsTheBoxesAndTheSellerIsFoundOrAdded)
 {
     QTemporaryDir dir;
@@ -365,7 +345,7 @@ TEST_F(Invoices, AnEInvoiceFillsTheBoxesAndTheSellerIsFoundOrAdded)
     ScriptedFiles files;
 
     // A seller not yet among the companies: added when the user agrees.
-    files.answer = write(QStringLiteral("fa.xml"), eInvoice(QStringLiteral("584-025-29-14")).toUtf8());
+    files.answer = write(QStringLiteral("fa.xml"), sampleEInvoice(QStringLiteral("584-025-29-14")).toUtf8());
     messages.answers = {true};
     form->ZPlikuClick();
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
@@ -384,7 +364,7 @@ TEST_F(Invoices, AnEInvoiceFillsTheBoxesAndTheSellerIsFoundOrAdded)
     // The same file again: the seller is found by its number (written differently), and the usual
     // check refuses the same invoice number from the same seller.
     const int companies = count(QStringLiteral("Select count(*) from \"Firmy\""));
-    files.answer = write(QStringLiteral("fa2.xml"), eInvoice(QStringLiteral("5840252914")).toUtf8());
+    files.answer = write(QStringLiteral("fa2.xml"), sampleEInvoice(QStringLiteral("5840252914")).toUtf8());
     messages.boxes.clear();
     form->ZPlikuClick();
     EXPECT_TRUE(messages.texts(QStringLiteral("ask")).isEmpty());
@@ -394,7 +374,7 @@ TEST_F(Invoices, AnEInvoiceFillsTheBoxesAndTheSellerIsFoundOrAdded)
 
     // Not in złoty, not an invoice, not XML: said, nothing filled.
     struct Bad { const char* what; QByteArray bytes; const char* says; };
-    const Bad bad[] = {{"euro", eInvoice(QStringLiteral("1"), QStringLiteral("EUR")).toUtf8(), "w walucie EUR"},
+    const Bad bad[] = {{"euro", sampleEInvoice(QStringLiteral("1"), QStringLiteral("EUR")).toUtf8(), "w walucie EUR"},
                        {"other xml", "<Zamowienie><P_2>1</P_2></Zamowienie>", "nie jest e-fakturą"},
                        {"broken", "<Faktura><Fa><P_2>1</P_2>", "nie można odczytać"}};
     for (const Bad& b : bad) {

@@ -1,4 +1,6 @@
 // Operating-cost invoices: entry with items, the totals they feed, search, settlement and deletion.
+#include <QFile>
+#include <QTemporaryDir>
 #include "AppFixture.h"
 #include "core/Main.h"
 #include "dictionaries/Slow_Firm.h"
@@ -135,4 +137,33 @@ TEST_F(Operating, SearchSettlesAndDeletesTheEmployeesInvoices)
     windows->FE_Pozycje_Form->CostInvoiceId = 1;
     ModalHost::show(*windows->FE_Pozycje_Form);
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+TEST_F(Operating, AnEInvoiceBringsItsItemsAndItsTotal)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("fa.xml")));
+    file.open(QIODevice::WriteOnly);
+    file.write(sampleEInvoice(QStringLiteral("5840252914")).toUtf8());
+    file.close();
+    ScriptedFiles files;
+    files.answer = file.fileName();
+    messages.answers = {true};  // add the seller
+    entry->ZPlikuClick();
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(entry->Edit1->text(), QStringLiteral("FA/77/04/2026"));
+    EXPECT_EQ(entry->Edit2->text(), QStringLiteral("Stacja Paliw Północ Sp. z o.o."));
+    entry->Dodaj_btnClick();
+    const QString invoice = t.scalar(QStringLiteral("Select \"ID_FE\" from \"FakturyEksp\" where \"Nr_Fv\"='FA/77/04/2026'")).toString();
+    ASSERT_FALSE(invoice.isEmpty());
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Kwota\" from \"FakturyEksp\" where \"ID_FE\"=%1").arg(invoice)).toString().trimmed(),
+              QStringLiteral("345.00"));
+    QStringList items;
+    DataSet rows(t.db());
+    rows.open(QStringLiteral("Select \"Nazwa\", \"Kwota\" from \"FakturyEkspPoz\" where \"ID_FE\"=%1 order by \"ID_Poz\"").arg(invoice));
+    for (int r = 0; r < rows.recordCount(); ++r) items << rows.displayText(r, 0) + QLatin1Char('=') + rows.displayText(r, 1);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Olej napędowy ON=333.00"), QStringLiteral("Kawa=12.00")}));
+    // A typed invoice afterwards has no items of its own.
+    addInvoice(QStringLiteral("R/1"), true, QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEkspPoz\"")), 2);
 }

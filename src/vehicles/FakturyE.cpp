@@ -1,4 +1,7 @@
 #include "vehicles/FakturyE.h"
+#include <QDir>
+#include "platform/ui/FileDialogs.h"
+#include "invoices/EInvoice.h"
 #include "app/Windows.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
@@ -70,6 +73,10 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     Razem_Edit = Ui::displayBox(this);
     Razem_Edit->setAlignment(Qt::AlignRight);
     Dodaj_btn = new QPushButton(QStringLiteral("Dodaj"), this);
+    ZPliku = new QPushButton(QStringLiteral("Z pliku e-faktury…"), this);
+    ZPliku->setAutoDefault(false);
+    ZPliku->setToolTip(QStringLiteral("Wypełnia pola i pozycje z pliku XML faktury z Krajowego Systemu e-Faktur"));
+    connect(ZPliku, &QPushButton::clicked, this, guarded([this] { ZPlikuClick(); }));
     Koniec_btn = new QPushButton(QStringLiteral("Koniec"), this);
     for (QPushButton* b : {firma_btn, Dodaj_btn, Koniec_btn}) b->setAutoDefault(false);
 
@@ -93,6 +100,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     total->addWidget(Razem_Edit);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Dodaj_btn);
+    buttons->addWidget(ZPliku);
     buttons->addStretch();
     buttons->addWidget(Koniec_btn);
     auto* layout = new QVBoxLayout(this);
@@ -192,7 +200,7 @@ void TFakturyE_Form::Dodaj_btnClick()
             Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));  // said, not silently skipped
             return;
         }
-        insertWithNextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"), [&](qint64 key) {
+        const qint64 invoiceKey = insertWithNextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"), [&](qint64 key) {
             st.exec(QStringLiteral("INSERT INTO \"FakturyEksp\"(\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Zaliczka\","
                                    "\"ID_S\",\"Przebieg\") VALUES('")
                     + QString::number(key) + QStringLiteral("','") + Sql::quote(EmployeeId) + QStringLiteral("','") + Sql::quote(Edit1->text())
@@ -200,8 +208,23 @@ void TFakturyE_Form::Dodaj_btnClick()
                     + QString::number(PlatnoscCB->currentIndex()) + QStringLiteral("','") + Sql::quote(CompanyId) + QStringLiteral("','")
                     + advance + QStringLiteral("','") + car + QStringLiteral("','") + mileage + QStringLiteral("');"));
         });
+        // An invoice read from an e-invoice file brings its items, in the same action.
+        if (!ImportedItems.isEmpty() && Edit1->text() == ImportedNumber) {
+            for (const auto& item : ImportedItems)
+                insertWithNextKey(db, QStringLiteral("FakturyEkspPoz"), QStringLiteral("ID_Poz"), [&](qint64 key) {
+                    st.exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" VALUES ('%1','%2','%3','%4');")
+                                .arg(key)
+                                .arg(invoiceKey)
+                                .arg(Sql::quote(item.first), Text::money(item.second)));
+                });
+            updateTotal(invoiceKey);
+        }
         added = true;
     });
+    if (added) {
+        ImportedItems.clear();
+        ImportedNumber.clear();
+    }
     Pokaz();
     if (added) IBQuery1->setCurrentRow(IBQuery1->recordCount() - 1);
     SumaFaktur();
@@ -212,16 +235,49 @@ void TFakturyE_Form::DodajPozycj1Click()
     const qint64 invoice = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger();
     if (!CostInvoices::showItems(windows, invoice, false)) return;
     // The invoice amount is always the sum of its items.
-    db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("Select SUM(coalesce((cast(\"Kwota\" as numeric(18,2))),0)) from \"FakturyEkspPoz\" Where (\"ID_FE\"='")
-                + QString::number(invoice) + QStringLiteral("');"));
-        const QString sum = Text::money(st.asFloat());
-        st.exec(QStringLiteral("UPDATE \"FakturyEksp\" SET \"Kwota\"='") + sum + QStringLiteral("' where (ID_FE='") + QString::number(invoice)
-                + QStringLiteral("');"));
-    });
+    db.action([&] { updateTotal(invoice); });
     Pokaz();
     SumaFaktur();
+}
+
+void TFakturyE_Form::updateTotal(qint64 invoice)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select SUM(coalesce((cast(\"Kwota\" as numeric(18,2))),0)) from \"FakturyEkspPoz\" Where (\"ID_FE\"='")
+            + QString::number(invoice) + QStringLiteral("');"));
+    const QString sum = Text::money(st.asFloat());
+    st.exec(QStringLiteral("UPDATE \"FakturyEksp\" SET \"Kwota\"='") + sum + QStringLiteral("' where (ID_FE='") + QString::number(invoice)
+            + QStringLiteral("');"));
+}
+
+void TFakturyE_Form::ZPlikuClick()
+{
+    const QString path = FileDialogs::open(this, QStringLiteral("Faktura z pliku e-faktury"), QDir::currentPath(),
+                                           QStringLiteral("E-faktura (*.xml);;Wszystkie pliki (*)"));
+    if (path.isEmpty()) return;
+    const EInvoice invoice = EInvoice::read(path);
+    QString company = invoice.findSeller(db);
+    if (company.isEmpty() && !invoice.sellerName.isEmpty()
+        && Messages::ask(QStringLiteral("Sprzedawcy %1 (NIP %2) nie ma w słowniku firm. Dodać go?").arg(invoice.sellerName, invoice.sellerNip),
+                         QStringLiteral("E-faktura")))
+        company = invoice.addSeller(db);
+    Edit1->setText(invoice.number);
+    if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
+    if (!company.isEmpty()) {
+        CompanyId = company;
+        Edit2->setText(TFirmy::nameOf(db, CompanyId));
+    }
+    // The items go in with the invoice on "Dodaj"; their total is the e-invoice's (a rounding
+    // difference of the lines' VAT goes to the last one).
+    ImportedNumber = invoice.number;
+    ImportedItems.clear();
+    double sum = 0;
+    for (const EInvoice::Item& item : invoice.items) {
+        ImportedItems.append({item.name.left(100), Text::roundCents(item.gross)});
+        sum += Text::roundCents(item.gross);
+    }
+    if (!ImportedItems.isEmpty()) ImportedItems.last().second += Text::roundCents(invoice.gross - sum);
+    Dodaj_btn->setFocus();
 }
 
 void TFakturyE_Form::done(int result)

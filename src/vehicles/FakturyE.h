@@ -42,6 +42,10 @@ public:
     QAction* Szczegoly1;           // "Szczegoly": the items, read-only
     QLineEdit* Razem_Edit;
     QPushButton* Dodaj_btn;
+    QPushButton* ZPliku;         // "Z pliku e-faktury…"
+    // Read from an e-invoice: its number and items (name, gross), added with the invoice on "Dodaj".
+    QString ImportedNumber;
+    QList<QPair<QString, double>> ImportedItems;
     QPushButton* Koniec_btn;
     DataSet* IBQuery1;
     DataSet* IBTSamochod;
@@ -53,6 +57,7 @@ public:
     void PlatnoscCBChange();
     void CBSamochodClick();
     void Dodaj_btnClick();
+    void ZPlikuClick();
     void DodajPozycj1Click();
     void Koniec_btnClick() { reject(); }
 
@@ -60,6 +65,7 @@ protected:
     void done(int result) override;
 
 private:
+    void updateTotal(qint64 invoice);  // the invoice amount is the sum of its items
     Database& db;
     Windows& windows;
 };

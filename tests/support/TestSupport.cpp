@@ -117,3 +117,21 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     }
     return true;
 }
+
+// An e-invoice as the national system issues it (structure FA(3)), with the values given.
+QString sampleEInvoice(const QString& nip, const QString& currency)
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Faktura xmlns=\"http://crd.gov.pl/wzor/2025/06/25/13775/\">"
+        "<Naglowek><KodFormularza kodSystemowy=\"FA (3)\" wersjaSchemy=\"1-0E\">FA</KodFormularza><WariantFormularza>3</WariantFormularza></Naglowek>"
+        "<Podmiot1><DaneIdentyfikacyjne><NIP>%1</NIP><Nazwa>Stacja Paliw Północ Sp. z o.o.</Nazwa></DaneIdentyfikacyjne>"
+        "<Adres><KodKraju>PL</KodKraju><AdresL1>ul. Długa 5</AdresL1><AdresL2>80-831 Gdańsk</AdresL2></Adres></Podmiot1>"
+        "<Podmiot2><DaneIdentyfikacyjne><NIP>5250000000</NIP><Nazwa>Nabywca</Nazwa></DaneIdentyfikacyjne></Podmiot2>"
+        "<Fa><KodWaluty>%2</KodWaluty><P_1>2026-04-03</P_1><P_2>FA/77/04/2026</P_2><P_13_1>280.49</P_13_1><P_14_1>64.51</P_14_1>"
+        "<P_15>345.00</P_15>"
+        "<FaWiersz><NrWierszaFa>1</NrWierszaFa><P_7>Olej napędowy ON</P_7><P_8A>l</P_8A><P_8B>48.20</P_8B><P_11>270.73</P_11><P_12>23</P_12></FaWiersz>"
+        "<FaWiersz><NrWierszaFa>2</NrWierszaFa><P_7>Kawa</P_7><P_8A>szt.</P_8A><P_8B>2</P_8B><P_11A>12.00</P_11A><P_12>23</P_12></FaWiersz>"
+        "</Fa></Faktura>\n")
+        .arg(nip, currency);
+}

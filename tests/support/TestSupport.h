@@ -44,6 +44,11 @@ QString readZipEntry(const QString& zipPath, const QString& entry);
 // The text of a PDF, read by pdftotext.
 QString pdfText(const QString& pdfPath);
 
+// An e-invoice file's text as the national system issues it (structure FA(3)): seller "Stacja Paliw
+// Północ Sp. z o.o." with tax number `nip`, invoice FA/77/04/2026 of 2026-04-03, 345.00 gross in
+// `currency`, items "Olej napędowy ON" (48.20 l, net 270.73 at 23 %) and "Kawa" (12.00 gross).
+QString sampleEInvoice(const QString& nip, const QString& currency = QStringLiteral("PLN"));
+
 // Answers the file dialogs with a fixed path (empty: cancelled).
 class ScriptedFiles : public FileChooser {
 public:
