@@ -1,4 +1,6 @@
 #include "invoices/InvoiceQueries.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Keys.h"
 #include "platform/db/Statement.h"
 
 QString InvoiceQueries::departmentName()
@@ -11,4 +13,22 @@ void InvoiceQueries::deleteAllocations(Statement& st, const QString& invoiceCond
 {
     st.exec(QStringLiteral("Delete from \"Produkt\" where \"ID_PROD\" in (Select \"ID_PROD\" from \"Faktury\" where ") + invoiceCondition
             + QStringLiteral(") or \"ID_FV\" in (Select \"ID_F\" from \"Faktury\" where ") + invoiceCondition + QStringLiteral(")"));
+}
+
+bool InvoiceQueries::exists(Database& db, const QString& number, const QString& company)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select Count(\"ID_F\") from \"Faktury\" where (\"Nr_Fv\" = '") + Sql::quote(number)
+            + QStringLiteral("' and \"Wystawil\"='") + Sql::quote(company) + QStringLiteral("');"));
+    return st.asInteger() != 0;
+}
+
+qint64 InvoiceQueries::insert(Database& db, const NewInvoice& i)
+{
+    return insertWithNextKey(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"), [&](qint64 key) {
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES('") + QString::number(key) + QStringLiteral("','") + Sql::quote(i.employee)
+                           + QStringLiteral("','") + Sql::quote(i.trip) + QStringLiteral("','0','") + Sql::quote(i.company) + QStringLiteral("','")
+                           + Sql::quote(i.goods) + QStringLiteral("','") + i.amount + QStringLiteral("','") + Sql::quote(i.number)
+                           + QStringLiteral("','") + Sql::date(i.date) + QStringLiteral("','") + i.fuel + QStringLiteral("',null,0) ;"));
+    });
 }

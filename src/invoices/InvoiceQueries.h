@@ -1,6 +1,8 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
+class Database;
 class Statement;
 
 // Statements about trip invoices that several windows share.
@@ -11,4 +13,14 @@ QString departmentName();
 // "Faktury", e.g. "\"ID_F\"='12'"), whether or not the invoice still points at them, so a later
 // invoice that reuses a key inherits nothing. Runs inside the caller's action.
 void deleteAllocations(Statement& st, const QString& invoiceCondition);
+
+// A trip invoice as the new-invoice window writes it. Inside the caller's action.
+struct NewInvoice {
+    QString employee, trip, company, goods, amount, number, fuel;  // amount and fuel: "12.50"
+    QDate date;
+};
+// Whether the company already has an invoice of this number.
+bool exists(Database& db, const QString& number, const QString& company);
+// Inserts it with the next key; the key.
+qint64 insert(Database& db, const NewInvoice& invoice);
 }

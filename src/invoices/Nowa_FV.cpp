@@ -124,20 +124,12 @@ void TForm5::BitBtn2Click()
     const QString company = CompanyId;
     bool added = false;
     db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("Select Count(\"ID_F\") from \"Faktury\" where (\"Nr_Fv\" = '") + Sql::quote(Edit1->text())
-                + QStringLiteral("' and \"Wystawil\"='") + Sql::quote(company) + QStringLiteral("');"));
-        if (st.asInteger() != 0) {
+        if (InvoiceQueries::exists(db, Edit1->text(), company)) {
             Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));
             return;
         }
-        const qint64 key = insertWithNextKey(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"), [&](qint64 key) {
-            st.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES('") + QString::number(key) + QStringLiteral("','") + employee()
-                    + QStringLiteral("','") + trip() + QStringLiteral("','0','") + Sql::quote(company) + QStringLiteral("','")
-                    + Sql::quote(Edit3->text()) + QStringLiteral("','") + amount + QStringLiteral("','") + Sql::quote(Edit1->text())
-                    + QStringLiteral("','") + Sql::date(DateTimePicker1->date()) + QStringLiteral("','") + fuel
-                    + QStringLiteral("',null,0) ;"));
-        });
+        const qint64 key = InvoiceQueries::insert(
+            db, {employee(), trip(), company, Edit3->text(), amount, Edit1->text(), fuel, DateTimePicker1->date()});
         CurrentInvoiceId = QString::number(key);
         added = true;
     });
