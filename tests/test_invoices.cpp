@@ -1,4 +1,7 @@
 // Booking invoices against a trip, their department and product allocation, and their description.
+#include <QTableWidget>
+#include <QComboBox>
+#include "invoices/ImportEFaktur.h"
 #include <QTemporaryDir>
 #include "platform/ui/Guard.h"
 #include "AppFixture.h"
@@ -386,4 +389,55 @@ TEST_F(Invoices, AnEInvoiceFillsTheBoxesAndTheSellerIsFoundOrAdded)
         EXPECT_TRUE(messages.errors()[0].contains(QString::fromUtf8(b.says), Qt::CaseInsensitive)) << messages.errors()[0].toStdString();
         EXPECT_TRUE(form->Edit1->text().isEmpty()) << b.what;
     }
+}
+
+TEST_F(Invoices, ManyEInvoicesAreShownFirstThenBookedTogether)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\") "
+                          "VALUES ('6','1','D/6','1','0','2026-04-01','2026-04-05')"));
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    };
+    QByteArray other = sampleEInvoice(QStringLiteral("5840252914")).toUtf8();
+    other.replace("FA/77/04/2026", "FA/78/04/2026");
+    ScriptedFiles files;
+    files.answers = {write(QStringLiteral("a.xml"), sampleEInvoice(QStringLiteral("5840252914")).toUtf8()),
+                     write(QStringLiteral("b.xml"), other),
+                     write(QStringLiteral("c.xml"), sampleEInvoice(QStringLiteral("1"), QStringLiteral("EUR")).toUtf8()),
+                     write(QStringLiteral("d.xml"), "<Zamowienie/>"), write(QStringLiteral("e.xml"), "<Faktura><Fa>")};
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    QStringList statuses, trips;
+    int before = count(QStringLiteral("Select count(*) from \"Faktury\""));
+    ScriptedModal modal([&](QDialog& d) {
+        auto* w = qobject_cast<TImportEFaktur*>(&d);
+        if (!w) return 0;
+        for (int r = 0; r < w->Tabela->rowCount(); ++r) {
+            statuses << w->Tabela->item(r, TImportEFaktur::StatusColumn)->text();
+            auto* trip = qobject_cast<QComboBox*>(w->Tabela->cellWidget(r, TImportEFaktur::TripColumn));
+            trips << (trip ? trip->currentText().section(QLatin1Char(' '), 0, 0) : QString());
+        }
+        EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), before);  // nothing written yet
+        w->Importuj_btnClick();
+        return int(QDialog::Accepted);
+    });
+    main.ImportEFaktur1Click();
+    EXPECT_EQ(statuses, (QStringList{"nowa", "nowa", "nie w PLN", "nie jest fakturą", "nieczytelna"}));
+    EXPECT_EQ(trips, (QStringList{"D/6", "D/6", "", "", ""}));  // the trip whose dates hold the invoice date
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6 and \"Kwota\"=345")), 2);
+    ASSERT_EQ(messages.texts(QStringLiteral("info")).size(), 1u);
+    EXPECT_TRUE(messages.texts(QStringLiteral("info"))[0].startsWith(QStringLiteral("Zaksięgowano faktur: 2.")));
+    EXPECT_TRUE(messages.texts(QStringLiteral("info"))[0].contains(QStringLiteral("c.xml: nie w PLN")));
+
+    // Again: both are already booked, and nothing more is written.
+    statuses.clear();
+    before = count(QStringLiteral("Select count(*) from \"Faktury\""));
+    files.answers = files.answers.mid(0, 2);
+    main.ImportEFaktur1Click();
+    EXPECT_EQ(statuses, (QStringList{"już zaksięgowana", "już zaksięgowana"}));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6")), 2);
 }

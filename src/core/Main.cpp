@@ -11,6 +11,7 @@
 #include "invoices/Nowa_FV.h"
 #include "invoices/PokazFV.h"
 #include "invoices/Szukanie_Fv.h"
+#include "invoices/ImportEFaktur.h"
 #include "invoices/Usun_FV.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -37,6 +38,7 @@
 #include "platform/db/ServerBackup.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Progress.h"
 #include <QCheckBox>
@@ -211,6 +213,7 @@ void TForm1::buildMenus()
     NowaFaktura1 = item(invoices, "NowaFaktura1", QStringLiteral("Nowa Faktura"), &TForm1::Nowafaktura1Click);
     EdytujFakture1 = item(invoices, "EdytujFakture1", QStringLiteral("Edytuj Fakturę"), &TForm1::EdytujFaktur1Click);
     UsuFaktur1 = item(invoices, "UsuFaktur1", QStringLiteral("Usuń Fakturę"), &TForm1::UsuFaktur1Click);
+    ImportEFaktur1 = item(invoices, "ImportEFaktur1", QStringLiteral("Import e-faktur…"), &TForm1::ImportEFaktur1Click);
     Zmiedelegacj1 = item(invoices, "Zmiedelegacj1", QStringLiteral("Zmień delegację"), &TForm1::Zmiedelegacj1Click);
     PokaFaktury2 = item(invoices, "PokaFaktury2", QStringLiteral("Pokaż Faktury"), &TForm1::PokaFaktury2Click);
 
@@ -354,6 +357,24 @@ void TForm1::FormShow()
             Terminy->EmployeeId = QString::number(CurrentEmployeeId);
             Terminy->showOncePerDay();
         }));
+    }
+}
+
+void TForm1::ImportEFaktur1Click()
+{
+    const QStringList files = FileDialogs::openMany(this, QStringLiteral("Import e-faktur"), QDir::currentPath(),
+                                                    QStringLiteral("E-faktury (*.xml);;Wszystkie pliki (*)"));
+    if (files.isEmpty()) return;
+    TImportEFaktur window(db, this);
+    window.EmployeeId = CurrentEmployeeId;
+    {
+        WaitCursor wait;
+        window.load(files);
+    }
+    if (ModalHost::show(window) == QDialog::Accepted) {
+        rememberRow();
+        Pokaz();
+        Saldo();
     }
 }
 

@@ -38,6 +38,7 @@ public:
     bool CheckDeadlines = false;
     TTerminyForm* Terminy;       // "Samochody" > "Terminy"
     QAction* Terminy1;
+    QAction* ImportEFaktur1;     // "Faktury" > "Import e-faktur…"
     QString SelectedTripId;
     int SearchResultMode = 0;       // 1: settled list, 2: unsettled list limited to SearchResultTripId
     qint64 SearchResultTripId = 0;
@@ -147,6 +148,7 @@ public:
     void Ubezpieczenie2Click();
     void Przeglady1Click();
     void Terminy1Click();
+    void ImportEFaktur1Click();
     void SamochodClick();
     void Staw1Click();
     void Miejscowo1Click();

@@ -22,11 +22,20 @@ QString digits(const QString& text)
 double decimal(const QString& text) { return text.trimmed().toDouble(); }
 }
 
-EInvoice EInvoice::read(const QString& path)
+EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
 {
+    if (problem) *problem = Problem::None;
+    auto fail = [&](Problem kind, const QString& text) {
+        if (!problem) throw AppError(text);
+        *problem = kind;
+        if (why) *why = text;
+    };
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(name, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(Problem::Unreadable, QStringLiteral("Nie można odczytać pliku %1: %2").arg(name, file.errorString()));
+        return EInvoice();
+    }
     QXmlStreamReader xml(&file);
     EInvoice inv;
     QStringList path_;  // the open elements, by local name
@@ -80,11 +89,12 @@ EInvoice EInvoice::read(const QString& path)
         }
     }
     if (xml.hasError())
-        throw AppError(QStringLiteral("Pliku %1 nie można odczytać jako e-faktury (wiersz %2): %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
-    if (!invoice || inv.number.isEmpty())
-        throw AppError(QStringLiteral("Plik %1 nie jest e-fakturą (struktura FA).").arg(name));
-    if (!inv.currency.isEmpty() && inv.currency != QLatin1String("PLN"))
-        throw AppError(QStringLiteral("Faktura %1 jest wystawiona w walucie %2; program przyjmuje faktury w złotych.").arg(inv.number, inv.currency));
+        fail(Problem::Unreadable,
+             QStringLiteral("Pliku %1 nie można odczytać jako e-faktury (wiersz %2): %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
+    else if (!invoice || inv.number.isEmpty())
+        fail(Problem::NotInvoice, QStringLiteral("Plik %1 nie jest e-fakturą (struktura FA).").arg(name));
+    else if (!inv.currency.isEmpty() && inv.currency != QLatin1String("PLN"))
+        fail(Problem::NotPln, QStringLiteral("Faktura %1 jest wystawiona w walucie %2; program przyjmuje faktury w złotych.").arg(inv.number, inv.currency));
     return inv;
 }
 

@@ -24,9 +24,11 @@ struct EInvoice {
     QString sellerAddress1, sellerAddress2;  // Podmiot1/Adres/AdresL1, AdresL2
     QList<Item> items;
 
+    // What keeps a file from being booked.
+    enum class Problem { None, Unreadable, NotInvoice, NotPln };
     // Reads a file; throws AppError in Polish when it cannot be read, is not an e-invoice, or is
-    // not in złoty.
-    static EInvoice read(const QString& path);
+    // not in złoty. With `problem` given it throws nothing: the problem and its text are returned.
+    static EInvoice read(const QString& path, Problem* problem = nullptr, QString* why = nullptr);
     // The item names joined, cut to `length` characters with "…".
     QString goods(int length) const;
     // Litres of fuel: the quantities of items measured in litres.

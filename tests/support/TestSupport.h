@@ -56,7 +56,9 @@ public:
     ~ScriptedFiles() override { FileDialogs::setChooser(previous_); }
     QString open(QWidget*, const QString&, const QString&, const QString&) override { return answer; }
     QString save(QWidget*, const QString&, const QString&, const QString&) override { return answer; }
+    QStringList openMany(QWidget*, const QString&, const QString&, const QString&) override { return answers; }
     QString answer;
+    QStringList answers;  // for a choice of several files
 
 private:
     FileChooser* previous_;

@@ -12,6 +12,10 @@ public:
     {
         return QFileDialog::getSaveFileName(parent, caption, start, filter);
     }
+    QStringList openMany(QWidget* parent, const QString& caption, const QString& start, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileNames(parent, caption, start, filter);
+    }
 };
 DialogChooser dialogs;
 FileChooser* chooser = nullptr;
@@ -25,6 +29,10 @@ QString open(QWidget* parent, const QString& caption, const QString& start, cons
 QString save(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
 {
     return (chooser ? chooser : &dialogs)->save(parent, caption, start, filter);
+}
+QStringList openMany(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    return (chooser ? chooser : &dialogs)->openMany(parent, caption, start, filter);
 }
 FileChooser* setChooser(FileChooser* c)
 {

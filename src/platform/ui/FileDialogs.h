@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -10,10 +11,17 @@ public:
     // Returns the chosen path, or an empty text when the user cancelled.
     virtual QString open(QWidget* parent, const QString& caption, const QString& start, const QString& filter) = 0;
     virtual QString save(QWidget* parent, const QString& caption, const QString& start, const QString& filter) = 0;
+    // Several files at once; empty when cancelled.
+    virtual QStringList openMany(QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+    {
+        const QString one = open(parent, caption, start, filter);
+        return one.isEmpty() ? QStringList() : QStringList{one};
+    }
 };
 
 namespace FileDialogs {
 QString open(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 QString save(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+QStringList openMany(QWidget* parent, const QString& caption, const QString& start, const QString& filter);
 FileChooser* setChooser(FileChooser* chooser);
 }

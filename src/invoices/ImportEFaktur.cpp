@@ -1,0 +1,145 @@
+#include "invoices/ImportEFaktur.h"
+#include "invoices/InvoiceQueries.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TImportEFaktur::TImportEFaktur(Database& db, QWidget* parent) : Form(QStringLiteral("Import e-faktur"), parent), db(db)
+{
+    Label1 = new QLabel(QStringLiteral("Zaznacz faktury do zaksięgowania i wybierz ich delegacje:"), this);
+    Tabela = new QTableWidget(0, 8, this);
+    Tabela->setHorizontalHeaderLabels({QString(), QStringLiteral("Plik"), QStringLiteral("Sprzedawca"), QStringLiteral("Numer"),
+                                       QStringLiteral("Data"), QStringLiteral("Kwota"), QStringLiteral("Delegacja"), QStringLiteral("Stan")});
+    Tabela->verticalHeader()->hide();
+    Tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tabela->horizontalHeader()->setStretchLastSection(true);
+    Importuj_btn = new QPushButton(QStringLiteral("Importuj"), this);
+    Importuj_btn->setDefault(true);
+    Koniec_btn = new QPushButton(QStringLiteral("Koniec"), this);
+    Koniec_btn->setAutoDefault(false);
+    connect(Importuj_btn, &QPushButton::clicked, this, guarded([this] { Importuj_btnClick(); }));
+    connect(Koniec_btn, &QPushButton::clicked, this, [this] { reject(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Importuj_btn);
+    buttons->addStretch();
+    buttons->addWidget(Koniec_btn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Tabela, 1);
+    layout->addLayout(buttons);
+    resize(980, 420);
+}
+
+void TImportEFaktur::load(const QStringList& paths)
+{
+    DataSet trips(db);
+    trips.open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"='%1' order by \"Data_Od\"")
+                   .arg(EmployeeId));
+    rows_.clear();
+    Tabela->setRowCount(0);
+    for (const QString& path : paths) {
+        Row row;
+        row.path = path;
+        row.invoice = EInvoice::read(path, &row.problem);
+        if (row.problem == EInvoice::Problem::None) {
+            const QString seller = row.invoice.findSeller(db);
+            row.booked = !seller.isEmpty() && InvoiceQueries::exists(db, row.invoice.number, seller);
+        }
+        rows_ << row;
+        const int r = Tabela->rowCount();
+        Tabela->insertRow(r);
+        auto text = [&](int column, const QString& value, bool right = false) {
+            auto* item = new QTableWidgetItem(value);
+            if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Tabela->setItem(r, column, item);
+        };
+        const bool ok = row.problem == EInvoice::Problem::None;
+        text(1, QFileInfo(path).fileName());
+        text(2, ok ? row.invoice.sellerName : QString());
+        text(3, ok ? row.invoice.number : QString());
+        text(4, ok && row.invoice.date.isValid() ? Text::date(row.invoice.date) : QString());
+        text(5, ok ? Text::money(row.invoice.gross) : QString(), true);
+        QString status;
+        switch (row.problem) {
+        case EInvoice::Problem::None: status = row.booked ? QStringLiteral("już zaksięgowana") : QStringLiteral("nowa"); break;
+        case EInvoice::Problem::NotPln: status = QStringLiteral("nie w PLN"); break;
+        case EInvoice::Problem::NotInvoice: status = QStringLiteral("nie jest fakturą"); break;
+        case EInvoice::Problem::Unreadable: status = QStringLiteral("nieczytelna"); break;
+        }
+        text(StatusColumn, status);
+        auto* tick = new QTableWidgetItem;
+        const bool bookable = ok && !row.booked;
+        tick->setFlags(bookable ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::NoItemFlags);
+        Tabela->setItem(r, TickColumn, tick);
+        if (!bookable) {
+            tick->setCheckState(Qt::Unchecked);
+            continue;
+        }
+        // The trips whose dates hold the invoice date come first; one such trip is chosen at once.
+        auto* choice = new QComboBox(Tabela);
+        choice->addItem(QStringLiteral("(wybierz delegację)"), QString());
+        QList<int> matching, others;
+        for (int t = 0; t < trips.recordCount(); ++t) {
+            const QDate from = trips.value(t, 2).asDate(), to = trips.value(t, 3).asDate();
+            (row.invoice.date >= from && row.invoice.date <= to ? matching : others) << t;
+        }
+        for (int t : matching + others)
+            choice->addItem(QStringLiteral("%1 (%2 – %3)").arg(trips.value(t, 1).asString(), trips.value(t, 2).asString(), trips.value(t, 3).asString()),
+                            trips.value(t, 0).asString());
+        if (matching.size() == 1) choice->setCurrentIndex(1);
+        tick->setCheckState(matching.size() == 1 ? Qt::Checked : Qt::Unchecked);
+        connect(choice, &QComboBox::currentIndexChanged, this, [tick](int index) { tick->setCheckState(index > 0 ? Qt::Checked : Qt::Unchecked); });
+        Tabela->setCellWidget(r, TripColumn, choice);
+    }
+    Tabela->resizeColumnsToContents();
+}
+
+void TImportEFaktur::Importuj_btnClick()
+{
+    struct Plan { int row; QString trip; };
+    QList<Plan> plans;
+    QStringList skipped;
+    for (int r = 0; r < rows_.size(); ++r) {
+        const QTableWidgetItem* tick = Tabela->item(r, TickColumn);
+        if (!tick || tick->checkState() != Qt::Checked) continue;
+        const auto* choice = qobject_cast<QComboBox*>(Tabela->cellWidget(r, TripColumn));
+        const QString trip = choice ? choice->currentData().toString() : QString();
+        if (trip.isEmpty()) {
+            skipped << QStringLiteral("%1: nie wybrano delegacji").arg(QFileInfo(rows_[r].path).fileName());
+            continue;
+        }
+        plans << Plan{r, trip};
+    }
+    for (int r = 0; r < rows_.size(); ++r)
+        if (Tabela->item(r, TickColumn) && Tabela->item(r, TickColumn)->checkState() != Qt::Checked)
+            skipped << QStringLiteral("%1: %2").arg(QFileInfo(rows_[r].path).fileName(), Tabela->item(r, StatusColumn)->text());
+    int booked = 0;
+    db.action([&] {
+        for (const Plan& p : plans) {
+            const EInvoice& invoice = rows_[p.row].invoice;
+            QString seller = invoice.findSeller(db);
+            if (seller.isEmpty()) seller = invoice.addSeller(db);  // joins this action
+            if (InvoiceQueries::exists(db, invoice.number, seller)) {
+                skipped << QStringLiteral("%1: już zaksięgowana").arg(QFileInfo(rows_[p.row].path).fileName());
+                continue;
+            }
+            InvoiceQueries::insert(db, {QString::number(EmployeeId), p.trip, seller, invoice.goods(100), Text::money(invoice.gross),
+                                        invoice.number, Text::money(invoice.litres()), invoice.date});
+            ++booked;
+        }
+    });
+    Messages::info(QStringLiteral("Zaksięgowano faktur: %1.").arg(booked)
+                   + (skipped.isEmpty() ? QString() : QStringLiteral("\nPominięte:\n") + skipped.join(QLatin1Char('\n'))));
+    accept();
+}

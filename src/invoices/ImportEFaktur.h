@@ -1,0 +1,39 @@
+#pragma once
+#include "invoices/EInvoice.h"
+#include "platform/ui/Widgets.h"
+
+class Database;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// "Import e-faktur": several e-invoice files shown in a table before anything is written (file,
+// seller, number, date, gross amount, the employee's trip whose dates hold the invoice date, and
+// whether it can be booked); "Importuj" books the ticked ones in one action and says what happened.
+class TImportEFaktur : public Form {
+    Q_OBJECT
+public:
+    TImportEFaktur(Database& db, QWidget* parent = nullptr);
+
+    qint64 EmployeeId = 0;   // in: whose trips the invoices go to
+    QTableWidget* Tabela;
+    QLabel* Label1;
+    QPushButton* Importuj_btn;
+    QPushButton* Koniec_btn;
+
+    // Reads the files into the table; nothing is written.
+    void load(const QStringList& paths);
+    void Importuj_btnClick();
+    // Column of the trip chooser and of the tick, for callers and tests.
+    static constexpr int TickColumn = 0, TripColumn = 6, StatusColumn = 7;
+
+private:
+    struct Row {
+        QString path;
+        EInvoice invoice;
+        EInvoice::Problem problem = EInvoice::Problem::None;
+        bool booked = false;  // the same number from the same seller is already there
+    };
+    QList<Row> rows_;
+    Database& db;
+};
