@@ -1,4 +1,6 @@
 // Booking invoices against a trip, their department and product allocation, and their description.
+#include "platform/Text.h"
+#include "invoices/EInvoice.h"
 #include <QTableWidget>
 #include <QComboBox>
 #include "invoices/ImportEFaktur.h"
@@ -440,4 +442,97 @@ TEST_F(Invoices, ManyEInvoicesAreShownFirstThenBookedTogether)
     main.ImportEFaktur1Click();
     EXPECT_EQ(statuses, (QStringList{"już zaksięgowana", "już zaksięgowana"}));
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6")), 2);
+}
+
+// Sample e-invoices written from the public structure: what each gives, or why it is refused.
+TEST_F(Invoices, SampleEInvoicesFillTheBoxesOrAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* file;
+        const char *number, *date, *amount, *goods, *litres, *nip;
+        const char* refusal;  // the message's beginning when refused
+    };
+    const Case cases[] = {
+        {"hotel_fa3.xml", "H/2026/03/118", "2026-03-04", "400.00", "Nocleg ze śniadaniem", "0.00", "7010000001", nullptr},
+        {"fuel_fa3.xml", "PC/1520/2026", "2026-03-03", "312.48", "Benzyna Pb95", "46.50", "7740000002", nullptr},
+        {"restaurant_fa2.xml", "R/88/2026", "2026-03-04", "96.50", "Obiad dnia, Woda mineralna", "0.00", "6760000003", nullptr},
+        {"service_fa3.xml", "S/2026/044", "2026-03-10", "861.00", "Olej silnikowy 5W30, Filtr oleju, Robocizna", "5.00", "9510000004", nullptr},
+        {"unknown_seller_fa3.xml", "PM/555", "2026-03-04", "36.00", "Parking 24 h", "0.00", "1130000005", nullptr},
+        {"euro_fa3.xml", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "Faktura H/EUR/7 jest wystawiona w walucie EUR"},
+        {"correction_fa3.xml", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "Faktura KOR/H/2026/03/118 jest fakturą korygującą"},
+        {"not_invoice.xml", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "Plik not_invoice.xml nie jest e-fakturą"},
+        {"external_entity.xml", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "Plik external_entity.xml zawiera definicję typu dokumentu"},
+    };
+    for (const Case& c : cases) {
+        const QString path = QStringLiteral(EINVOICES_DIR "/") + QLatin1String(c.file);
+        if (c.refusal) {
+            EInvoice::Problem problem;
+            QString why;
+            EInvoice::read(path, &problem, &why);
+            EXPECT_NE(problem, EInvoice::Problem::None) << c.file;
+            EXPECT_TRUE(why.startsWith(QString::fromUtf8(c.refusal))) << c.file << ": " << why.toStdString();
+            continue;
+        }
+        const EInvoice e = EInvoice::read(path);
+        EXPECT_EQ(e.number, QLatin1String(c.number)) << c.file;
+        EXPECT_EQ(Text::date(e.date), QLatin1String(c.date)) << c.file;
+        EXPECT_EQ(Text::money(e.gross), QLatin1String(c.amount)) << c.file;
+        EXPECT_EQ(e.goods(100), QString::fromUtf8(c.goods)) << c.file;
+        EXPECT_EQ(Text::money(e.litres()), QLatin1String(c.litres)) << c.file;
+        EXPECT_EQ(e.sellerNip, QLatin1String(c.nip)) << c.file;
+    }
+    // A seller missing from the dictionary is not added when the user declines; the boxes fill anyway.
+    ScriptedFiles files;
+    files.answer = QStringLiteral(EINVOICES_DIR "/unknown_seller_fa3.xml");
+    messages.answers = {false};
+    const int companies = count(QStringLiteral("Select count(*) from \"Firmy\""));
+    form->ZPlikuClick();
+    EXPECT_EQ(messages.texts(QStringLiteral("ask")).size(), 1u);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Firmy\"")), companies);
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("PM/555"));
+}
+
+TEST_F(Invoices, TheSampleSetIsBookedToTheTripsOfItsDatesOnce)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\") "
+                          "VALUES ('10','1','D/10','1','0','2026-03-01','2026-03-05')"));
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\") "
+                          "VALUES ('11','1','D/11','1','0','2026-03-08','2026-03-12')"));
+    ScriptedFiles files;
+    for (const QString& f : QDir(QStringLiteral(EINVOICES_DIR)).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        files.answers << QStringLiteral(EINVOICES_DIR "/") + f;
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    QStringList statuses;
+    ScriptedModal modal([&](QDialog& d) {
+        if (auto* w = qobject_cast<TImportEFaktur*>(&d)) {
+            for (int r = 0; r < w->Tabela->rowCount(); ++r)
+                statuses << w->Tabela->item(r, 1)->text() + QLatin1Char('=') + w->Tabela->item(r, TImportEFaktur::StatusColumn)->text();
+            w->Importuj_btnClick();
+        }
+        return int(QDialog::Accepted);
+    });
+    main.ImportEFaktur1Click();
+    EXPECT_EQ(statuses, (QStringList{"correction_fa3.xml=korekta", "euro_fa3.xml=nie w PLN", "external_entity.xml=nieczytelna",
+                                     "fuel_fa3.xml=nowa", "hotel_fa3.xml=nowa", "not_invoice.xml=nie jest fakturą",
+                                     "restaurant_fa2.xml=nowa", "service_fa3.xml=nowa", "unknown_seller_fa3.xml=nowa"}));
+    auto tripOf = [&](const char* number) {
+        return t.scalar(QStringLiteral("Select \"ID_D\" from \"Faktury\" where \"Nr_Fv\"='%1'").arg(QLatin1String(number))).toInt();
+    };
+    EXPECT_EQ(tripOf("H/2026/03/118"), 10);
+    EXPECT_EQ(tripOf("PC/1520/2026"), 10);
+    EXPECT_EQ(tripOf("R/88/2026"), 10);
+    EXPECT_EQ(tripOf("PM/555"), 10);
+    EXPECT_EQ(tripOf("S/2026/044"), 11);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Firmy\" where \"Nip\" in ('1130000005','9510000004')")), 2);  // sellers added
+
+    // A second run over the same files books nothing.
+    const int invoices = count(QStringLiteral("Select count(*) from \"Faktury\""));
+    statuses.clear();
+    messages.boxes.clear();
+    main.ImportEFaktur1Click();
+    EXPECT_EQ(statuses.filter(QStringLiteral("=nowa")).size(), 0);
+    EXPECT_EQ(statuses.filter(QStringLiteral("=już zaksięgowana")).size(), 5);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), invoices);
+    EXPECT_TRUE(messages.texts(QStringLiteral("info")).value(0).startsWith(QStringLiteral("Zaksięgowano faktur: 0.")));
 }

@@ -55,6 +55,14 @@ class NoFiles : public FileChooser {
 public:
     QString open(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
     QString save(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+    // The e-invoice import is pictured with the sample e-invoices of the tests.
+    QStringList openMany(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        QStringList files;
+        for (const QString& f : QDir(QStringLiteral(EINVOICES_DIR)).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+            files << QStringLiteral(EINVOICES_DIR "/") + f;
+        return files;
+    }
 };
 
 // Presses what a window offers, once, so the windows it opens are shown too.
@@ -91,7 +99,7 @@ void pressAll(QWidget& w, int depth)
     if (auto* main = qobject_cast<TForm1*>(&w)) {
         for (QAction* a : main->findChildren<QAction*>()) {
             if (a->menu() || a->text().isEmpty() || a->text().contains(QStringLiteral("Koniec")) ||
-                a->text().contains(QStringLiteral("Import")))
+                a->text().contains(QStringLiteral("Import Bazy")))
                 continue;
             if (!a->isEnabled()) continue;
             QTextStream(shotLog) << "menu " << a->text() << "\n";

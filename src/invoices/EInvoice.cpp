@@ -44,6 +44,12 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
     bool invoice = false;
     while (!xml.atEnd()) {
         xml.readNext();
+        // E-invoices have no document type definition; one (with its entities) is never read.
+        if (xml.isDTD()) {
+            fail(Problem::Unreadable, QStringLiteral("Plik %1 zawiera definicję typu dokumentu (DTD), której e-faktury nie mają; "
+                                                     "nie został odczytany.").arg(name));
+            return EInvoice();
+        }
         if (xml.isStartElement()) {
             const QString element = xml.name().toString();
             if (path_.isEmpty()) invoice = element == QLatin1String("Faktura");
@@ -73,6 +79,7 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
             else if (element == QLatin1String("P_1")) inv.date = QDate::fromString(text, Qt::ISODate);
             else if (element == QLatin1String("P_15")) inv.gross = decimal(text);
             else if (element == QLatin1String("KodWaluty")) inv.currency = text;
+            else if (element == QLatin1String("RodzajFaktury")) inv.kind = text;
         } else if (inFa && parent == QLatin1String("FaWiersz")) {
             if (element == QLatin1String("P_7")) item.name = text;
             else if (element == QLatin1String("P_8A")) item.unit = text;
@@ -93,6 +100,9 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
              QStringLiteral("Pliku %1 nie można odczytać jako e-faktury (wiersz %2): %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
     else if (!invoice || inv.number.isEmpty())
         fail(Problem::NotInvoice, QStringLiteral("Plik %1 nie jest e-fakturą (struktura FA).").arg(name));
+    else if (inv.kind.startsWith(QLatin1String("KOR")))
+        fail(Problem::Correction, QStringLiteral("Faktura %1 jest fakturą korygującą; korektę wpisz ręcznie przy fakturze, której dotyczy.")
+                                      .arg(inv.number));
     else if (!inv.currency.isEmpty() && inv.currency != QLatin1String("PLN"))
         fail(Problem::NotPln, QStringLiteral("Faktura %1 jest wystawiona w walucie %2; program przyjmuje faktury w złotych.").arg(inv.number, inv.currency));
     return inv;

@@ -19,13 +19,14 @@ struct EInvoice {
     QDate date;            // Fa/P_1
     double gross = 0;      // Fa/P_15
     QString currency;      // Fa/KodWaluty
+    QString kind;          // Fa/RodzajFaktury: VAT, KOR (a correcting invoice), ...
     QString sellerNip;     // Podmiot1/DaneIdentyfikacyjne/NIP, digits only
     QString sellerName;    // Podmiot1/DaneIdentyfikacyjne/Nazwa
     QString sellerAddress1, sellerAddress2;  // Podmiot1/Adres/AdresL1, AdresL2
     QList<Item> items;
 
     // What keeps a file from being booked.
-    enum class Problem { None, Unreadable, NotInvoice, NotPln };
+    enum class Problem { None, Unreadable, NotInvoice, NotPln, Correction };
     // Reads a file; throws AppError in Polish when it cannot be read, is not an e-invoice, or is
     // not in złoty. With `problem` given it throws nothing: the problem and its text are returned.
     static EInvoice read(const QString& path, Problem* problem = nullptr, QString* why = nullptr);

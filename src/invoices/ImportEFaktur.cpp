@@ -65,17 +65,19 @@ void TImportEFaktur::load(const QStringList& paths)
             Tabela->setItem(r, column, item);
         };
         const bool ok = row.problem == EInvoice::Problem::None;
+        const bool read = !row.invoice.number.isEmpty();  // a foreign-currency or correcting invoice is shown too
         text(1, QFileInfo(path).fileName());
-        text(2, ok ? row.invoice.sellerName : QString());
-        text(3, ok ? row.invoice.number : QString());
-        text(4, ok && row.invoice.date.isValid() ? Text::date(row.invoice.date) : QString());
-        text(5, ok ? Text::money(row.invoice.gross) : QString(), true);
+        text(2, read ? row.invoice.sellerName : QString());
+        text(3, read ? row.invoice.number : QString());
+        text(4, read && row.invoice.date.isValid() ? Text::date(row.invoice.date) : QString());
+        text(5, read ? Text::money(row.invoice.gross) : QString(), true);
         QString status;
         switch (row.problem) {
         case EInvoice::Problem::None: status = row.booked ? QStringLiteral("już zaksięgowana") : QStringLiteral("nowa"); break;
         case EInvoice::Problem::NotPln: status = QStringLiteral("nie w PLN"); break;
         case EInvoice::Problem::NotInvoice: status = QStringLiteral("nie jest fakturą"); break;
         case EInvoice::Problem::Unreadable: status = QStringLiteral("nieczytelna"); break;
+        case EInvoice::Problem::Correction: status = QStringLiteral("korekta"); break;
         }
         text(StatusColumn, status);
         auto* tick = new QTableWidgetItem;
