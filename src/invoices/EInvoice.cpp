@@ -5,6 +5,7 @@
 #include "platform/db/Keys.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/Messages.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -153,4 +154,14 @@ QString EInvoice::addSeller(Database& db) const
         });
     });
     return QString::number(key);
+}
+
+QString EInvoice::sellerOrAsk(Database& db) const
+{
+    const QString found = findSeller(db);
+    if (!found.isEmpty() || sellerName.isEmpty()) return found;
+    if (!Messages::ask(QStringLiteral("Sprzedawcy %1 (NIP %2) nie ma w słowniku firm. Dodać go?").arg(sellerName, sellerNip),
+                       QStringLiteral("E-faktura")))
+        return QString();
+    return addSeller(db);
 }

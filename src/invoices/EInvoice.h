@@ -38,4 +38,6 @@ struct EInvoice {
     QString findSeller(Database& db) const;
     // Adds the seller to `Firmy` (name, street, postcode and town from the address); its key.
     QString addSeller(Database& db) const;
+    // The seller found by its tax number, or added when the user agrees; empty otherwise.
+    QString sellerOrAsk(Database& db) const;
 };

@@ -172,12 +172,7 @@ void TForm5::ZPlikuClick()
                                            QStringLiteral("E-faktura (*.xml);;Wszystkie pliki (*)"));
     if (path.isEmpty()) return;
     const EInvoice invoice = EInvoice::read(path);
-    // The seller by its tax number; a new one is added to the companies when the user agrees.
-    QString company = invoice.findSeller(db);
-    if (company.isEmpty() && !invoice.sellerName.isEmpty()
-        && Messages::ask(QStringLiteral("Sprzedawcy %1 (NIP %2) nie ma w słowniku firm. Dodać go?").arg(invoice.sellerName, invoice.sellerNip),
-                         QStringLiteral("E-faktura")))
-        company = invoice.addSeller(db);
+    const QString company = invoice.sellerOrAsk(db);
     Edit1->setText(invoice.number);
     if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
     Edit4->setText(Text::money(invoice.gross));

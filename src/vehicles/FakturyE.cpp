@@ -256,11 +256,7 @@ void TFakturyE_Form::ZPlikuClick()
                                            QStringLiteral("E-faktura (*.xml);;Wszystkie pliki (*)"));
     if (path.isEmpty()) return;
     const EInvoice invoice = EInvoice::read(path);
-    QString company = invoice.findSeller(db);
-    if (company.isEmpty() && !invoice.sellerName.isEmpty()
-        && Messages::ask(QStringLiteral("Sprzedawcy %1 (NIP %2) nie ma w słowniku firm. Dodać go?").arg(invoice.sellerName, invoice.sellerNip),
-                         QStringLiteral("E-faktura")))
-        company = invoice.addSeller(db);
+    const QString company = invoice.sellerOrAsk(db);
     Edit1->setText(invoice.number);
     if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
     if (!company.isEmpty()) {
