@@ -110,13 +110,20 @@ qint64 parseInteger(const QString& text, const QString& box)
     return v;
 }
 
-QDate parseDate(const QString& text, const QString& box)
+QDate typedDate(const QString& text)
 {
     const QString typed = text.trimmed();
     for (const char* format : {"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy"}) {
         const QDate d = QDate::fromString(typed, QLatin1String(format));
         if (d.isValid()) return d;
     }
+    return QDate();
+}
+
+QDate parseDate(const QString& text, const QString& box)
+{
+    if (const QDate d = typedDate(text); d.isValid()) return d;
+    const QString typed = text.trimmed();
     if (typed.isEmpty()) throw AppError(QStringLiteral("%1: wpisz datę.").arg(box));
     throw AppError(QStringLiteral("%1: „%2” nie jest poprawną datą (wpisz na przykład 2025-01-31 albo 31.01.2025).").arg(box, typed));
 }

@@ -21,6 +21,8 @@ double parseNumber(const QString& text, const QString& box);
 qint64 parseInteger(const QString& text, const QString& box);
 // "2025-01-31", "31.01.2025" or "1.2.2025".
 QDate parseDate(const QString& text, const QString& box);
+// The same date forms without a refusal: an invalid date when the text is none of them.
+QDate typedDate(const QString& text);
 // A number typed into a box, as the program writes it ("1 234,5" gives "1234.5").
 QString typedNumber(const QString& text, const QString& box);
 QString date(const QDate& d);

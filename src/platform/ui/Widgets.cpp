@@ -1,5 +1,6 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/Guard.h"
+#include "platform/Text.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -72,20 +73,9 @@ private:
 
 DateBox::DateBox(QWidget* parent) : QDateEdit(parent) { setDisplayFormat(QStringLiteral("yyyy-MM-dd")); }
 
-namespace {
-QDate dottedDate(const QString& text)
-{
-    for (const char* format : {"d.M.yyyy", "dd.MM.yyyy"}) {
-        const QDate d = QDate::fromString(text.trimmed(), QLatin1String(format));
-        if (d.isValid()) return d;
-    }
-    return QDate();
-}
-}
-
 QValidator::State DateBox::validate(QString& input, int& pos) const
 {
-    if (const QDate d = dottedDate(input); d.isValid() && d >= minimumDate() && d <= maximumDate()) {
+    if (const QDate d = Text::typedDate(input); d.isValid() && d >= minimumDate() && d <= maximumDate()) {
         input = d.toString(displayFormat());
         pos = int(input.size());
         return QValidator::Acceptable;
@@ -99,8 +89,7 @@ QValidator::State DateBox::validate(QString& input, int& pos) const
 
 bool DateBox::takeTyped()
 {
-    QDate d = dottedDate(typed_);
-    if (!d.isValid()) d = QDate::fromString(typed_.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const QDate d = Text::typedDate(typed_);
     if (!d.isValid()) return false;
     typing_ = false;
     typed_.clear();
@@ -167,7 +156,7 @@ void DateBox::focusOutEvent(QFocusEvent* e)
 
 void DateBox::fixup(QString& input) const
 {
-    if (const QDate d = dottedDate(input); d.isValid()) input = d.toString(displayFormat());
+    if (const QDate d = Text::typedDate(input); d.isValid()) input = d.toString(displayFormat());
     else QDateEdit::fixup(input);
 }
 
