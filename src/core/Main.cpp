@@ -38,7 +38,6 @@
 #include "platform/db/ServerBackup.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
-#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Progress.h"
 #include <QCheckBox>
@@ -362,8 +361,7 @@ void TForm1::FormShow()
 
 void TForm1::ImportEFaktur1Click()
 {
-    const QStringList files = FileDialogs::openMany(this, QStringLiteral("Import e-faktur"), QDir::currentPath(),
-                                                    QStringLiteral("E-faktury (*.xml);;Wszystkie pliki (*)"));
+    const QStringList files = EInvoice::chooseMany(this);
     if (files.isEmpty()) return;
     TImportEFaktur window(db, this);
     window.EmployeeId = CurrentEmployeeId;

@@ -5,7 +5,9 @@
 #include "platform/db/Keys.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -107,6 +109,22 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
     else if (!inv.currency.isEmpty() && inv.currency != QLatin1String("PLN"))
         fail(Problem::NotPln, QStringLiteral("Faktura %1 jest wystawiona w walucie %2; program przyjmuje faktury w złotych.").arg(inv.number, inv.currency));
     return inv;
+}
+
+namespace {
+const QString FileFilter = QStringLiteral("E-faktury (*.xml);;Wszystkie pliki (*)");
+}
+
+std::optional<EInvoice> EInvoice::choose(QWidget* parent)
+{
+    const QString path = FileDialogs::open(parent, QStringLiteral("Faktura z pliku e-faktury"), QDir::currentPath(), FileFilter);
+    if (path.isEmpty()) return std::nullopt;
+    return read(path);
+}
+
+QStringList EInvoice::chooseMany(QWidget* parent)
+{
+    return FileDialogs::openMany(parent, QStringLiteral("Import e-faktur"), QDir::currentPath(), FileFilter);
 }
 
 QString EInvoice::goods(int length) const

@@ -2,8 +2,10 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
+class QWidget;
 
 // An invoice of the national e-invoice system, read from its XML file (logical structure FA(3), or
 // FA(2) of older files): the fields a trip invoice needs. Elements are found by their local names,
@@ -30,6 +32,10 @@ struct EInvoice {
     // Reads a file; throws AppError in Polish when it cannot be read, is not an e-invoice, or is
     // not in złoty. With `problem` given it throws nothing: the problem and its text are returned.
     static EInvoice read(const QString& path, Problem* problem = nullptr, QString* why = nullptr);
+    // Asks for one e-invoice file and reads it; nothing when the user cancelled.
+    static std::optional<EInvoice> choose(QWidget* parent);
+    // Asks for several e-invoice files.
+    static QStringList chooseMany(QWidget* parent);
     // The item names joined, cut to `length` characters with "…".
     QString goods(int length) const;
     // Litres of fuel: the quantities of items measured in litres.

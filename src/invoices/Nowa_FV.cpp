@@ -1,6 +1,4 @@
 #include "invoices/Nowa_FV.h"
-#include <QDir>
-#include "platform/ui/FileDialogs.h"
 #include "invoices/EInvoice.h"
 #include "app/Windows.h"
 #include "invoices/InvoiceQueries.h"
@@ -168,10 +166,9 @@ void TForm5::DBGrid2DblClick()
 
 void TForm5::ZPlikuClick()
 {
-    const QString path = FileDialogs::open(this, QStringLiteral("Faktura z pliku e-faktury"), QDir::currentPath(),
-                                           QStringLiteral("E-faktura (*.xml);;Wszystkie pliki (*)"));
-    if (path.isEmpty()) return;
-    const EInvoice invoice = EInvoice::read(path);
+    const std::optional<EInvoice> chosen = EInvoice::choose(this);
+    if (!chosen) return;
+    const EInvoice& invoice = *chosen;
     const QString company = invoice.sellerOrAsk(db);
     Edit1->setText(invoice.number);
     if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
