@@ -456,7 +456,7 @@ TEST_F(Invoices, SampleEInvoicesFillTheBoxesOrAreRefusedWithTheirReason)
         {"hotel_fa3.xml", "H/2026/03/118", "2026-03-04", "400.00", "Nocleg ze śniadaniem", "0.00", "7010000001", nullptr},
         {"fuel_fa3.xml", "PC/1520/2026", "2026-03-03", "312.48", "Benzyna Pb95", "46.50", "7740000002", nullptr},
         {"restaurant_fa2.xml", "R/88/2026", "2026-03-04", "96.50", "Obiad dnia, Woda mineralna", "0.00", "6760000003", nullptr},
-        {"service_fa3.xml", "S/2026/044", "2026-03-10", "861.00", "Olej silnikowy 5W30, Filtr oleju, Robocizna", "5.00", "9510000004", nullptr},
+        {"service_fa3.xml", "S/2026/044", "2026-03-10", "861.00", "Olej silnikowy 5W30, Filtr oleju, Robocizna", "0.00", "9510000004", nullptr},
         {"unknown_seller_fa3.xml", "PM/555", "2026-03-04", "36.00", "Parking 24 h", "0.00", "1130000005", nullptr},
         {"euro_fa3.xml", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "Faktura H/EUR/7 jest wystawiona w walucie EUR"},
         {"correction_fa3.xml", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "Faktura KOR/H/2026/03/118 jest fakturą korygującą"},

@@ -80,7 +80,7 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     start.show();  // runs FormShow, which schedules the update check
     ASSERT_TRUE(waitUntil([&] { return !start.UpdatePending; }));
     const QStringList infos = messages.texts(QStringLiteral("info"));
-    ASSERT_EQ(infos.size(), 27);
+    ASSERT_EQ(infos.size(), 28);
     EXPECT_EQ(infos.last(), QStringLiteral("blad polaczenia"));
     EXPECT_EQ(messages.errors().size(), 1u);
     ASSERT_EQ(start.IBQuery1->recordCount(), 2);
@@ -92,7 +92,7 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     ASSERT_EQ(messages.boxes.size(), 1u);
     const QStringList lines = messages.boxes[0].text.split(QLatin1Char('\r'));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("wersja aplikacji: 3.2"));
+    EXPECT_EQ(lines[0], QStringLiteral("wersja aplikacji: 3.3"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("wersja serwera: ")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("3.0"))) << lines[1].toStdString();
     start.hide();

@@ -133,6 +133,7 @@ TEST_F(Trips, TheChecksRefuseAndKeepEverythingTyped)
         form->show();
         setDates("2026-05-10", "2026-05-11");
         form->Edit1->setText(QStringLiteral("B/1"));
+        form->Edit2->setText(QStringLiteral("Radom"));
         c.prepare();
         messages.boxes.clear();
         form->BitBtn2Click();
@@ -145,11 +146,13 @@ TEST_F(Trips, TheChecksRefuseAndKeepEverythingTyped)
     messages.boxes.clear();
     form->IBTable1->setCurrentRow(0);
     form->Edit1->setText(QStringLiteral("%"));
+    form->Edit2->setText(QStringLiteral("Radom"));
     form->BitBtn2Click();
     EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Delegacja dodana")}) << errorsText();
     form->show();
     setDates("2026-05-10", "2026-05-11");
     form->Edit1->setText(QStringLiteral("A_1"));
+    form->Edit2->setText(QStringLiteral("Radom"));
     form->BitBtn2Click();
     EXPECT_EQ(trips(), 3);
 }
@@ -164,6 +167,7 @@ TEST_F(Trips, AMissingOrFractionalRateIsReportedAndNothingIsSavedWithoutAPerDiem
     EXPECT_EQ(form->Edit3->text(), QStringLiteral("2"));
     EXPECT_TRUE(form->Edit4->text().isEmpty());
     form->Edit1->setText(QStringLiteral("C/1"));
+    form->Edit2->setText(QStringLiteral("Radom"));
     form->BitBtn2->click();
     EXPECT_EQ(messages.errors().size(), 2u);
     EXPECT_EQ(trips(), 1);
@@ -182,6 +186,7 @@ TEST_F(Trips, AnAdvanceThatIsNotAnAmountIsRefusedClearly)
 {
     setDates("2026-05-10", "2026-05-11");
     form->Edit1->setText(QStringLiteral("D/1"));
+    form->Edit2->setText(QStringLiteral("Radom"));
     form->Edit7->setText(QStringLiteral("12,5 zł"));
     form->BitBtn2->click();
     EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Zaliczka: „12,5 zł” nie jest poprawną liczbą.")});
@@ -206,6 +211,7 @@ TEST_F(Trips, NewTripFromTheMainWindowIsListedAndCurrent)
         if (&d != windows->Form2) return 0;
         setDates("2026-06-01", "2026-06-03");
         form->Edit1->setText(QStringLiteral("N/1"));
+        form->Edit2->setText(QStringLiteral("Radom"));
         form->BitBtn2Click();
         return 0;
     });
@@ -244,7 +250,7 @@ TEST_F(EditTrip, ShowReadsTheTripByPositionAndSelectsItsCar)
     EXPECT_EQ(edit->DateTimePicker1->date(), QDate(2026, 3, 2));
     EXPECT_EQ(edit->DateTimePicker2->date(), QDate(2026, 3, 4));
     EXPECT_EQ(edit->Edit3->text(), QStringLiteral("3"));
-    EXPECT_EQ(edit->Edit4->text(), QStringLiteral("135"));  // recomputed, not the stored 999
+    EXPECT_EQ(edit->Edit4->text(), QStringLiteral("999.00"));  // the stored per diem, not today's rates
     EXPECT_EQ(edit->Edit5->text(), QStringLiteral("Hotel Polonia"));
     EXPECT_EQ(edit->DBGrid1->cell(1).asString(), QStringLiteral("KR 2"));
     edit->BitBtn3Click();
@@ -270,7 +276,7 @@ TEST_F(EditTrip, ModyfikujRewritesTheTripAndKeepsItSettled)
                             "from \"Delegacje\" where \"ID_D\"=7"));
     QStringList values;
     for (int c = 0; c < row.fieldCount(); ++c) values << row.displayText(0, c);
-    EXPECT_EQ(values, (QStringList{"A/1", "WA 1", "150.00", "3", "1", "2026-03-06", "1", "200.00"}));
+    EXPECT_EQ(values, (QStringList{"A/1", "WA 1", "999.00", "3", "1", "2026-03-06", "1", "200.00"}));
 }
 
 TEST_F(Trips, TheCarListIsByStatusInTheFirstBuildAndInTableOrderInTheSecond)
@@ -307,6 +313,7 @@ TEST_F(Trips, TheStatutoryPerDiemGoesIntoDietyAndIsSaved)
 {
     setDates("2026-05-10", "2026-05-13");
     form->Edit1->setText(QStringLiteral("P/1"));
+    form->Edit2->setText(QStringLiteral("Radom"));
     ScriptedModal modal([](QDialog& d) {
         auto* w = qobject_cast<PerDiemForm*>(&d);
         if (!w) return int(QDialog::Rejected);

@@ -119,6 +119,7 @@ TEST_F(Insurance, InsertMakesARowForTheCarAndEmployeeThatIsThenFilledIn)
     trip.DateTimePicker1->setDate(QDate(2026, 3, 1));
     trip.DateTimePicker2->setDate(QDate(2026, 3, 30));
     trip.Edit1->setText(QStringLiteral("T/1"));
+    trip.Edit2->setText(QStringLiteral("Kraków"));
     trip.BitBtn2Click();
     EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Brak aktualnego ubezpieczenia")});
     trip.DateTimePicker1->setDate(QDate(2026, 3, 2));
@@ -179,6 +180,9 @@ TEST_F(AppFixture, CarDeadlinesListWhatEndsWithin30DaysOrHasEnded)
     car(3, "LATE", "aktywny");    inspection(3, today.addDays(-5));  // overdue, nothing later: listed
     car(4, "RENEW", "aktywny");   inspection(4, today.addDays(-5)); inspection(4, today.addDays(360));  // renewed: not
     car(5, "SOLD", "nieaktywny"); insurance(5, today.addDays(3));    // inactive car: not
+    insurance(3, today.addDays(400)); insurance(4, today.addDays(400));  // the other kind far ahead
+    inspection(1, today.addDays(400)); inspection(2, today.addDays(400));
+    car(6, "NONE", "aktywny");    // neither kind at all: a new trip with it is refused, so it is listed first
     TTerminyForm& deadlines = *windows->Form1->Terminy;
     deadlines.Today = today;
     ASSERT_TRUE(deadlines.Pokaz());
@@ -187,9 +191,11 @@ TEST_F(AppFixture, CarDeadlinesListWhatEndsWithin30DaysOrHasEnded)
         rows << deadlines.DBGrid1->dataModel()->index(r, 1).data().toString() + QLatin1Char(' ')
                     + deadlines.DBGrid1->dataModel()->index(r, 2).data().toString() + QLatin1Char(' ')
                     + deadlines.DBGrid1->dataModel()->index(r, 4).data().toString();
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("LATE Przegląd -5"), QStringLiteral("IN30 Ubezpieczenie 30")}));
-    EXPECT_EQ(deadlines.DBGrid1->dataModel()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-    EXPECT_FALSE(deadlines.DBGrid1->dataModel()->index(1, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("NONE brak ubezpieczenia "), QStringLiteral("NONE brak przeglądu "),
+                                 QStringLiteral("LATE Przegląd -5"), QStringLiteral("IN30 Ubezpieczenie 30")}));
+    for (int r : {0, 1, 2})
+        EXPECT_EQ(deadlines.DBGrid1->dataModel()->index(r, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << r;
+    EXPECT_FALSE(deadlines.DBGrid1->dataModel()->index(3, 0).data(Qt::ForegroundRole).isValid());
 
     // Opening a row opens that car's window on that car.
     QString opened;
@@ -197,9 +203,12 @@ TEST_F(AppFixture, CarDeadlinesListWhatEndsWithin30DaysOrHasEnded)
         if (auto* w = qobject_cast<CarRecords*>(&d)) opened = d.windowTitle() + QLatin1Char(' ') + w->IBTAuto->fieldByName(QStringLiteral("Nr_rej")).asString();
         return 0;
     });
-    deadlines.IBQuery1->setCurrentRow(0);
+    deadlines.IBQuery1->setCurrentRow(2);
     deadlines.Otworz_btnClick();
     EXPECT_EQ(opened, windows->Przeglad_Form->windowTitle() + QStringLiteral(" LATE"));
+    deadlines.IBQuery1->setCurrentRow(0);  // a missing insurance opens the insurance window
+    deadlines.Otworz_btnClick();
+    EXPECT_EQ(opened, windows->Ubez_Form->windowTitle() + QStringLiteral(" NONE"));
 
     // At the start of work: shown when something is due, once a day.
     QTemporaryDir settings;

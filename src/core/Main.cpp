@@ -1,4 +1,5 @@
 #include "core/Main.h"
+#include "trips/PerDiem.h"
 #include "app/Build.h"
 #include "invoices/InvoiceQueries.h"
 #include "trips/TripQueries.h"
@@ -701,6 +702,7 @@ void TForm1::UsuDelegacj1Click()
                 InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_D\"='") + Sql::quote(id) + QLatin1Char('\''));
                 st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"='") + Sql::quote(id) + QStringLiteral("';"));
                 st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_D\"='") + Sql::quote(id) + QStringLiteral("';"));
+                PerDiem::store(db, id.toLongLong(), std::nullopt);
             });
         }
     }

@@ -206,6 +206,19 @@ void SchemaLadder::run(const QString& lastStep)
             exec(QStringLiteral("INSERT INTO \"Conf\" Values(2,1);"));
             setVersion(QStringLiteral("3.2"));
         }
+        stopAfter("3.2");
+        // What the statutory per diem calculator decided for a trip, and the program's own settings
+        // (the company name of the captions and printouts). New tables: the columns other
+        // workstations' inserts list by position stay as they are.
+        step("3.3", Test::Text, [&] {
+            if (!tableExists(QStringLiteral("DietyPrzepisy")))
+                exec(QStringLiteral("CREATE TABLE \"DietyPrzepisy\" (\"ID_D\" INTEGER NOT NULL, \"Wyjazd\" TIMESTAMP, \"Powrot\" TIMESTAMP, "
+                                    "\"Sniadania\" SMALLINT, \"Obiady\" SMALLINT, \"Kolacje\" SMALLINT, "
+                                    "CONSTRAINT \"PK_DietyPrzepisy\" PRIMARY KEY (\"ID_D\"));"));
+            if (!tableExists(QStringLiteral("Ustawienia")))
+                exec(QStringLiteral("CREATE TABLE \"Ustawienia\" (\"Klucz\" VARCHAR(40) NOT NULL, \"Wartosc\" VARCHAR(500), "
+                                    "CONSTRAINT \"PK_Ustawienia\" PRIMARY KEY (\"Klucz\"));"));
+        });
     } catch (const StopHere&) {
     }
 }

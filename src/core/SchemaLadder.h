@@ -8,7 +8,7 @@ class Database;
 // version at the last completed step and the next start resumes there.
 class SchemaLadder {
 public:
-    static constexpr const char* CurrentVersion = "3.2";
+    static constexpr const char* CurrentVersion = "3.3";
 
     explicit SchemaLadder(Database& db) : db_(db) {}
     // Runs every step whose test the version passes; stops after step `lastStep` when given

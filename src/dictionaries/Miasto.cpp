@@ -71,7 +71,8 @@ std::optional<QString> TForm13::choose(const QString& current)
 {
     SelectedCityName = current;
     ModalHost::show(*this);
-    if (SelectedCityName.isEmpty()) return std::nullopt;
+    // Only a pick ("Wybierz", a double click) answers; closed otherwise, the caller keeps what it had.
+    if (result() != QDialog::Accepted || SelectedCityName.isEmpty()) return std::nullopt;
     return SelectedCityName;
 }
 

@@ -92,7 +92,8 @@ std::optional<QString> TFirmy::choose(const QString& current)
     SelectedCompanyId = current;
     Wybierz_btn->setEnabled(true);
     ModalHost::show(*this);
-    if (SelectedCompanyId.isEmpty()) return std::nullopt;
+    // Only a pick ("Wybierz", a double click) answers; closed otherwise, the caller keeps what it had.
+    if (result() != QDialog::Accepted || SelectedCompanyId.isEmpty()) return std::nullopt;
     return SelectedCompanyId;
 }
 

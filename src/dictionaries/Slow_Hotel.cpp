@@ -124,7 +124,8 @@ std::optional<QString> THotel::choose(const QString& current)
     SingleHotelMode = 0;
     Wybierz_btn->setEnabled(true);
     ModalHost::show(*this);
-    if (SelectedHotelId.isEmpty()) return std::nullopt;
+    // Only a pick ("Wybierz", a double click) answers; closed otherwise, the caller keeps what it had.
+    if (result() != QDialog::Accepted || SelectedHotelId.isEmpty()) return std::nullopt;
     return SelectedHotelId;
 }
 

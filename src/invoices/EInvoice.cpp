@@ -1,5 +1,6 @@
 #include "invoices/EInvoice.h"
 #include "platform/Error.h"
+#include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Keys.h"
@@ -22,7 +23,46 @@ QString digits(const QString& text)
     return out;
 }
 
-double decimal(const QString& text) { return text.trimmed().toDouble(); }
+// An XML decimal as the e-invoice schema writes it: digits, an optional full stop and fraction,
+// an optional minus. "1 234,50", "2O7,5O" or "abc" are not numbers here.
+std::optional<double> decimal(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    if (!form.match(text).hasMatch()) return std::nullopt;
+    return text.toDouble();
+}
+
+// Motor fuel by its combined nomenclature code: petrol (2710 12), gas oil (2710 19 43..48),
+// biodiesel blends (2710 20 11..19), LPG and natural gas (2711). Lubricating oils are 2710 19 71..99.
+bool fuelCode(const QString& cn)
+{
+    const QString c = digits(cn);
+    if (c.isEmpty()) return false;
+    if (c.startsWith(QLatin1String("271012")) || c.startsWith(QLatin1String("2711"))) return true;
+    if (c.startsWith(QLatin1String("271019")) && c.size() >= 8) {
+        const int sub = c.mid(6, 2).toInt();
+        return sub >= 43 && sub <= 48;
+    }
+    if (c.startsWith(QLatin1String("271020")) && c.size() >= 8) {
+        const int sub = c.mid(6, 2).toInt();
+        return sub >= 11 && sub <= 19;
+    }
+    return false;
+}
+}
+
+bool EInvoice::isMotorFuel(const QString& name)
+{
+    // Oils, fluids and additives sold in litres too, even where a fuel word appears in the name.
+    static const QRegularExpression notFuel(
+        QStringLiteral("silnik|przekładn|hydraul|smar|płyn|plyn|spryskiw|chłodz|chlodz|hamulc|adblue|ad blue|mocznik|dodatek|"
+                       "uszlachetniacz|odmrażacz|\\b\\d{1,2}w[- ]?\\d{2}\\b|olej (?!napędowy|napedowy)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression fuel(
+        QStringLiteral("benzyn|\\bpb ?9[58]\\b|\\be ?(5|10)\\b|\\bon\\b|olej napędowy|olej napedowy|diesel|\\blpg\\b|autogaz|"
+                       "\\bcng\\b|\\blng\\b|gaz płynny|paliwo"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return fuel.match(name).hasMatch() && !notFuel.match(name).hasMatch();
 }
 
 EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
@@ -44,7 +84,16 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
     QStringList path_;  // the open elements, by local name
     Item item;
     double itemNet = 0, itemRate = -1;
-    bool invoice = false;
+    bool invoice = false, hasAmount = false, hasDate = false;
+    QString refused;  // the first element whose value cannot be read
+    // A value the invoice's figures depend on; one that is no number refuses the whole file.
+    auto number = [&](const QString& element, const QString& text) {
+        const std::optional<double> v = decimal(text);
+        if (!v && refused.isEmpty())
+            refused = QStringLiteral("Plik %1: element %2 („%3”) nie jest poprawną liczbą; plik nie został odczytany.")
+                          .arg(name, element, text);
+        return v.value_or(0);
+    };
     while (!xml.atEnd()) {
         xml.readNext();
         // E-invoices have no document type definition; one (with its entities) is never read.
@@ -79,17 +128,26 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
         const bool inSeller = path_.value(1) == QLatin1String("Podmiot1");
         if (inFa && parent == QLatin1String("Fa")) {
             if (element == QLatin1String("P_2")) inv.number = text;
-            else if (element == QLatin1String("P_1")) inv.date = QDate::fromString(text, Qt::ISODate);
-            else if (element == QLatin1String("P_15")) inv.gross = decimal(text);
+            else if (element == QLatin1String("P_1")) {
+                hasDate = true;
+                inv.date = QDate::fromString(text, Qt::ISODate);
+                if (!inv.date.isValid() && refused.isEmpty())
+                    refused = QStringLiteral("Plik %1: element P_1 („%2”) nie jest poprawną datą; plik nie został odczytany.").arg(name, text);
+            } else if (element == QLatin1String("P_15")) {
+                hasAmount = true;
+                inv.gross = number(element, text);
+            }
             else if (element == QLatin1String("KodWaluty")) inv.currency = text;
             else if (element == QLatin1String("RodzajFaktury")) inv.kind = text;
         } else if (inFa && parent == QLatin1String("FaWiersz")) {
             if (element == QLatin1String("P_7")) item.name = text;
             else if (element == QLatin1String("P_8A")) item.unit = text;
-            else if (element == QLatin1String("P_8B")) item.quantity = decimal(text);
-            else if (element == QLatin1String("P_11A")) item.gross = decimal(text);
-            else if (element == QLatin1String("P_11")) itemNet = decimal(text);
-            else if (element == QLatin1String("P_12")) itemRate = decimal(text);
+            else if (element == QLatin1String("P_8B")) item.quantity = number(element, text);
+            else if (element == QLatin1String("P_11A")) item.gross = number(element, text);
+            else if (element == QLatin1String("P_11")) itemNet = number(element, text);
+            else if (element == QLatin1String("P_12")) itemRate = decimal(text).value_or(0);  // "zw", "np", "oo": no VAT added
+            else if (element == QLatin1String("GTU")) item.gtu = text;
+            else if (element == QLatin1String("CN")) item.cn = text;
         } else if (inSeller && parent == QLatin1String("DaneIdentyfikacyjne")) {
             if (element == QLatin1String("NIP")) inv.sellerNip = digits(text);
             else if (element == QLatin1String("Nazwa")) inv.sellerName = text;
@@ -103,11 +161,20 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
              QStringLiteral("Pliku %1 nie można odczytać jako e-faktury (wiersz %2): %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
     else if (!invoice || inv.number.isEmpty())
         fail(Problem::NotInvoice, QStringLiteral("Plik %1 nie jest e-fakturą (struktura FA).").arg(name));
+    else if (!refused.isEmpty())
+        fail(Problem::Unreadable, refused);
+    else if (!hasDate)
+        fail(Problem::Unreadable, QStringLiteral("Plik %1: brak daty wystawienia (element P_1); plik nie został odczytany.").arg(name));
+    else if (!hasAmount)
+        fail(Problem::Unreadable, QStringLiteral("Plik %1: brak kwoty należności (element P_15); plik nie został odczytany.").arg(name));
     else if (inv.kind.startsWith(QLatin1String("KOR")))
         fail(Problem::Correction, QStringLiteral("Faktura %1 jest fakturą korygującą; korektę wpisz ręcznie przy fakturze, której dotyczy.")
                                       .arg(inv.number));
     else if (!inv.currency.isEmpty() && inv.currency != QLatin1String("PLN"))
         fail(Problem::NotPln, QStringLiteral("Faktura %1 jest wystawiona w walucie %2; program przyjmuje faktury w złotych.").arg(inv.number, inv.currency));
+    else if (inv.gross < 0)
+        fail(Problem::Unreadable, QStringLiteral("Plik %1: kwota należności (element P_15) %2 jest ujemna; plik nie został odczytany.")
+                                      .arg(name, Text::money(inv.gross)));
     return inv;
 }
 
@@ -137,12 +204,20 @@ QString EInvoice::goods(int length) const
     return all;
 }
 
+bool EInvoice::Item::isFuel() const
+{
+    // The file's own marker wins: GTU_02 marks motor fuels, a goods code says what the item is.
+    if (gtu.trimmed().compare(QLatin1String("GTU_02"), Qt::CaseInsensitive) == 0) return true;
+    if (!digits(cn).isEmpty()) return fuelCode(cn);
+    return isMotorFuel(name);
+}
+
 double EInvoice::litres() const
 {
     static const QRegularExpression litre(QStringLiteral("^(l|litr|litry|litrów|dm3|dm³)\\.?$"), QRegularExpression::CaseInsensitiveOption);
     double sum = 0;
     for (const Item& i : items)
-        if (litre.match(i.unit.trimmed()).hasMatch()) sum += i.quantity;
+        if (litre.match(i.unit.trimmed()).hasMatch() && i.isFuel()) sum += i.quantity;
     return sum;
 }
 

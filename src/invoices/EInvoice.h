@@ -16,6 +16,10 @@ struct EInvoice {
         QString unit;      // P_8A
         double quantity = 0;  // P_8B
         double gross = 0;  // P_11A, or net P_11 plus its VAT rate P_12
+        QString gtu;       // GTU: the goods group marker (GTU_02: motor fuels)
+        QString cn;        // CN: the combined nomenclature code
+        // Motor fuel: by the GTU marker, else by the goods code, else by the item's name.
+        bool isFuel() const;
     };
     QString number;        // Fa/P_2
     QDate date;            // Fa/P_1
@@ -38,8 +42,10 @@ struct EInvoice {
     static QStringList chooseMany(QWidget* parent);
     // The item names joined, cut to `length` characters with "…".
     QString goods(int length) const;
-    // Litres of fuel: the quantities of items measured in litres.
+    // Litres of motor fuel: the quantities of fuel items measured in litres (no oil, fluid or AdBlue).
     double litres() const;
+    // Whether an item's name names a motor fuel (petrol, diesel, LPG, CNG), not an oil or a fluid.
+    static bool isMotorFuel(const QString& name);
     // The company in `Firmy` with the seller's tax number (compared as digits); empty when none.
     QString findSeller(Database& db) const;
     // Adds the seller to `Firmy` (name, street, postcode and town from the address); its key.

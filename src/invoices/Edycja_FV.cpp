@@ -125,14 +125,17 @@ void TForm6::BitBtn2Click()
     const QString amount = Text::money(Text::parseNumber(KwotaEdit->text(), QStringLiteral("Kwota")));
     if (PaliwoEdit->text().trimmed().isEmpty()) PaliwoEdit->setText(QStringLiteral("0.00"));
     const QString fuel = Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
-    db.action([&] {
-        Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"Wystawil\"='") + QString::number(IssuerId)
+    const int changed = db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("Update \"Faktury\" Set \"Wystawil\"='") + QString::number(IssuerId)
                            + QStringLiteral("',\"Towar\"='") + Sql::quote(Edit3->text()) + QStringLiteral("',\"Kwota\"='") + amount
                            + QStringLiteral("',\"Nr_Fv\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Data\"='")
                            + Sql::date(DateTimePicker1->date()) + QStringLiteral("',\"Paliwo\"='") + fuel
                            + QStringLiteral("' where ID_F='") + loadedInvoiceId_ + QStringLiteral("';"));
+        return st.rowsAffected();
     });
-    Messages::info(QStringLiteral("Wpis zaktualizowano"));
+    Messages::changed(changed, QStringLiteral("Wpis zaktualizowano"),
+                      QStringLiteral("Tej faktury już nie ma w bazie (usunięto ją w międzyczasie); nic nie zapisano."));
     Pokaz();
     CurrentInvoiceId = loadedInvoiceId_;
     Ustaw();

@@ -1,5 +1,6 @@
 #include "invoices/ImportEFaktur.h"
 #include "invoices/InvoiceQueries.h"
+#include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -17,9 +18,10 @@
 TImportEFaktur::TImportEFaktur(Database& db, QWidget* parent) : Form(QStringLiteral("Import e-faktur"), parent), db(db)
 {
     Label1 = new QLabel(QStringLiteral("Zaznacz faktury do zaksięgowania i wybierz ich delegacje:"), this);
-    Tabela = new QTableWidget(0, 8, this);
+    Tabela = new QTableWidget(0, 9, this);
     Tabela->setHorizontalHeaderLabels({QString(), QStringLiteral("Plik"), QStringLiteral("Sprzedawca"), QStringLiteral("Numer"),
-                                       QStringLiteral("Data"), QStringLiteral("Kwota"), QStringLiteral("Delegacja"), QStringLiteral("Stan")});
+                                       QStringLiteral("Data"), QStringLiteral("Kwota"), QStringLiteral("Delegacja"), QStringLiteral("Stan"),
+                                       QStringLiteral("Uwagi")});
     Tabela->verticalHeader()->hide();
     Tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -43,18 +45,30 @@ TImportEFaktur::TImportEFaktur(Database& db, QWidget* parent) : Form(QStringLite
 
 void TImportEFaktur::load(const QStringList& paths)
 {
+    // Only trips not yet settled: a settled trip has been handed to accounting.
     DataSet trips(db);
-    trips.open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"='%1' order by \"Data_Od\"")
+    trips.open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"='%1' "
+                              "and \"Roz\"='0' order by \"Data_Od\"")
                    .arg(EmployeeId));
     rows_.clear();
     Tabela->setRowCount(0);
     for (const QString& path : paths) {
         Row row;
         row.path = path;
-        row.invoice = EInvoice::read(path, &row.problem);
+        row.invoice = EInvoice::read(path, &row.problem, &row.why);
+        QString sellerShown = row.invoice.sellerName;
         if (row.problem == EInvoice::Problem::None) {
             const QString seller = row.invoice.findSeller(db);
             row.booked = !seller.isEmpty() && InvoiceQueries::exists(db, row.invoice.number, seller);
+            // The company the invoice will be booked to; the file's own name beside it where they differ.
+            if (seller.isEmpty()) {
+                sellerShown = QStringLiteral("%1 (nowa firma w słowniku)").arg(row.invoice.sellerName);
+            } else {
+                const QString known = TFirmy::nameOf(db, seller);
+                sellerShown = known.compare(row.invoice.sellerName, Qt::CaseInsensitive) == 0
+                                  ? known
+                                  : QStringLiteral("%1 (w pliku: %2)").arg(known, row.invoice.sellerName);
+            }
         }
         rows_ << row;
         const int r = Tabela->rowCount();
@@ -67,7 +81,7 @@ void TImportEFaktur::load(const QStringList& paths)
         const bool ok = row.problem == EInvoice::Problem::None;
         const bool read = !row.invoice.number.isEmpty();  // a foreign-currency or correcting invoice is shown too
         text(1, QFileInfo(path).fileName());
-        text(2, read ? row.invoice.sellerName : QString());
+        text(2, read ? sellerShown : QString());
         text(3, read ? row.invoice.number : QString());
         text(4, read && row.invoice.date.isValid() ? Text::date(row.invoice.date) : QString());
         text(5, read ? Text::money(row.invoice.gross) : QString(), true);
@@ -80,6 +94,7 @@ void TImportEFaktur::load(const QStringList& paths)
         case EInvoice::Problem::Correction: status = QStringLiteral("korekta"); break;
         }
         text(StatusColumn, status);
+        text(ReasonColumn, row.why);
         auto* tick = new QTableWidgetItem;
         const bool bookable = ok && !row.booked;
         tick->setFlags(bookable ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::NoItemFlags);
@@ -123,9 +138,15 @@ void TImportEFaktur::Importuj_btnClick()
         }
         plans << Plan{r, trip};
     }
-    for (int r = 0; r < rows_.size(); ++r)
-        if (Tabela->item(r, TickColumn) && Tabela->item(r, TickColumn)->checkState() != Qt::Checked)
-            skipped << QStringLiteral("%1: %2").arg(QFileInfo(rows_[r].path).fileName(), Tabela->item(r, StatusColumn)->text());
+    for (int r = 0; r < rows_.size(); ++r) {
+        if (!Tabela->item(r, TickColumn) || Tabela->item(r, TickColumn)->checkState() == Qt::Checked) continue;
+        // The reason it was not booked: why it was refused, already booked, or left unticked.
+        const Row& row = rows_[r];
+        const QString reason = row.problem != EInvoice::Problem::None ? Tabela->item(r, StatusColumn)->text()
+                               : row.booked                           ? QStringLiteral("już zaksięgowana")
+                                                                      : QStringLiteral("nie zaznaczono");
+        skipped << QStringLiteral("%1: %2").arg(QFileInfo(row.path).fileName(), reason);
+    }
     int booked = 0;
     db.action([&] {
         for (const Plan& p : plans) {

@@ -25,13 +25,14 @@ public:
     void load(const QStringList& paths);
     void Importuj_btnClick();
     // Column of the trip chooser and of the tick, for callers and tests.
-    static constexpr int TickColumn = 0, TripColumn = 6, StatusColumn = 7;
+    static constexpr int TickColumn = 0, TripColumn = 6, StatusColumn = 7, ReasonColumn = 8;
 
 private:
     struct Row {
         QString path;
         EInvoice invoice;
         EInvoice::Problem problem = EInvoice::Problem::None;
+        QString why;          // why the file was refused, in Polish
         bool booked = false;  // the same number from the same seller is already there
     };
     QList<Row> rows_;

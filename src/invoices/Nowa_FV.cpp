@@ -110,27 +110,36 @@ void TForm5::FormShow()
     // Company 1 is the default issuer of every new invoice.
     CompanyId = QStringLiteral("1");
     Edit2->setText(TFirmy::nameOf(db, CompanyId));
+    BitBtn2->setDefault(false);  // Enter presses "Dodaj" only after a file was read
     Edit1->setFocus();
 }
 
 void TForm5::BitBtn2Click()
 {
+    if (Edit1->text().trimmed().isEmpty()) {
+        Messages::info(QStringLiteral("Numer Faktury: wpisz numer faktury."));
+        Edit1->setFocus();
+        return;
+    }
+    if (CompanyId.isEmpty()) {
+        Messages::info(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
+        BitBtn1->setFocus();
+        return;
+    }
     // Amounts are exact to the cent; a text that is no number is refused with the conversion error.
     const QString amount = Text::money(Text::parseNumber(Edit4->text(), QStringLiteral("Kwota")));
     const QString fuel = PaliwoEdit->text().trimmed().isEmpty() ? QStringLiteral("0.00")
                                                                 : Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
     const QString company = CompanyId;
-    bool added = false;
-    db.action([&] {
-        if (InvoiceQueries::exists(db, Edit1->text(), company)) {
-            Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));
-            return;
-        }
+    // The refusal is shown after the action, never while its transaction is open.
+    const bool added = db.action([&] {
+        if (InvoiceQueries::exists(db, Edit1->text(), company)) return false;
         const qint64 key = InvoiceQueries::insert(
             db, {employee(), trip(), company, Edit3->text(), amount, Edit1->text(), fuel, DateTimePicker1->date()});
         CurrentInvoiceId = QString::number(key);
-        added = true;
+        return true;
     });
+    if (!added) Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));
     if (!added) return;
     Pokaz();
     Ustaw();  // the new invoice is the current one
@@ -140,6 +149,7 @@ void TForm5::BitBtn2Click()
     Edit4->setText(QStringLiteral("0"));
     PaliwoEdit->setText(QStringLiteral("0.00"));
     DateTimePicker1->setDate(QDate::currentDate());
+    BitBtn2->setDefault(false);
     Edit1->setFocus();
 }
 
@@ -175,9 +185,9 @@ void TForm5::ZPlikuClick()
     Edit4->setText(Text::money(invoice.gross));
     Edit3->setText(invoice.goods(100));  // the width of the goods column
     PaliwoEdit->setText(Text::money(invoice.litres()));
-    if (!company.isEmpty()) {
-        CompanyId = company;
-        Edit2->setText(TFirmy::nameOf(db, CompanyId));
-    }
-    BitBtn2->setFocus();  // checked by the user, then "Dodaj" as always
+    // The issuer is the file's seller or nobody: a declined seller never leaves the previous company.
+    CompanyId = company;
+    Edit2->setText(company.isEmpty() ? QString() : TFirmy::nameOf(db, CompanyId));
+    BitBtn2->setDefault(true);  // checked by the user, then Enter (or "Dodaj") as always
+    BitBtn2->setFocus();
 }

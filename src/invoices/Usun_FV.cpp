@@ -52,12 +52,14 @@ void TForm9::BitBtn1Click()
     const QString key = IBQuery1->field(0).asString();
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
     // The invoice and its product allocation go together.
-    db.action([&] {
+    const int deleted = db.action([&] {
         Statement st(db);
         InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_F\"='") + key + QLatin1Char('\''));
         st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_F\"='") + key + QStringLiteral("';"));
+        return st.rowsAffected();
     });
-    Messages::info(QStringLiteral("Faktura usunięta"));
+    Messages::changed(deleted, QStringLiteral("Faktura usunięta"),
+                      QStringLiteral("Tej faktury już nie ma w bazie (usunięto ją w międzyczasie)."));
     const int row = IBQuery1->currentRow();
     Pokaz();
     IBQuery1->setCurrentRow(row);

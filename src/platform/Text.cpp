@@ -221,3 +221,13 @@ QString inWords(double amount)
     return words.join(QLatin1Char(' ')) + QStringLiteral(" %1/100").arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 }
+
+QString Text::counted(qint64 n, const QString& one, const QString& few, const QString& many)
+{
+    const qint64 a = n < 0 ? -n : n;
+    const qint64 last = a % 10, lastTwo = a % 100;
+    const QString& form = a == 1 ? one : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? few : many;
+    return QStringLiteral("%1 %2").arg(n).arg(form);
+}
+
+QString Text::days(qint64 n) { return counted(n, QStringLiteral("dzień"), QStringLiteral("dni"), QStringLiteral("dni")); }

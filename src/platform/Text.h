@@ -26,6 +26,11 @@ QDate typedDate(const QString& text);
 // A number typed into a box, as the program writes it ("1 234,5" gives "1234.5").
 QString typedNumber(const QString& text, const QString& box);
 QString date(const QDate& d);
+// A count with its Polish form: counted(1, "dzień", "dni", "dni") gives "1 dzień", 2 gives "2 dni",
+// 5 and 12 give the third form, 22 the second ("22 dni", "5 dób", "22 doby").
+QString counted(qint64 n, const QString& one, const QString& few, const QString& many);
+// The same for days: "1 dzień", "2 dni".
+QString days(qint64 n);
 // An amount in Polish words as payment documents write it: "dwieście pięćdziesiąt złotych 50/100",
 // "jeden złoty 00/100", "minus dwanaście złotych 50/100".
 QString inWords(double amount);

@@ -101,10 +101,13 @@ void TForm10::BitBtn1Click()
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tego użutkownika?"), QStringLiteral("Potwierdzenie"))) return;
-    db.action([&] {
-        Statement(db).exec(QStringLiteral("Delete from \"Pracownicy\" where \"ID_P\"='") + QString::number(key) + QStringLiteral("';"));
+    const int deleted = db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("Delete from \"Pracownicy\" where \"ID_P\"='") + QString::number(key) + QStringLiteral("';"));
+        return st.rowsAffected();
     });
-    Messages::info(QStringLiteral("Użytkownik został usunięty"));
+    Messages::changed(deleted, QStringLiteral("Użytkownik został usunięty"),
+                      QStringLiteral("Tego pracownika już nie ma w bazie (usunięto go w międzyczasie)."));
     const int row = IBQuery1->currentRow();
     Pokaz();
     IBQuery1->setCurrentRow(row);

@@ -13,7 +13,7 @@
 
 namespace {
 // Column positions of "Delegacje" (the table's physical order).
-enum { ColID_D = 0, ColMiasto = 2, ColZaliczka = 3, ColHotel = 5, ColData_Od = 7, ColData_Do = 8, ColNr_Del = 9, ColSamochod = 11 };
+enum { ColID_D = 0, ColMiasto = 2, ColZaliczka = 3, ColHotel = 5, ColData_Od = 7, ColData_Do = 8, ColNr_Del = 9, ColDiety = 10, ColSamochod = 11 };
 }
 
 TForm3::TForm3(Database& db, Windows& windows, QWidget* parent)
@@ -44,7 +44,16 @@ void TForm3::FormShow()
     while (!IBTable1->eof() && IBTable1->fieldByName(QStringLiteral("ID_S")).asString() != carId) IBTable1->next();
     showHotelName();
     Edit1->setFocus();
-    computeDaysAndPerDiem();  // last: a missing rate is reported with everything else in place
+    // The trip keeps the per diem it was saved with (whatever today's rates are); only a trip saved
+    // without one gets it from the rates.
+    Statutory = IBQuery1->recordCount() > 0 ? PerDiem::load(db, TripId) : std::nullopt;
+    showStatutory();
+    if (IBQuery1->recordCount() > 0 && !IBQuery1->field(ColDiety).isNull()) {
+        showDays();
+        Edit4->setText(IBQuery1->displayText(IBQuery1->currentRow(), ColDiety));
+    } else {
+        computeDaysAndPerDiem();  // last: a missing rate is reported with everything else in place
+    }
 }
 
 void TForm3::BitBtn2Click()
@@ -53,10 +62,12 @@ void TForm3::BitBtn2Click()
         Messages::info(QStringLiteral("Brak Delegacji"));
         return;
     }
+    requireNumberAndPlace();
     const QString advance = advanceText();
     const QString perDiem = perDiemText();
-    db.action([&] {
-        Statement(db).exec(
+    const int changed = db.action([&] {
+        Statement st(db);
+        st.exec(
             QStringLiteral("Update \"Delegacje\" Set \"Nr_Del\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Zaliczka\"='")
             + advance + QStringLiteral("',\"Data_Od\"='") + Sql::date(DateTimePicker1->date()) + QStringLiteral("',\"Data_Do\"='")
             + Sql::date(DateTimePicker2->date()) + QStringLiteral("',\"Ilosc_dni\"='") + Sql::quote(Edit3->text())
@@ -64,7 +75,13 @@ void TForm3::BitBtn2Click()
             + QStringLiteral("',\"Miasto\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Samochod\"='")
             + Sql::quote(selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where \"ID_D\"='") + tripKey_
             + QStringLiteral("';"));
+        if (st.rowsAffected() > 0) PerDiem::store(db, TripId, Statutory);
+        return st.rowsAffected();
     });
+    if (changed == 0) {
+        Messages::info(QStringLiteral("Tej delegacji już nie ma w bazie (usunięto ją w międzyczasie); nic nie zapisano."));
+        return;
+    }
     Messages::info(QStringLiteral("Wpis zaktualizowano"));
 }
 

@@ -29,11 +29,14 @@ void TForm2::FormShow()
     // Cars marked active come before inactive ones; the second build lists them in table order.
     openCars(Build::second() ? QString() : QStringLiteral("Status"));
     Edit1->setFocus();
+    Statutory.reset();
+    DietyInfo->clear();
     computeDaysAndPerDiem();  // last: a missing rate is reported with everything else in place
 }
 
 void TForm2::BitBtn2Click()
 {
+    requireNumberAndPlace();
     const QString from = Sql::date(DateTimePicker1->date()), to = Sql::date(DateTimePicker2->date());
     const QString advance = advanceText();
     const QString perDiem = perDiemText();
@@ -42,16 +45,13 @@ void TForm2::BitBtn2Click()
         return;
     }
     const QString car = selectedCar(QStringLiteral("ID_S"));
-    bool saved = false;
-    db.action([&] {
+    // A refusal is returned from the action and shown after it: no box while its transaction is open.
+    const QString refusal = db.action([&]() -> QString {
         Statement st(db);
         // The number must not match another trip's exactly: "%" and "_" are plain characters here.
         st.exec(QStringLiteral("Select Count(\"ID_D\") from \"Delegacje\" where \"Nr_Del\" like '")
                 + Sql::likeLiteral(Edit1->text()) + QLatin1Char('\'') + QLatin1String(Sql::likeEscapeClause()) + QStringLiteral(";"));
-        if (st.asInteger() != 0) {
-            Messages::info(QStringLiteral("Taki numer delegacji już istnieje! Popraw"));
-            return;
-        }
+        if (st.asInteger() != 0) return QStringLiteral("Taki numer delegacji już istnieje! Popraw");
         // Insurance and inspection must cover the whole trip: their periods strictly contain both dates.
         auto covered = [&](const QString& table, const QString& key, const QString& fromCol, const QString& toCol) {
             st.exec(QStringLiteral("Select Count(\"%1\") from \"%2\" where (\"%3\"<'").arg(key, table, fromCol) + from
@@ -60,15 +60,11 @@ void TForm2::BitBtn2Click()
                     + QStringLiteral("');"));
             return st.asInteger() != 0;
         };
-        if (!covered(QStringLiteral("Ubezpieczenia"), QStringLiteral("ID_UB"), QStringLiteral("DataOD"), QStringLiteral("DataDO"))) {
-            Messages::info(QStringLiteral("Brak aktualnego ubezpieczenia"));
-            return;
-        }
-        if (!covered(QStringLiteral("Przeglady"), QStringLiteral("ID_PR"), QStringLiteral("Data_Od"), QStringLiteral("Data_Do"))) {
-            Messages::info(QStringLiteral("Brak aktualnego przeglądu"));
-            return;
-        }
-        insertWithNextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), [&](qint64 key) {
+        if (!covered(QStringLiteral("Ubezpieczenia"), QStringLiteral("ID_UB"), QStringLiteral("DataOD"), QStringLiteral("DataDO")))
+            return QStringLiteral("Brak aktualnego ubezpieczenia");
+        if (!covered(QStringLiteral("Przeglady"), QStringLiteral("ID_PR"), QStringLiteral("Data_Od"), QStringLiteral("Data_Do")))
+            return QStringLiteral("Brak aktualnego przeglądu");
+        const qint64 trip = insertWithNextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), [&](qint64 key) {
             st.exec(QStringLiteral("Insert INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Samochod\",\"Zaliczka\",\"Data_Od\",\"Data_Do\","
                                    "\"Ilosc_dni\",\"Roz\",\"Miasto\",\"Hotel\",\"Diety\") VALUES('")
                     + QString::number(key) + QStringLiteral("','") + QString::number(EmployeeId) + QStringLiteral("','")
@@ -78,9 +74,13 @@ void TForm2::BitBtn2Click()
                     + QStringLiteral("','") + Sql::quote(HotelId) + QStringLiteral("','") + Sql::quote(perDiem)
                     + QStringLiteral("'); "));
         });
-        saved = true;
+        PerDiem::store(db, trip, Statutory);
+        return QString();
     });
-    if (!saved) return;
+    if (!refusal.isEmpty()) {
+        Messages::info(refusal);
+        return;
+    }
     Messages::info(QStringLiteral("Delegacja dodana"));
     clearEdits();
     Edit6->clear();

@@ -1,6 +1,7 @@
 #include "trips/PerDiem.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
@@ -27,7 +28,9 @@ Result statutory(const QDateTime& departure, const QDateTime& arrival, double ra
     } else {
         const qint64 days = minutes / day, rest = minutes % day;
         amount = days * rate;
-        r.breakdown << QStringLiteral("Podróż %1: %2 pełn. dób × %3 = %4").arg(length).arg(days).arg(Text::money(rate), Text::money(amount));
+        r.breakdown << QStringLiteral("Podróż %1: %2 × %3 = %4")
+                           .arg(length, Text::counted(days, QStringLiteral("pełna doba"), QStringLiteral("pełne doby"), QStringLiteral("pełnych dób")),
+                                Text::money(rate), Text::money(amount));
         if (rest > 0) {
             const double part = (rest <= eight ? 0.5 : 1) * rate;
             amount += part;
@@ -39,6 +42,50 @@ Result statutory(const QDateTime& departure, const QDateTime& arrival, double ra
     r.amount = std::max(0.0, Text::roundCents(amount - meals));
     r.breakdown << QStringLiteral("Dieta: %1 zł").arg(Text::money(r.amount));
     return r;
+}
+}
+
+namespace PerDiem {
+QString Decision::describe() const
+{
+    QStringList meals;
+    if (breakfasts) meals << Text::counted(breakfasts, QStringLiteral("śniadanie"), QStringLiteral("śniadania"), QStringLiteral("śniadań"));
+    if (lunches) meals << Text::counted(lunches, QStringLiteral("obiad"), QStringLiteral("obiady"), QStringLiteral("obiadów"));
+    if (dinners) meals << Text::counted(dinners, QStringLiteral("kolacja"), QStringLiteral("kolacje"), QStringLiteral("kolacji"));
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
+    return QStringLiteral("wyjazd %1, powrót %2, zapewnione posiłki: %3")
+        .arg(departure.toString(format), arrival.toString(format),
+             meals.isEmpty() ? QStringLiteral("brak") : meals.join(QStringLiteral(", ")));
+}
+
+std::optional<Decision> load(Database& db, qint64 trip)
+{
+    DataSet row(db);
+    row.open(QStringLiteral("Select \"Wyjazd\",\"Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\" from \"DietyPrzepisy\" where \"ID_D\"=")
+             + QString::number(trip));
+    if (row.recordCount() == 0) return std::nullopt;
+    Decision d;
+    d.departure = row.field(0).value().toDateTime();
+    d.arrival = row.field(1).value().toDateTime();
+    d.breakfasts = int(row.field(2).asInteger());
+    d.lunches = int(row.field(3).asInteger());
+    d.dinners = int(row.field(4).asInteger());
+    return d;
+}
+
+void store(Database& db, qint64 trip, const std::optional<Decision>& decision)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("DELETE FROM \"DietyPrzepisy\" where \"ID_D\"=") + QString::number(trip));
+    if (!decision) return;
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    st.exec(QStringLiteral("INSERT INTO \"DietyPrzepisy\" (\"ID_D\",\"Wyjazd\",\"Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\") "
+                           "VALUES (%1,'%2','%3',%4,%5,%6)")
+                .arg(trip)
+                .arg(decision->departure.toString(format), decision->arrival.toString(format))
+                .arg(decision->breakfasts)
+                .arg(decision->lunches)
+                .arg(decision->dinners));
 }
 }
 
@@ -88,7 +135,7 @@ PerDiemForm::PerDiemForm(Database& db, QWidget* parent) : Form(QStringLiteral("D
     resize(420, 320);
 }
 
-std::optional<QString> PerDiemForm::calculate(const QDate& from, const QDate& to)
+std::optional<PerDiemForm::Outcome> PerDiemForm::calculate(const PerDiem::Decision& start)
 {
     Statement st(db);
     st.exec(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='1d';"));
@@ -97,16 +144,17 @@ std::optional<QString> PerDiemForm::calculate(const QDate& from, const QDate& to
     rate_ = st.asFloat();
     {
         const QSignalBlocker a(Wyjazd), b(Powrot);
-        Wyjazd->setDateTime(QDateTime(from, QTime(8, 0)));
-        Powrot->setDateTime(QDateTime(to, QTime(16, 0)));
+        Wyjazd->setDateTime(start.departure);
+        Powrot->setDateTime(start.arrival);
     }
-    for (QSpinBox* s : {Sniadania, Obiady, Kolacje}) {
-        const QSignalBlocker block(s);
-        s->setValue(0);
+    const std::pair<QSpinBox*, int> meals[] = {{Sniadania, start.breakfasts}, {Obiady, start.lunches}, {Kolacje, start.dinners}};
+    for (const auto& [box, value] : meals) {
+        const QSignalBlocker block(box);
+        box->setValue(value);
     }
     recompute();
     if (ModalHost::show(*this) != QDialog::Accepted) return std::nullopt;
-    return amountText();
+    return Outcome{{Wyjazd->dateTime(), Powrot->dateTime(), Sniadania->value(), Obiady->value(), Kolacje->value()}, amountText()};
 }
 
 void PerDiemForm::recompute()

@@ -22,6 +22,19 @@ struct Result {
     QStringList breakdown;  // the lines of the computation, as the window shows them
 };
 Result statutory(const QDateTime& departure, const QDateTime& arrival, double rate, int breakfasts, int lunches, int dinners);
+
+// What the calculator decided for a trip: kept with the trip, so reopening it shows what produced
+// its per diem.
+struct Decision {
+    QDateTime departure, arrival;
+    int breakfasts = 0, lunches = 0, dinners = 0;
+    // "wyjazd 2026-05-10 08:00, powrót 2026-05-13 10:00, posiłki: 2 obiady"
+    QString describe() const;
+};
+// The decision stored with a trip; none when its per diem came from the rates.
+std::optional<Decision> load(Database& db, qint64 trip);
+// Stores (or, given none, removes) the decision of a trip; call inside the trip's action.
+void store(Database& db, qint64 trip, const std::optional<Decision>& decision);
 }
 
 // "Dieta wg przepisów": the calculator behind the new and edit trip windows' "Wylicz wg przepisów".
@@ -39,8 +52,13 @@ public:
     QPushButton* OkBtn;
     QPushButton* AnulujBtn;
 
-    // Opens on the trip's dates (departure 8:00, return 16:00); the amount when the user pressed OK.
-    std::optional<QString> calculate(const QDate& from, const QDate& to);
+    // Opens on `start` (the trip's stored decision, or its dates from 8:00 to 16:00); the decision
+    // and its amount when the user pressed OK.
+    struct Outcome {
+        PerDiem::Decision decision;
+        QString amount;
+    };
+    std::optional<Outcome> calculate(const PerDiem::Decision& start);
     void recompute();
     void OkBtnClick();
     QString amountText() const;

@@ -115,13 +115,19 @@ void TForm4::FormShow()
     openTrip();
 }
 
+namespace {
+const QString TripGone = QStringLiteral("Tej delegacji już nie ma w bazie (usunięto ją w międzyczasie); nic nie zmieniono.");
+}
+
 void TForm4::BitBtn4Click()
 {
-    db.action([&] {
-        Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Data_P\"='") + Sql::date(QDate::currentDate())
-                           + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));
+    const int changed = db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Data_P\"='") + Sql::date(QDate::currentDate())
+                + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));
+        return st.rowsAffected();
     });
-    Messages::info(QStringLiteral("Delegacja przekazana do księgowosci"));
+    Messages::changed(changed, QStringLiteral("Delegacja przekazana do księgowosci"), TripGone);
     openTrip();  // the printout shows the hand-over date the screen shows
     openInvoices();
 }
@@ -129,14 +135,17 @@ void TForm4::BitBtn4Click()
 void TForm4::BitBtn2Click()
 {
     // The trip and its invoices are settled together or not at all.
-    db.action([&] {
+    const int changed = db.action([&] {
         Statement st(db);
-        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Roz\"='1' where (\"ID_D\"='") + QString::number(TripId) + QStringLiteral("');"));
         st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Roz\"='1', \"Data_R\"='") + Sql::date(QDate::currentDate())
                 + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));
+        if (st.rowsAffected() == 0) return 0;
+        const int trips = st.rowsAffected();
+        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Roz\"='1' where (\"ID_D\"='") + QString::number(TripId) + QStringLiteral("');"));
+        return trips;
     });
     openInvoices();
-    Messages::info(QStringLiteral("Status Delegacji zmieniony na: Rozliczona"));
+    Messages::changed(changed, QStringLiteral("Status Delegacji zmieniony na: Rozliczona"), TripGone);
     openTrip();
     accept();
 }

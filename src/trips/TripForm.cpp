@@ -46,6 +46,9 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     PrzepisyBtn->setAutoDefault(false);
     PrzepisyBtn->setToolTip(QStringLiteral("Dieta krajowa według godzin wyjazdu i powrotu oraz zapewnionych posiłków"));
     Przepisy = new PerDiemForm(db, this);
+    DietyInfo = new QLabel(this);
+    DietyInfo->setWordWrap(true);
+    DietyInfo->setStyleSheet(QStringLiteral("color: palette(dark)"));
     BitBtn2 = new QPushButton(saveCaption, this);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
     BitBtn2->setAutoDefault(false);
@@ -75,6 +78,7 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     form->addRow(QStringLiteral("Data &Do"), DateTimePicker2);
     form->addRow(QStringLiteral("Ilość Dni"), Edit3);
     form->addRow(QStringLiteral("Diety"), withButton(Edit4, PrzepisyBtn));
+    form->addRow(QString(), DietyInfo);
     form->addRow(QStringLiteral("Miejsce"), withButton(Edit2, BitBtn1));
     form->addRow(QStringLiteral("Hotel"), withButton(Edit5, BitBtn4));
     form->addRow(QStringLiteral("Samochód"), DBGrid1);
@@ -105,10 +109,15 @@ void TripForm::setDates(const QDate& from, const QDate& to)
     DateTimePicker2->setDate(to);
 }
 
+void TripForm::showDays()
+{
+    Edit3->setText(QString::number(std::llabs(DateTimePicker1->date().daysTo(DateTimePicker2->date())) + 1));
+}
+
 void TripForm::computeDaysAndPerDiem()
 {
-    const qint64 days = std::llabs(DateTimePicker1->date().daysTo(DateTimePicker2->date())) + 1;
-    Edit3->setText(QString::number(days));
+    showDays();
+    const qint64 days = Edit3->text().toLongLong();
     DataSet rate(db);
     try {
         if (days == 1) {
@@ -132,11 +141,54 @@ void TripForm::computeDaysAndPerDiem()
     }
 }
 
+void TripForm::datesChanged()
+{
+    const QString before = Edit4->text();
+    // The calculator's departure and return belonged to the old dates.
+    Statutory.reset();
+    try {
+        computeDaysAndPerDiem();
+    } catch (...) {
+        sayPerDiemChange(before, QStringLiteral("nowe daty"));
+        throw;
+    }
+    sayPerDiemChange(before, QStringLiteral("nowe daty, według aktualnych stawek"));
+}
+
+void TripForm::sayPerDiemChange(const QString& before, const QString& why)
+{
+    const QString after = Edit4->text();
+    auto amount = [](const QString& text) { return text.isEmpty() ? QStringLiteral("brak") : Text::money(Text::toFloat(text)); };
+    if (before.isEmpty() || amount(before) == amount(after)) {
+        showStatutory();
+        return;
+    }
+    DietyInfo->setText(QStringLiteral("Dieta zmieniona z %1 na %2 (%3).").arg(amount(before), amount(after), why));
+}
+
+void TripForm::showStatutory()
+{
+    DietyInfo->setText(Statutory ? QStringLiteral("Wg przepisów: ") + Statutory->describe() : QString());
+}
+
 void TripForm::PrzepisyBtnClick()
 {
     const QDate from = std::min(DateTimePicker1->date(), DateTimePicker2->date());
     const QDate to = std::max(DateTimePicker1->date(), DateTimePicker2->date());
-    if (const auto amount = Przepisy->calculate(from, to)) Edit4->setText(*amount);
+    // The calculator starts from what it decided before, or from the trip's dates.
+    const PerDiem::Decision start = Statutory ? *Statutory : PerDiem::Decision{QDateTime(from, QTime(8, 0)), QDateTime(to, QTime(16, 0))};
+    const auto outcome = Przepisy->calculate(start);
+    if (!outcome) return;
+    // What the calculator decided becomes the trip's: its dates and days follow the departure and return.
+    const QString before = Edit4->text();
+    Statutory = outcome->decision;
+    setDates(outcome->decision.departure.date(), outcome->decision.arrival.date());
+    showDays();
+    Edit4->setText(outcome->amount);
+    showStatutory();
+    if (!before.isEmpty() && Text::money(Text::toFloat(before)) != outcome->amount)
+        DietyInfo->setText(QStringLiteral("Dieta zmieniona z %1 na %2.\n").arg(Text::money(Text::toFloat(before)), outcome->amount)
+                           + DietyInfo->text());
 }
 
 void TripForm::BitBtn1Click()
@@ -163,6 +215,18 @@ void TripForm::showHotelName()
 QString TripForm::advanceText() const
 {
     return Text::money(Text::parseNumber(Edit7->text(), QStringLiteral("Zaliczka")));
+}
+
+void TripForm::requireNumberAndPlace() const
+{
+    if (Edit1->text().trimmed().isEmpty()) {
+        Edit1->setFocus();
+        throw AppError(QStringLiteral("Numer Delegacji: wpisz numer delegacji."));
+    }
+    if (Edit2->text().trimmed().isEmpty()) {
+        BitBtn1->setFocus();
+        throw AppError(QStringLiteral("Miejsce: wybierz miejscowość przyciskiem „…”."));
+    }
 }
 
 QString TripForm::perDiemText() const

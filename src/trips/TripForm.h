@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/ui/Widgets.h"
+#include "trips/PerDiem.h"
+#include <optional>
 
 class DataGrid;
 class PerDiemForm;
@@ -7,6 +9,7 @@ class DataSet;
 class Database;
 class QDateEdit;
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class Windows;
@@ -33,9 +36,16 @@ public:
     QPushButton* PrzepisyBtn;      // "Wylicz wg przepisów": the statutory per diem into "Diety"
     PerDiemForm* Przepisy;         // its window
     DataSet* IBTable1;             // the cars
+    QLabel* DietyInfo;             // how the per diem came about, or how it just changed
 
-    void DateTimePicker1Change() { computeDaysAndPerDiem(); }
-    void DateTimePicker2Change() { computeDaysAndPerDiem(); }
+    // What the statutory calculator decided (departure, return, meals); none when the per diem
+    // comes from the rates. Stored with the trip.
+    std::optional<PerDiem::Decision> Statutory;
+
+    // New dates: the days and the per diem follow them (from the rates), and the window says how
+    // the per diem changed.
+    void DateTimePicker1Change() { datesChanged(); }
+    void DateTimePicker2Change() { datesChanged(); }
     void BitBtn1Click();
     void BitBtn4Click();
     void PrzepisyBtnClick();
@@ -45,6 +55,7 @@ public:
     // Days (both ends count, in either order) and the per diem from the current '1d' or '2d' rate.
     // A missing or fractional rate is reported at once and leaves the per diem empty.
     void computeDaysAndPerDiem();
+    void datesChanged();
 
 protected:
     TripForm(const QString& caption, const QString& saveCaption, Database& db, Windows& windows, QWidget* parent);
@@ -56,9 +67,17 @@ protected:
     void showHotelName();
     // The checked values a save writes; throws AppError with a clear message on bad input.
     QString advanceText() const;
+    // A trip needs its number and its place; throws AppError naming the empty box.
+    void requireNumberAndPlace() const;
     QString perDiemText() const;
     QString selectedCar(const QString& field) const;
     void clearEdits();
+    // The days between the pickers' dates, both ends counted, into "Ilość Dni".
+    void showDays();
+    // Says beside "Diety" that the per diem changed, from what to what, and why.
+    void sayPerDiemChange(const QString& before, const QString& why);
+    // Says how the stored statutory per diem came about (nothing for one from the rates).
+    void showStatutory();
 
     Database& db;
     Windows& windows;

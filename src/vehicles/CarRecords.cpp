@@ -50,6 +50,7 @@ CarRecords::CarRecords(const QString& caption, const Detail& detail, Database& d
     connect(IBTAuto, &DataSet::currentRowChanged, this, [this](int row) { carChanged(row); });
     connect(navigator_, &DbNavigator::clicked, this, [this](DbNavigator::Button b) { navigatorClicked(b); });
     detailGrid_->setAppendable(true);
+    detailGrid_->setDeletable(true);
     connect(detailGrid_, &DataGrid::insertRequested, this, [this] { navigatorClicked(DbNavigator::Insert); });
     connect(Koniec_btn, &QPushButton::clicked, this, [this] { Koniec_btnClick(); });
 }

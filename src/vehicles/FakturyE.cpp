@@ -1,4 +1,5 @@
 #include "vehicles/FakturyE.h"
+#include "platform/Error.h"
 #include "invoices/EInvoice.h"
 #include "app/Windows.h"
 #include "dictionaries/Slow_Firm.h"
@@ -189,15 +190,14 @@ void TFakturyE_Form::Dodaj_btnClick()
     const QString car = CBSamochod->isChecked() && IBTSamochod->recordCount() > 0
                             ? IBTSamochod->fieldByName(QStringLiteral("ID_S")).asString()
                             : QStringLiteral("0");
-    bool added = false;
-    db.action([&] {
+    if (Edit1->text().trimmed().isEmpty()) throw AppError(QStringLiteral("Numer Faktury: wpisz numer faktury."));
+    if (CompanyId.isEmpty()) throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
+    // The refusal is shown after the action, never while its transaction is open.
+    const bool added = db.action([&] {
         Statement st(db);
         st.exec(QStringLiteral("Select Count(\"ID_FE\") from \"FakturyEksp\" where (\"Nr_Fv\" = '") + Sql::quote(Edit1->text())
                 + QStringLiteral("' and \"Wystawil\"='") + Sql::quote(CompanyId) + QStringLiteral("');"));
-        if (st.asInteger() != 0) {
-            Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));  // said, not silently skipped
-            return;
-        }
+        if (st.asInteger() != 0) return false;
         const qint64 invoiceKey = insertWithNextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"), [&](qint64 key) {
             st.exec(QStringLiteral("INSERT INTO \"FakturyEksp\"(\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Zaliczka\","
                                    "\"ID_S\",\"Przebieg\") VALUES('")
@@ -217,8 +217,9 @@ void TFakturyE_Form::Dodaj_btnClick()
                 });
             updateTotal(invoiceKey);
         }
-        added = true;
+        return true;
     });
+    if (!added) Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));  // said, not silently skipped
     if (added) {
         ImportedItems.clear();
         ImportedNumber.clear();
@@ -256,10 +257,9 @@ void TFakturyE_Form::ZPlikuClick()
     const QString company = invoice.sellerOrAsk(db);
     Edit1->setText(invoice.number);
     if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
-    if (!company.isEmpty()) {
-        CompanyId = company;
-        Edit2->setText(TFirmy::nameOf(db, CompanyId));
-    }
+    // The issuer is the file's seller or nobody: a declined seller never leaves the previous company.
+    CompanyId = company;
+    Edit2->setText(company.isEmpty() ? QString() : TFirmy::nameOf(db, CompanyId));
     // The items go in with the invoice on "Dodaj"; their total is the e-invoice's (a rounding
     // difference of the lines' VAT goes to the last one).
     ImportedNumber = invoice.number;

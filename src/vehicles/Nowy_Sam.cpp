@@ -133,14 +133,25 @@ void TForm11::BitBtn4Click()
         return;
     }
     const QString key = QString::number(EditedCarId);
+    // Trips name their car by its registration: a new registration is carried to them in the same
+    // action, so they stay with their car (list, balance, in-use check).
+    int tripsMoved = 0;
     const int written = db.action([&] {
         Statement st(db);
+        st.exec(QStringLiteral("Select \"Nr_rej\" from \"Samochody\" where \"ID_S\"='") + key + QStringLiteral("';"));
+        const QString before = st.asString();
         st.exec(QStringLiteral("Update \"Samochody\" SET \"Producent\"='") + Sql::quote(Edit1->text())
                 + QStringLiteral("',\"Marka\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Pojemnosc\"='")
                 + Sql::quote(Edit3->text()) + QStringLiteral("',\"Rok\"='") + Sql::quote(Edit4->text())
                 + QStringLiteral("',\"Nr_rej\"='") + Sql::quote(Edit5->text()) + QStringLiteral("' where \"ID_S\"='")
                 + key + QStringLiteral("';"));
-        return st.rowsAffected();
+        const int cars = st.rowsAffected();
+        if (cars > 0 && !before.isEmpty() && before != Edit5->text()) {
+            st.exec(QStringLiteral("Update \"Delegacje\" SET \"Samochod\"='") + Sql::quote(Edit5->text()) + QStringLiteral("' where \"Samochod\"='")
+                    + Sql::quote(before) + QStringLiteral("';"));
+            tripsMoved = std::max(0, st.rowsAffected());
+        }
+        return cars;
     });
     if (written == 0) {
         Messages::info(QStringLiteral("Zmienianego samochodu nie ma już w bazie: dane pozostały w polach, można go dodać ponownie."));
@@ -149,7 +160,9 @@ void TForm11::BitBtn4Click()
         EditedCarId = 0;
         return;
     }
-    Messages::info(QStringLiteral("Wpis zaktualizowany"));
+    Messages::info(tripsMoved > 0 ? QStringLiteral("Wpis zaktualizowany. Nowy numer rejestracyjny przeniesiono do delegacji tego samochodu: %1.")
+                                        .arg(tripsMoved)
+                                  : QStringLiteral("Wpis zaktualizowany"));
     clearBoxes();
     Pokaz();
     IBQuery1->locate(QStringLiteral("ID_S"), key);
@@ -184,8 +197,13 @@ void TForm11::BitBtn1Click()
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć ten rekord?"), QStringLiteral("Potwierdzenie"))) return;
-    db.action([&] { Statement(db).exec(QStringLiteral("Delete from \"Samochody\" where \"ID_S\"='") + key + QStringLiteral("';")); });
-    Messages::info(QStringLiteral("Samochód został usunięty"));
+    const int deleted = db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("Delete from \"Samochody\" where \"ID_S\"='") + key + QStringLiteral("';"));
+        return st.rowsAffected();
+    });
+    Messages::changed(deleted, QStringLiteral("Samochód został usunięty"),
+                      QStringLiteral("Tego samochodu już nie ma w bazie (usunięto go w międzyczasie)."));
     Pokaz();
 }
 

@@ -32,7 +32,8 @@ TTerminyForm::TTerminyForm(Database& db, Windows& windows, QWidget* parent)
                          {QStringLiteral("ID_S"), QString(), false, 40}});
     // What has already ended stands out.
     DBGrid1->dataModel()->rowColor = [this](int row) {
-        return IBQuery1->value(row, IBQuery1->fieldIndex(QStringLiteral("Dni"))).asInteger() < 0 ? QColor(Qt::red) : QColor();
+        const Field days = IBQuery1->value(row, IBQuery1->fieldIndex(QStringLiteral("Dni")));
+        return days.isNull() || days.asInteger() < 0 ? QColor(Qt::red) : QColor();  // none at all, or ended
     };
     Otworz_btn = new QPushButton(QStringLiteral("Otwórz"), this);
     Otworz_btn->setDefault(true);
@@ -56,19 +57,23 @@ TTerminyForm::TTerminyForm(Database& db, Windows& windows, QWidget* parent)
 bool TTerminyForm::Pokaz()
 {
     const QString today = Sql::date(Today.isValid() ? Today : QDate::currentDate());
-    // The last period of each kind per car: an earlier one that ended does not count when a later one follows.
+    // The last period of each kind per car: an earlier one that ended does not count when a later one
+    // follows. A car with none of a kind is listed too ("brak …"): a new trip with it would be refused.
     IBQuery1->open(QStringLiteral(
-        "select s.\"Marka\", s.\"Nr_rej\", k.\"Rodzaj\", k.\"Koniec\", datediff(day from cast('%1' as date) to k.\"Koniec\") as \"Dni\", "
-        "s.\"ID_S\" from (select \"ID_S\", cast('%2' as varchar(20)) as \"Rodzaj\", max(\"DataDO\") as \"Koniec\" from \"Ubezpieczenia\" "
-        "group by \"ID_S\" union all select \"ID_S\", 'Przegląd', max(\"Data_Do\") from \"Przeglady\" group by \"ID_S\") k "
-        "join \"Samochody\" s on s.\"ID_S\" = k.\"ID_S\" "
-        "where coalesce(s.\"Status\", 'aktywny') <> 'nieaktywny' and k.\"Koniec\" <= dateadd(%3 day to cast('%1' as date)) "
-        "order by k.\"Koniec\", s.\"ID_S\"")
+        "select k.\"Marka\", k.\"Nr_rej\", case when k.\"Koniec\" is null then k.\"Brak\" else k.\"Rodzaj\" end as \"Rodzaj\", "
+        "k.\"Koniec\", datediff(day from cast('%1' as date) to k.\"Koniec\") as \"Dni\", k.\"ID_S\", k.\"Rodzaj\" as \"Okres\" from ("
+        "select s.\"Marka\", s.\"Nr_rej\", s.\"ID_S\", s.\"Status\", cast('%2' as varchar(30)) as \"Rodzaj\", "
+        "cast('brak ubezpieczenia' as varchar(30)) as \"Brak\", "
+        "(select max(u.\"DataDO\") from \"Ubezpieczenia\" u where u.\"ID_S\" = s.\"ID_S\") as \"Koniec\" from \"Samochody\" s "
+        "union all select s.\"Marka\", s.\"Nr_rej\", s.\"ID_S\", s.\"Status\", 'Przegląd', 'brak przeglądu', "
+        "(select max(p.\"Data_Do\") from \"Przeglady\" p where p.\"ID_S\" = s.\"ID_S\") from \"Samochody\" s) k "
+        "where coalesce(k.\"Status\", 'aktywny') <> 'nieaktywny' and (k.\"Koniec\" is null or k.\"Koniec\" <= dateadd(%3 day to cast('%1' as date))) "
+        "order by k.\"Koniec\" nulls first, k.\"ID_S\", k.\"Rodzaj\" desc")
                        .arg(today, QLatin1String(Insurance))
                        .arg(DaysAhead));
     Label1->setText(IBQuery1->recordCount() > 0
-                        ? QStringLiteral("Ubezpieczenia i przeglądy samochodów, które kończą się w ciągu %1 dni lub już się skończyły:").arg(DaysAhead)
-                        : QStringLiteral("Żadne ubezpieczenie ani przegląd nie kończy się w ciągu %1 dni.").arg(DaysAhead));
+                        ? QStringLiteral("Ubezpieczenia i przeglądy samochodów, które kończą się w ciągu %1 dni, już się skończyły albo ich brak:").arg(DaysAhead)
+                        : QStringLiteral("Żadne ubezpieczenie ani przegląd nie kończy się w ciągu %1 dni i każdy samochód je ma.").arg(DaysAhead));
     return IBQuery1->recordCount() > 0;
 }
 
@@ -78,7 +83,7 @@ void TTerminyForm::Otworz_btnClick()
 {
     if (IBQuery1->recordCount() == 0) return;
     const QString car = IBQuery1->fieldByName(QStringLiteral("ID_S")).asString();
-    CarRecords* window = IBQuery1->fieldByName(QStringLiteral("Rodzaj")).asString() == QLatin1String(Insurance)
+    CarRecords* window = IBQuery1->fieldByName(QStringLiteral("Okres")).asString() == QLatin1String(Insurance)
                              ? static_cast<CarRecords*>(windows.Ubez_Form)
                              : static_cast<CarRecords*>(windows.Przeglad_Form);
     window->EmployeeId = EmployeeId;

@@ -102,6 +102,12 @@ TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* 
     DBGrid1->setPopupMenu(PozycjePop);
 }
 
+void TFind_FV_Eksp_Form::FormShow()
+{
+    // A list read for an earlier opening may belong to another employee: every opening starts empty.
+    IBQuery1->close();
+}
+
 QString TFind_FV_Eksp_Form::listHead() const
 {
     return QStringLiteral("Select \"ID_FE\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Kwota\",\"Data\",") + CostInvoices::carWords()
@@ -149,13 +155,16 @@ void TFind_FV_Eksp_Form::Rozlicz_btnClick()
         Messages::info(QStringLiteral("Brak faktury do rozliczenia."));
         return;
     }
-    const QString key = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asString();
-    db.action([&] {
-        Statement(db).exec(QStringLiteral("UPDATE \"FakturyEksp\" SET \"Roz\"='1' where (\"ID_FE\"='") + key + QStringLiteral("' and \"ID_P\"='")
-                           + Sql::quote(EmployeeId) + QStringLiteral("');"));
+    const qint64 key = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger();
+    const int changed = db.action([&] {
+        Statement st(db);
+        st.exec(QStringLiteral("UPDATE \"FakturyEksp\" SET \"Roz\"='1' where (\"ID_FE\"='") + QString::number(key) + QStringLiteral("' and \"ID_P\"='")
+                + Sql::quote(EmployeeId) + QStringLiteral("');"));
+        return st.rowsAffected();
     });
-    Messages::info(QStringLiteral("Status Faktury zmieniony na: Rozliczona"));
-    Pokaz(key);
+    Pokaz(QString::number(key));
+    Messages::info(changed > 0 ? QStringLiteral("Status Faktury zmieniony na: Rozliczona")
+                               : QStringLiteral("Tej faktury nie ma już wśród faktur pracownika; nic nie zmieniono."));
 }
 
 void TFind_FV_Eksp_Form::Usun_btnClick()
@@ -164,20 +173,26 @@ void TFind_FV_Eksp_Form::Usun_btnClick()
         Messages::info(QStringLiteral("Brak faktury do usunięcia."));
         return;
     }
-    const QString key = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asString();
+    const QString key = QString::number(IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger());
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
     // Afterwards the highlight goes to the invoice that followed it on screen (or preceded it, at the end).
     const int row = IBQuery1->currentRow();
     const int neighbour = row + 1 < IBQuery1->recordCount() ? row + 1 : row - 1;
     const QString next = neighbour >= 0 ? IBQuery1->value(neighbour, IBQuery1->fieldIndex(QStringLiteral("ID_FE"))).asString() : QString();
     // The invoice and its items go together.
-    db.action([&] {
+    // Only this employee's invoice: a row from an older list never deletes another employee's.
+    const int deleted = db.action([&] {
         Statement st(db);
+        st.exec(QStringLiteral("Delete from \"FakturyEksp\" where \"ID_FE\"='") + key + QStringLiteral("' and \"ID_P\"='")
+                + Sql::quote(EmployeeId) + QStringLiteral("';"));
+        if (st.rowsAffected() == 0) return 0;
+        const int invoices = st.rowsAffected();
         st.exec(QStringLiteral("Delete from \"FakturyEkspPoz\" where \"ID_FE\"='") + key + QStringLiteral("';"));
-        st.exec(QStringLiteral("Delete from \"FakturyEksp\" where \"ID_FE\"='") + key + QStringLiteral("';"));
+        return invoices;
     });
-    Messages::info(QStringLiteral("Faktura usunięta"));
-    Pokaz(next);
+    Pokaz(deleted > 0 ? next : key);
+    Messages::info(deleted > 0 ? QStringLiteral("Faktura usunięta")
+                               : QStringLiteral("Tej faktury nie ma już wśród faktur pracownika; nic nie usunięto."));
 }
 
 void TFind_FV_Eksp_Form::Pozycje1Click()

@@ -42,6 +42,7 @@ public:
     QPushButton* Koniec;
     DataSet* IBQuery1;
 
+    void FormShow() override;
     void ZnajdzClick();
     void Pokaz();
     void Pokaz(const QString& key);  // reloads and highlights the invoice with this ID_FE

@@ -61,6 +61,11 @@ QString isql(const QString& path, const QString& sql)
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
+void ScriptedMessages::checkNoActionOpen(const QString& text)
+{
+    if (Database::anyActionOpen()) ADD_FAILURE() << "message box inside an open action: " << text.toStdString();
+}
+
 QStringList ScriptedMessages::texts(const QString& kind) const
 {
     QStringList out;

@@ -70,16 +70,27 @@ public:
     struct Box { QString kind, text, caption; };
     ScriptedMessages() { previous_ = Messages::setSink(this); }
     ~ScriptedMessages() override { Messages::setSink(previous_); }
-    void info(const QString& text) override { boxes.push_back({QStringLiteral("info"), text, {}}); }
+    void info(const QString& text) override
+    {
+        checkNoActionOpen(text);
+        boxes.push_back({QStringLiteral("info"), text, {}});
+    }
     bool ask(const QString& text, const QString& caption) override
     {
+        checkNoActionOpen(text);
         boxes.push_back({QStringLiteral("ask"), text, caption});
         if (answers.empty()) return true;
         bool a = answers.front();
         answers.pop_front();
         return a;
     }
-    void error(const QString& text) override { boxes.push_back({QStringLiteral("error"), text, {}}); }
+    void error(const QString& text) override
+    {
+        checkNoActionOpen(text);
+        boxes.push_back({QStringLiteral("error"), text, {}});
+    }
+    // A box shown while a transaction is open keeps it open while the user reads: a fault.
+    static void checkNoActionOpen(const QString& text);
     QStringList texts(const QString& kind) const;
     QStringList errors() const { return texts(QStringLiteral("error")); }
     std::vector<Box> boxes;

@@ -211,11 +211,14 @@ QString Database::serverVersion()
     return QString();
 }
 
+int Database::openActions_ = 0;
+
 void Database::begin()
 {
     QSqlDatabase db = handle();
     if (!db.transaction()) fail(db.lastError());
     actionDepth_ = 1;
+    ++openActions_;
     indicateBusy(true);
 }
 
@@ -224,6 +227,7 @@ void Database::commit()
     QSqlDatabase db = handle();
     if (!db.commit()) fail(db.lastError());  // rollback() follows through action()'s handler
     actionDepth_ = 0;
+    --openActions_;
     indicateBusy(false);
 }
 
@@ -231,6 +235,7 @@ void Database::rollback()
 {
     if (actionDepth_ == 0) return;
     actionDepth_ = 0;
+    --openActions_;
     indicateBusy(false);
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);

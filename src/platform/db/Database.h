@@ -62,6 +62,9 @@ public:
         }
     }
     bool inAction() const { return actionDepth_ > 0; }
+    // Whether any connection has an action open: a message box now would hold its transaction
+    // open while the user reads (the tests fail on one).
+    static bool anyActionOpen() { return openActions_ > 0; }
     // Runs one statement; inside an action, under the lock-wait limit above.
     template <class F>
     void watched(F&& statement)
@@ -98,4 +101,5 @@ private:
     QString connectionName_;
     QString name_;
     int actionDepth_ = 0;
+    static int openActions_;
 };

@@ -202,7 +202,7 @@ void DataGrid::setPopupMenu(QMenu* menu)
 void DataGrid::keyPressEvent(QKeyEvent* e)
 {
     auto* table = qobject_cast<TableDataSet*>(&data_);
-    if (table && e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) {
+    if (table && deletable_ && e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) {
         guard([&] { deleteWithConfirmation(*table); });
         return;
     }

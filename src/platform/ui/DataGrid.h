@@ -60,9 +60,12 @@ public:
     // A cell of the current row by its position in the column list (hidden columns included);
     // an empty or closed list reads as NULL (0 / empty text).
     Field cell(int column) const;
-    // An editable grid: moving below the last row asks for a new row (insertRequested), and
-    // Ctrl+Delete deletes the current row after confirmation.
+    // An editable grid that its window lets grow: moving below the last row asks for a new row
+    // (insertRequested).
     void setAppendable(bool on) { appendable_ = on; }
+    // An editable grid whose window lets rows go: Ctrl+Delete deletes the current row after
+    // confirmation. Off unless asked for: a grid never deletes what its window offers no way to delete.
+    void setDeletable(bool on) { deletable_ = on; }
 
 signals:
     void cellClicked(int row, int column);
@@ -82,4 +85,5 @@ private:
     DataSet& data_;
     DataSetModel* model_;
     bool appendable_ = false;
+    bool deletable_ = false;
 };

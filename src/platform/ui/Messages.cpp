@@ -54,6 +54,8 @@ namespace Messages {
 void info(const QString& text) { (sink ? sink : &boxSink)->info(text); }
 bool ask(const QString& text, const QString& caption) { return (sink ? sink : &boxSink)->ask(text, caption); }
 void error(const QString& text) { (sink ? sink : &boxSink)->error(text); }
+void changed(int rows, const QString& success, const QString& nothingChanged) { info(rows > 0 ? success : nothingChanged); }
+
 MessageSink* setSink(MessageSink* s)
 {
     MessageSink* old = sink;

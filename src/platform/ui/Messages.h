@@ -16,6 +16,9 @@ namespace Messages {
 void info(const QString& text);                                         // OK box
 bool ask(const QString& text, const QString& caption = QStringLiteral("Potwierdzenie"));  // Yes/No, question icon
 void error(const QString& text);                                        // the standard error box, caption "Błąd"
+// After an UPDATE or DELETE: the success message only when a row was changed, otherwise what
+// happened instead (the row is gone, or no longer what the window showed).
+void changed(int rows, const QString& success, const QString& nothingChanged);
 // Replaces the sink (nullptr restores the real boxes); returns the previous one.
 MessageSink* setSink(MessageSink* sink);
 }
