@@ -198,3 +198,30 @@ TEST_F(DatabaseFiles, CancellingOrNothingChosenLeavesConfAlone)
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     EXPECT_EQ(conf.readAll(), t.path().toUtf8());
 }
+
+// The backup takes the database file's permissions; a backup that is read-only is still a good
+// backup: it is checked without being written to, and restored.
+TEST_F(DatabaseFiles, TheBackupKeepsTheDatabasePermissionsAndAReadOnlyBackupIsRestored)
+{
+    const auto databaseOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;  // 0640
+    ASSERT_TRUE(QFile::setPermissions(t.path(), databaseOnly | QFile::ReadUser | QFile::WriteUser));
+    main->EksportBazyDanych1->trigger();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(QLatin1Char(10)).toStdString();
+    const QString backup = QStringLiteral("backup/DELEGACJA_kopia.GDB");
+    EXPECT_FALSE(QFile::permissions(backup) & (QFile::ReadOther | QFile::WriteOther));
+    EXPECT_EQ(QFile::permissions(backup) & 0x0fff, QFile::permissions(t.path()) & 0x0fff);
+
+    Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('50','9')"));
+    ASSERT_TRUE(QFile::setPermissions(backup, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup));
+    QFile before(backup);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    messages.boxes.clear();
+    main->ImportBazyDanych1->trigger();
+    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(tripsInDatabase(), 6);
+    QFile after(backup);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll() == bytes);  // the check never wrote to the backup
+}

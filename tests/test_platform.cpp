@@ -1,4 +1,8 @@
 // Platform layer: text forms, SQL quoting, in-memory data sets, actions and the guard.
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include "platform/Files.h"
 #include "TestSupport.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
@@ -283,4 +287,32 @@ TEST(Text, AmountsInPolishWords)
         {0.004, "zero złotych 00/100"},
     };
     for (const Case& c : cases) EXPECT_EQ(Text::inWords(c.amount), QString::fromUtf8(c.words)) << c.amount;
+}
+
+// A disk that fills up during a copy: the copy is not left behind and the message gives the real
+// cause, not the text of the cancelled write that follows it. (The file size limit stands in for
+// a full disk: the write fails the same way, with the cause in errno.)
+TEST(Files, ACopyThatCannotBeWrittenWholeSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("baza.GDB")), to = dir.filePath(QStringLiteral("kopia.GDB"));
+    Files::writeAtomically(from, QByteArray(3 << 20, 'x'));
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString text;
+    try {
+        Files::copyAtomically(from, to);
+    } catch (const AppError& e) {
+        text = e.text();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Nie można zapisać pliku"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLocal8Bit(strerror(EFBIG)))) << text.toStdString() << " / " << strerror(EFBIG);
+    EXPECT_FALSE(QFile::exists(to));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left behind
 }

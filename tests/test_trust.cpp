@@ -397,3 +397,37 @@ TEST_F(Trust, TypedTextIsStoredAsTypedOrRefusedClearly)
         }
     }
 }
+
+// Typed with real key events: a box loaded with a stored text longer than its limit takes no more
+// characters, and after another (short) text is loaded the limit holds again.
+TEST_F(Trust, TheTypingLimitHoldsAfterALongStoredTextIsLoaded)
+{
+    const QString goods = QStringLiteral("Nocleg w hotelu Mercure Łódź 2 doby");  // 35 characters, the box takes 20
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES ('5','1','D/5','1','0')"));
+    t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('1','1','5','0','1','%1','100','F/1','2026-03-02',0,NULL,0)").arg(goods));
+    t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('2','1','5','0','1','Kawa','100','F/2','2026-03-02',0,NULL,0)"));
+    TForm6& edit = *windows->Form6;
+    edit.TripId = 5;
+    edit.EmployeeId = 1;
+    edit.show();
+    auto typeX = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(edit.Edit3, &e);
+        }
+    };
+    edit.IBQuery1->setCurrentRow(0);
+    edit.DBGrid1CellClick();
+    typeX(5);
+    EXPECT_EQ(edit.Edit3->text(), goods);  // kept whole, nothing added
+    key(edit.Edit3, Qt::Key_Backspace);
+    typeX(3);
+    EXPECT_EQ(edit.Edit3->text().size(), 34);  // shortened, never longer again
+    edit.IBQuery1->setCurrentRow(1);
+    edit.DBGrid1CellClick();
+    typeX(30);
+    EXPECT_EQ(edit.Edit3->text(), QStringLiteral("Kawa") + QString(16, QLatin1Char('x')));
+    key(edit.Edit3, Qt::Key_A, Qt::ControlModifier);
+    typeX(30);
+    EXPECT_EQ(edit.Edit3->text(), QString(20, QLatin1Char('x')));
+}

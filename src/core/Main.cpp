@@ -50,6 +50,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -543,11 +544,16 @@ void TForm1::checkBackup(const QString& path)
 {
     // The engine opens the backup and finds this program's version row in it; an empty, damaged or
     // foreign file is refused before anything is replaced.
+    // It is checked on a copy: attaching writes to a database file, and a backup may be read-only.
     WaitCursor wait;
     QString problem;
+    QTemporaryDir scratch;
     try {
+        const QString copy = scratch.filePath(QStringLiteral("sprawdzana_kopia.GDB"));
+        Files::copyAtomically(path, copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         Database backup;
-        backup.connect(QFileInfo(path).absoluteFilePath());
+        backup.connect(copy);
         Statement version(backup);
         version.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1;"));
         if (version.value().isNull()) problem = QStringLiteral("brak wersji bazy w tabeli Conf");

@@ -122,6 +122,8 @@ void TSzukajFvForm::FormShow()
 void TSzukajFvForm::Szukaj()
 {
     auto typed = [](const QLineEdit* box) { return Sql::quote(box->text()); };
+    // The amount is typed as everywhere else ("303,4") and matched against its stored text ("303.40").
+    const QString amount = Sql::quote(Text::searchedNumber(KwotaEdit->text(), QStringLiteral("Kwota brutto")));
     QStringList lines;
     lines << QStringLiteral("Select \"Nr_Fv\",\"Faktury\".\"ID_D\",(Select \"Delegacje\".\"Nr_Del\" from \"Delegacje\" where \"Delegacje\".\"ID_D\"="
                             "\"Faktury\".\"ID_D\") as \"DEL\",(Select \"Delegacje\".\"Miasto\" from \"Delegacje\" where "
@@ -130,7 +132,7 @@ void TSzukajFvForm::Szukaj()
           << QStringLiteral(" ON (")
           << QStringLiteral(" \"Delegacje\".\"ID_D\"=\"Faktury\".\"ID_D\" and \"Nr_Fv\" like '%") + typed(NumerEdit)
                  + QStringLiteral("%'  and \"Towar\" like '") + typed(TowarEdit) + QStringLiteral("%'  and \"Kwota\" like '")
-                 + typed(KwotaEdit) + QStringLiteral("%'  and \"Nr_Del\" like '%") + typed(NrDel_Edit) + QStringLiteral("%' ")
+                 + amount + QStringLiteral("%'  and \"Nr_Del\" like '%") + typed(NrDel_Edit) + QStringLiteral("%' ")
           << QStringLiteral(" and \"Delegacje\".\"Miasto\" like '") + typed(Miasto_Edit) + QStringLiteral("%' ");
     if (CompanyFilterId != 0) lines << QStringLiteral(" and \"Wystawil\"='") + QString::number(CompanyFilterId) + QStringLiteral("' ");
     if (Status->checkedId() != 2) lines << QStringLiteral(" and \"Faktury\".\"Roz\"='") + QString::number(Status->checkedId()) + QStringLiteral("' ");

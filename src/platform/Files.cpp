@@ -15,11 +15,20 @@ void copyAtomically(const QString& from, const QString& to)
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
         throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(to, out.errorString()));
+    // The copy is readable by whom the original is (a database kept 0640 gives no world-readable backup).
+    out.setPermissions(in.permissions());
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(to, out.errorString()));
+        // A short write is followed by another: the one that cannot write at all carries the cause.
+        for (qint64 done = 0; done < chunk.size();) {
+            const qint64 written = out.write(chunk.constData() + done, chunk.size() - done);
+            if (written <= 0) {
+                // The cause (a full disk) is read before cancelling, which puts its own text in its place.
+                const QString cause = out.errorString();
+                out.cancelWriting();
+                throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(to, cause));
+            }
+            done += written;
         }
     }
     if (in.error() != QFile::NoError) {
@@ -27,6 +36,7 @@ void copyAtomically(const QString& from, const QString& to)
         throw AppError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(from, in.errorString()));
     }
     if (!out.commit()) throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(to, out.errorString()));
+    QFile::setPermissions(to, in.permissions());
 }
 
 void writeAtomically(const QString& path, const QByteArray& bytes)

@@ -130,6 +130,14 @@ QDate parseDate(const QString& text, const QString& box)
 
 QString typedNumber(const QString& text, const QString& box) { return number(parseNumber(text, box)); }
 
+QString searchedNumber(const QString& text, const QString& box)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return t;
+    if (t.contains(QLatin1Char('%')) || t.contains(QLatin1Char('_'))) return QString(t).replace(QLatin1Char(','), QLatin1Char('.')).remove(QLatin1Char(' '));
+    return typedNumber(t, box);
+}
+
 QString date(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString unpadded(const QString& text)

@@ -25,6 +25,10 @@ QDate parseDate(const QString& text, const QString& box);
 QDate typedDate(const QString& text);
 // A number typed into a box, as the program writes it ("1 234,5" gives "1234.5").
 QString typedNumber(const QString& text, const QString& box);
+// A number typed into a search box, as the stored amounts are written: "150,5" gives "150.5";
+// empty stays empty; a text with the wildcards % or _ keeps them (a decimal comma still becomes a
+// full stop). Anything else that is no number throws AppError naming the box.
+QString searchedNumber(const QString& text, const QString& box);
 QString date(const QDate& d);
 // A count with its Polish form: counted(1, "dzień", "dni", "dni") gives "1 dzień", 2 gives "2 dni",
 // 5 and 12 give the third form, 22 the second ("22 dni", "5 dób", "22 doby").

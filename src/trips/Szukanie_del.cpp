@@ -154,6 +154,9 @@ void TSzukaj_DEL::Search_EditClick()
 void TSzukaj_DEL::Pokaz()
 {
     auto pattern = [](const QLineEdit* box) { return Sql::quote(box->text()) + QLatin1Char('%'); };
+    // Amounts are typed as everywhere else ("150,5") and matched against their stored text ("150.50").
+    auto amount = [](const QLineEdit* box, const QString& name) { return Sql::quote(Text::searchedNumber(box->text(), name)) + QLatin1Char('%'); };
+    const QString perDiem = amount(DietyEdit, QStringLiteral("Diety")), advance = amount(ZaliczkaEdit, QStringLiteral("Zaliczka"));
     const QString hotel = HotelFilterId == 0 ? QStringLiteral("like '%'") : QLatin1Char('=') + QString::number(HotelFilterId);
     QStringList lines;
     lines << QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
@@ -168,8 +171,8 @@ void TSzukaj_DEL::Pokaz()
                      + Sql::date(DataDo->date()) + QStringLiteral("' ");
     else
         lines << QStringLiteral("\"Data_Od\" like '%' and \"Data_Do\" like '%'");
-    lines << QStringLiteral(" and \"Samochod\" like '") + pattern(CarEdit) + QStringLiteral("' and \"Diety\" like '") + pattern(DietyEdit)
-                 + QStringLiteral("' and \"Zaliczka\" like '") + pattern(ZaliczkaEdit) + QStringLiteral("' and \"Ilosc_dni\" like '")
+    lines << QStringLiteral(" and \"Samochod\" like '") + pattern(CarEdit) + QStringLiteral("' and \"Diety\" like '") + perDiem
+                 + QStringLiteral("' and \"Zaliczka\" like '") + advance + QStringLiteral("' and \"Ilosc_dni\" like '")
                  + pattern(CzasEdit) + QStringLiteral("' and \"Nr_Del\" like '") + pattern(NumerEdit)
                  + QStringLiteral("') Order by \"Data_Od\";");
     IBQuery1->close();

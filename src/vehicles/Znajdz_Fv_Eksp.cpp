@@ -1,4 +1,5 @@
 #include "vehicles/Znajdz_Fv_Eksp.h"
+#include "platform/Text.h"
 #include "app/Windows.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/db/DataSet.h"
@@ -126,9 +127,11 @@ void TFind_FV_Eksp_Form::ZnajdzClick()
     // The boxes that are filled in narrow the search further.
     QString more;
     if (!Edit1->text().isEmpty()) more += QStringLiteral("and \"Nr_Fv\" like '%") + Sql::quote(Edit1->text()) + QStringLiteral("%' ");
-    if (!Kwota_Edit->text().isEmpty()) more += QStringLiteral("and \"Kwota\" like '") + Sql::quote(QString(Kwota_Edit->text()).replace(QLatin1Char(','), QLatin1Char('.'))) + QStringLiteral("%' ");
+    if (!Kwota_Edit->text().isEmpty())
+        more += QStringLiteral("and \"Kwota\" like '") + Sql::quote(Text::searchedNumber(Kwota_Edit->text(), QStringLiteral("Kwota"))) + QStringLiteral("%' ");
     if (!PrzebiegEdit->text().isEmpty())
-        more += QStringLiteral("and \"Przebieg\" like '") + Sql::quote(QString(PrzebiegEdit->text()).replace(QLatin1Char(','), QLatin1Char('.'))) + QStringLiteral("%' ");
+        more += QStringLiteral("and \"Przebieg\" like '") + Sql::quote(Text::searchedNumber(PrzebiegEdit->text(), QStringLiteral("Przebieg")))
+                + QStringLiteral("%' ");
     if (!sellerId_.isEmpty()) more += QStringLiteral("and \"Wystawil\"='") + Sql::quote(sellerId_) + QStringLiteral("' ");
     if (!more.isEmpty()) lines << more;
     lines << QStringLiteral(") Order by \"ID_FE\";");

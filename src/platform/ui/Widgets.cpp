@@ -53,7 +53,7 @@ namespace {
 // Refuses typing past the limit, or past the length of the text the program last put in.
 class TypingLimit : public QValidator {
 public:
-    TypingLimit(int limit, QLineEdit* box) : QValidator(box), limit_(limit)
+    TypingLimit(int limit, QLineEdit* box) : QValidator(box), box_(box), limit_(limit)
     {
         QObject::connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
             if (!box->isModified()) loaded_ = int(text.size());  // setText: a stored value, kept whole
@@ -62,10 +62,15 @@ public:
     }
     State validate(QString& text, int&) const override
     {
+        // A text the program puts in (setText resets the modified flag before validating) is kept
+        // whole. Refusing it would leave the box "invalid", and a box whose last state was invalid
+        // takes every key typed next without reverting it.
+        if (!box_->isModified()) return Acceptable;
         return text.size() <= std::max(limit_, loaded_) ? Acceptable : Invalid;
     }
 
 private:
+    const QLineEdit* box_;
     int limit_;
     int loaded_ = 0;
 };
