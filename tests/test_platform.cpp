@@ -316,3 +316,16 @@ TEST(Files, ACopyThatCannotBeWrittenWholeSaysWhy)
     EXPECT_FALSE(QFile::exists(to));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left behind
 }
+
+// Counts with their Polish forms, wherever a count is printed.
+TEST(Text, CountsTakeTheirPolishForm)
+{
+    struct Case { qint64 n; const char* days; const char* doby; };
+    const Case cases[] = {{0, "0 dni", "0 dób"},    {1, "1 dzień", "1 doba"},  {2, "2 dni", "2 doby"},   {4, "4 dni", "4 doby"},
+                          {5, "5 dni", "5 dób"},    {12, "12 dni", "12 dób"}, {14, "14 dni", "14 dób"}, {22, "22 dni", "22 doby"},
+                          {25, "25 dni", "25 dób"}, {102, "102 dni", "102 doby"}, {112, "112 dni", "112 dób"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Text::days(c.n), QString::fromUtf8(c.days));
+        EXPECT_EQ(Text::counted(c.n, QStringLiteral("doba"), QStringLiteral("doby"), QStringLiteral("dób")), QString::fromUtf8(c.doby));
+    }
+}

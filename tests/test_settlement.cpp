@@ -93,6 +93,7 @@ TEST_F(Settlement, TheReportCarriesTheTripTheInvoicesAndTheBalanceAsTheScreenSho
     EXPECT_TRUE(html.contains(QDate::currentDate().toString(Qt::ISODate)));
     EXPECT_TRUE(html.contains(QStringLiteral(">115.25</td>")));  // the balance
     EXPECT_TRUE(html.contains(QStringLiteral("Słownie: sto piętnaście złotych 25/100"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("2026-03-04 (1 dzień)"))) << html.toStdString();  // not "(1 dni)"
 }
 
 TEST_F(Settlement, AGuardedTripCommandOnAnEmptySettledListSaysBrakDelegacji)

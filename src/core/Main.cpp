@@ -167,6 +167,8 @@ TForm1::TForm1(Database& db, Windows& windows, QWidget* parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(range);
     layout->addLayout(bottom);
+    // Tab goes as the window reads: the list, the period row, then the bottom row.
+    Ui::tabOrder({DBGrid1, SaldoCheck, Data_OD, Data_DO, SaldoBitBtn, CBEkspolatacja, RB_Roz, RB_Nroz, BitBtn2, BitBtn3});
     resize(1200, 650);
 
     // A radio button runs its handler when it becomes selected, by the user or by a handler.

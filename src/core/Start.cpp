@@ -235,4 +235,6 @@ void TForm7::Button1Click()
     if (server.isEmpty()) server = QStringLiteral("nieznana");
     Messages::info(QStringLiteral("wersja aplikacji: ") + st.asString() + QLatin1Char('\r') + QStringLiteral("wersja serwera: ")
                    + server);
+    // Back to the list: Down and Enter choose the employee the user sees.
+    DBGrid1->setFocus();
 }

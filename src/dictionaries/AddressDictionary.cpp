@@ -85,11 +85,7 @@ void AddressDictionary::buildLayout(QWidget* extraBox)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(bottom);
     resize(820, 560);
-    setTabOrder(Nazwa_E, Kod_E);
-    setTabOrder(Kod_E, Miasto_E);
-    setTabOrder(Miasto_E, Ulica_E);
-    setTabOrder(Ulica_E, NIP_E);
-    setTabOrder(NIP_E, Tel_E);
+    Ui::tabOrder({Nazwa_E, Kod_E, Miasto_E, Ulica_E, NIP_E, Tel_E});
 }
 
 QString AddressDictionary::v(const QLineEdit* box) { return Sql::quote(box->text()); }

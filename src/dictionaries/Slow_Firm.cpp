@@ -22,6 +22,7 @@ TFirmy::TFirmy(Database& db, Windows&, QWidget* parent)
                          {QStringLiteral("Nip"), QString(), true, 95},
                          {QStringLiteral("telefon"), QString(), true, 95}});
     buildLayout(nullptr);
+    Ui::tabOrder({Tel_E, Szukaj_btn, Dodaj_btn, Wybierz_btn, DBGrid1, BitBtn3, Edytuj_Btn});
 }
 
 QString TFirmy::nameOf(Database& db, const QString& companyId)

@@ -39,6 +39,7 @@ THotel::THotel(Database& db, Windows&, QWidget* parent)
     l->addWidget(label);
     l->addWidget(Uwagi_M);
     buildLayout(remarks);
+    Ui::tabOrder({Tel_E, Dodaj_btn, Szukaj_btn, Wybierz_btn, DBGrid1, BitBtn3, Edytuj_Btn, Uwagi_M});
 }
 
 QString THotel::nameOf(Database& db, const QString& hotelId)

@@ -13,6 +13,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -83,6 +84,8 @@ TForm5::TForm5(Database& db, Windows& windows, QWidget* parent) : InvoiceEntryFo
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
     resize(820, 640);
+    Ui::tabOrder({Edit1, Edit3, DBGrid2, Edit4, DateTimePicker1, BitBtn1, PaliwoEdit, DBGrid1, BitBtn2, ZPliku, BitBtnPrint, BitBtn4,
+                  CBAuto, CBDel, CBPracownik, BitBtn3});
 
     connect(Edit3, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Edit3->mapToGlobal(pos)); });

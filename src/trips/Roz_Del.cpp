@@ -23,9 +23,11 @@ TForm4::TForm4(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("R
     frxReport1->addDataSet(QStringLiteral("frxDelegacje"), *IBQuery2);
     frxReport1->addDataSet(QStringLiteral("frxFaktury"), *IBQuery1);
     // The balance of the printed trip in words, as payment documents carry it.
-    frxReport1->setValueCallback({QStringLiteral("Slownie")}, [this](const QString& name) -> std::optional<QVariant> {
-        if (name != QLatin1String("Slownie")) return std::nullopt;
-        return QVariant(Text::inWords(IBQuery2->fieldByName(QStringLiteral("F_2")).asFloat()));
+    // Slownie: the balance in words; Dni: the trip's days with their Polish form ("1 dzień", "3 dni").
+    frxReport1->setValueCallback({QStringLiteral("Slownie"), QStringLiteral("Dni")}, [this](const QString& name) -> std::optional<QVariant> {
+        if (name == QLatin1String("Slownie")) return QVariant(Text::inWords(IBQuery2->fieldByName(QStringLiteral("F_2")).asFloat()));
+        if (name == QLatin1String("Dni")) return QVariant(Text::days(IBQuery2->fieldByName(QStringLiteral("Ilosc_dni")).asInteger()));
+        return std::nullopt;
     });
 
     DBGrid1 = new DataGrid(*IBQuery1, this);

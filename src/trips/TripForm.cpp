@@ -91,6 +91,9 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     layout->addLayout(form);
     layout->addLayout(buttons);
     resize(460, 520);
+    // Down the window as it reads: dates, the calculator beside the per diem, city, hotel, car.
+    QWidget* last = extraRow && extraRow->focusPolicy() != Qt::NoFocus ? extraRow : DBGrid1;
+    Ui::tabOrder({Edit1, Edit7, DateTimePicker1, DateTimePicker2, PrzepisyBtn, BitBtn1, BitBtn4, DBGrid1, last, BitBtn2, BitBtn3});
 }
 
 void TripForm::openCars(const QString& orderBy)

@@ -225,6 +225,15 @@ QLineEdit* displayBox(QWidget* parent)
     return box;
 }
 
+void tabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 QPushButton* smallButton(const QString& toolTip, QWidget* parent)
 {
     auto* b = new QPushButton(QStringLiteral("..."), parent);

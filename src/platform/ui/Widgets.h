@@ -79,6 +79,8 @@ void fitToScreen(QWidget* window);
 // The caption of the label that names a box in its window ("Numer Delegacji"); empty when none.
 QString nameOf(const QWidget* box);
 
+// Tab goes through `widgets` in this order (the order a user reads the window in).
+void tabOrder(std::initializer_list<QWidget*> widgets);
 // A small "..." button beside a box, opening a chooser or settings; it never takes Enter.
 QPushButton* smallButton(const QString& toolTip, QWidget* parent);
 // A date picker with a calendar, showing yyyy-MM-dd.
