@@ -1,10 +1,15 @@
 // Start-up: conf.txt, the connection, the 28 windows, the ladder, the employee choice and "info".
+#include <QInputDialog>
 #include <QProcess>
 #include "TestSupport.h"
 #include "app/Windows.h"
 #include "core/Main.h"
 #include "core/SchemaLadder.h"
 #include "core/Start.h"
+#include "staff/Nowy.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include "platform/db/DataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
@@ -135,22 +140,49 @@ TEST(Start, WybierzHandsTheChosenEmployeeToTheMainWindow)
     EXPECT_TRUE(messages.errors().isEmpty());
 }
 
-TEST(Start, WybierzOnAnEmptyEmployeeListOpensEmployeeZero)
+// A new installation (no employee yet): "Wybierz" does nothing; the window guides to the company
+// name and the first employee, then lists them; the main window carries the company's name.
+TEST(Start, AFirstStartAddsTheCompanyNameAndTheFirstEmployee)
 {
     TestDb t(TestDb::Kind::Delivered, false);
     t.makeWorkingFolder();
     ScriptedMessages messages;
     Database db;
     Windows windows(db);
-    windows.Form7->show();
-    QString label = QStringLiteral("unset");
-    ScriptedModal modal([&](QDialog&) {
-        label = windows.Form1->Label2->text();
+    TForm7& start = *windows.Form7;
+    start.show();
+    EXPECT_EQ(start.IBQuery1->recordCount(), 0);
+    EXPECT_TRUE(start.DodajPracownika->isVisibleTo(&start));
+    EXPECT_FALSE(start.BitBtn2->isEnabled());
+    EXPECT_TRUE(start.Label1->text().contains(QStringLiteral("Dodaj pracownika")));
+    QStringList shown;
+    QString caption;
+    ScriptedModal modal([&](QDialog& d) {
+        shown << d.windowTitle();
+        if (auto* name = qobject_cast<QInputDialog*>(&d)) {
+            name->setTextValue(QStringLiteral("  Żuraw O'Brien Sp. z o.o. "));
+            name->accept();
+        } else if (&d == windows.Form10) {
+            windows.Form10->Edit1->setText(QStringLiteral("Ewa"));
+            windows.Form10->Edit2->setText(QStringLiteral("Nowak"));
+            windows.Form10->Edit3->setText(QStringLiteral("Księgowa"));
+            windows.Form10->BitBtn2Click();
+        } else if (&d == windows.Form1) {
+            caption = d.windowTitle();
+        }
         return 0;
     });
-    windows.Form7->BitBtn2Click();
-    EXPECT_EQ(windows.Form1->CurrentEmployeeId, 0);
-    EXPECT_EQ(label, QStringLiteral(" "));
+    start.BitBtn2Click();  // nobody to work as: no main window
+    EXPECT_TRUE(shown.isEmpty());
+    start.DodajPracownikaClick();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Nazwa firmy"), windows.Form10->windowTitle()}));
+    ASSERT_EQ(start.IBQuery1->recordCount(), 1);
+    EXPECT_FALSE(start.DodajPracownika->isVisibleTo(&start));
+    EXPECT_TRUE(start.BitBtn2->isEnabled());
+    EXPECT_EQ(start.Label1->text(), QStringLiteral("Wybierz pracownika"));
+    start.BitBtn2Click();
+    EXPECT_EQ(windows.Form1->CurrentEmployeeName, QStringLiteral("Ewa Nowak"));
+    EXPECT_EQ(caption, QStringLiteral("Delegacje dla Żuraw O'Brien Sp. z o.o."));
     EXPECT_TRUE(messages.errors().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "core/Main.h"
 #include "trips/PerDiem.h"
+#include "core/Company.h"
 #include "app/Build.h"
 #include "invoices/InvoiceQueries.h"
 #include "trips/TripQueries.h"
@@ -247,6 +248,7 @@ void TForm1::buildMenus()
     SzukajFaktur1 = item(Opcje2, "SzukajFaktur1", QStringLiteral("Szukaj Faktur"), &TForm1::SzukajFaktur1Click);
     Aktualizacje1 = item(Opcje2, "Aktualizacje1", QStringLiteral("Aktualizacje"), &TForm1::Aktualizacje1Click);
     Aktualizacje1->setCheckable(true);
+    NazwaFirmy1 = item(Opcje2, "NazwaFirmy1", QStringLiteral("Nazwa firmy…"), &TForm1::NazwaFirmy1Click);
     connect(Opcje2, &QMenu::aboutToShow, this, guarded([this] { Opcje2Click(); }));
 
     QMenu* dictionaries = MainMenu->addMenu(QStringLiteral("S&łowniki"));
@@ -353,6 +355,7 @@ void TForm1::Saldo()
 
 void TForm1::FormShow()
 {
+    setWindowTitle(Company::caption(Company::name(db)));
     FormCreate();
     if (CheckDeadlines) {
         CheckDeadlines = false;
@@ -617,6 +620,17 @@ void TForm1::Opcje2Click()
     Statement st(db);
     st.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2"));
     Aktualizacje1->setChecked(st.asInteger() == 1);
+}
+
+void TForm1::NazwaFirmy1Click()
+{
+    const auto name = Ui::askText(this, QStringLiteral("Nazwa firmy"),
+                                  QStringLiteral("Nazwa firmy (w tytule okna programu i na wydrukach):"), Company::name(db), Company::MaxLength);
+    if (!name) return;
+    Company::setName(db, *name);
+    const QString stored = Company::name(db);
+    Report::setCommonValue(QStringLiteral("NazwaFirmy"), stored);
+    setWindowTitle(Company::caption(stored));
 }
 
 void TForm1::Aktualizacje1Click()

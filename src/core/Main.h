@@ -95,6 +95,7 @@ public:
     QAction* SzukajDelegacji1;
     QAction* SzukajFaktur1;
     QAction* Aktualizacje1;
+    QAction* NazwaFirmy1;        // "Nazwa firmy…": the company name of the caption and printouts
     QAction* Staw1;
     QAction* Hotele1;
     QAction* S1;
@@ -164,6 +165,7 @@ public:
     void Zmiebaz1Click();
     void Opcje2Click();
     void Aktualizacje1Click();
+    void NazwaFirmy1Click();
     std::optional<QVariant> frxReport1GetValue(const QString& name) const;
 
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.

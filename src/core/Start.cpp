@@ -17,6 +17,9 @@
 #include "platform/ui/Progress.h"
 #include <QFile>
 #include <QTimer>
+#include "core/Company.h"
+#include "platform/report/Report.h"
+#include "staff/Nowy.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -46,6 +49,9 @@ TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
     ZmienBaze = new QPushButton(QStringLiteral("Zmień bazę…"), this);
     ZmienBaze->setAutoDefault(false);
     ZmienBaze->hide();
+    DodajPracownika = new QPushButton(QStringLiteral("Dodaj pracownika…"), this);
+    DodajPracownika->setAutoDefault(false);
+    DodajPracownika->hide();
     conf = new QPlainTextEdit(this);
     conf->hide();
 
@@ -55,6 +61,7 @@ TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
     top->addWidget(Button1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ZmienBaze);
+    buttons->addWidget(DodajPracownika);
     buttons->addStretch();
     buttons->addWidget(BitBtn2);
     buttons->addWidget(BitBtn3);
@@ -69,6 +76,7 @@ TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
     connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(ZmienBaze, &QPushButton::clicked, this, guarded([this] { ZmienBazeClick(); }));
+    connect(DodajPracownika, &QPushButton::clicked, this, guarded([this] { DodajPracownikaClick(); }));
     // The start window ends the program, whichever way it is closed.
     connect(this, &QDialog::finished, this, [this] { this->db.disconnect(); });
 
@@ -121,8 +129,8 @@ void TForm7::FormShow()
 {
     if (!db.isConnected()) return;  // said when the connection failed; nothing to read
     SchemaLadder(db).run();
-    IBQuery1->open(QStringLiteral("select \"Imie\", \"Nazwisko\", \"Stanowisko\", \"ID_P\" from \"Pracownicy\";"));
-    DBGrid1->setFocus();
+    Report::setCommonValue(QStringLiteral("NazwaFirmy"), Company::name(db));
+    showEmployees();
     Statement updates(db);
     updates.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2;"));
     // The check runs once the window and its list are on screen; it never holds up the start.
@@ -208,9 +216,42 @@ void TForm7::UpdateCheck()
     if (Aktualizator()) done(QDialog::Accepted);
 }
 
+void TForm7::showEmployees()
+{
+    IBQuery1->close();
+    IBQuery1->open(QStringLiteral("select \"Imie\", \"Nazwisko\", \"Stanowisko\", \"ID_P\" from \"Pracownicy\";"));
+    const bool none = IBQuery1->recordCount() == 0;
+    Label1->setText(none ? QStringLiteral("W bazie nie ma jeszcze pracowników: dodaj pierwszego przyciskiem „Dodaj pracownika…”.")
+                         : QStringLiteral("Wybierz pracownika"));
+    DodajPracownika->setVisible(none);
+    BitBtn2->setEnabled(!none);
+    DodajPracownika->setDefault(none);
+    BitBtn2->setDefault(!none);
+    if (none) DodajPracownika->setFocus();
+    else DBGrid1->setFocus();
+}
+
+void TForm7::DodajPracownikaClick()
+{
+    if (Company::name(db).isEmpty()) {
+        const auto name = Ui::askText(this, QStringLiteral("Nazwa firmy"),
+                                      QStringLiteral("Nazwa firmy (w tytule okna programu i na wydrukach; można ją zmienić w menu Opcje):"),
+                                      QString(), Company::MaxLength);
+        if (name && !name->trimmed().isEmpty()) {
+            Company::setName(db, *name);
+            Report::setCommonValue(QStringLiteral("NazwaFirmy"), Company::name(db));
+        }
+    }
+    TForm10& employees = *windows.Form10;
+    employees.EmployeeId = 0;  // nobody works in the program yet
+    ModalHost::show(employees);
+    showEmployees();
+}
+
 void TForm7::BitBtn2Click()
 {
     if (!db.isConnected()) return;  // no database: no main window, no file commands
+    if (IBQuery1->recordCount() == 0 || IBQuery1->currentRow() < 0) return;  // nobody chosen: nobody to work as
     TForm1* main = windows.Form1;
     main->CurrentEmployeeId = IBQuery1->fieldByName(QStringLiteral("ID_P")).asInteger();
     main->CurrentEmployeeName = IBQuery1->fieldByName(QStringLiteral("Imie")).asString() + QLatin1Char(' ')

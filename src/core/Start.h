@@ -23,6 +23,7 @@ public:
     QPushButton* BitBtn3;   // "Koniec"
     QPushButton* Button1;   // "info"
     QPushButton* ZmienBaze; // "Zmień bazę…": shown only when the database could not be opened
+    QPushButton* DodajPracownika;  // "Dodaj pracownika…": shown while the database has no employee
     QPlainTextEdit* conf;   // hidden buffer for small text files
     DataSet* IBQuery1;      // employee list
     FtpClient IdFTP1;       // the update server
@@ -40,6 +41,8 @@ public:
     void BitBtn3Click();
     void Button1Click();
     void ZmienBazeClick();
+    // A new installation: the company name (when none is set yet), then the employee window.
+    void DodajPracownikaClick();
     // Without this program's own connection only "Koniec" and the choice of another database remain.
     void showNoConnection(const QString& reason);
 
@@ -50,6 +53,8 @@ public:
     bool Aktualizator();
 
 private:
+    // Reads the employees; with none, the window guides to adding the first one.
+    void showEmployees();
     // One file from the update folder, with a progress window and "Anuluj".
     void download(const QString& remoteName, const QString& label, int timeLimitSeconds);
     Database& db;

@@ -6,6 +6,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 #include <QDir>
+#include <map>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -118,6 +119,16 @@ void Report::setGroupField(const QString& userName, const QString& field)
         if (src.userName == userName) src.groupBy = field;
 }
 
+namespace {
+std::map<QString, QString>& commonValues()
+{
+    static std::map<QString, QString> values;
+    return values;
+}
+}
+
+void Report::setCommonValue(const QString& name, const QString& value) { commonValues()[name] = value; }
+
 void Report::setValueCallback(const QStringList& variables, ValueCallback callback)
 {
     variables_ = variables;
@@ -165,6 +176,8 @@ QString Report::render(const QString& templateText, const QList<Source>& sources
         root.emplace(name + "_first", data.recordCount() ? mstch::node(rowMap(data, 0, words)) : mstch::node(false));
         root.emplace(name + "_sum", sumsOf(data, 0, data.recordCount(), words));
     }
+    for (const auto& [name, value] : commonValues())
+        if (!root.count(s(name)) && templateText.contains(name) && !(callback && callback(name))) root.emplace(s(name), s(value));
     if (callback) {
         for (const QString& name : tagNames(templateText)) {
             const QString base = name.section(QLatin1Char('.'), 0, 0);

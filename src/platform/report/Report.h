@@ -42,6 +42,9 @@ public:
     const QList<Source>& dataSets() const { return sources_; }
     // `variables` are the names the designer offers; the callback may answer others too.
     void setValueCallback(const QStringList& variables, ValueCallback callback);
+    // A value every report offers (the company name): {{name}} in any template, unless its window
+    // answers the name itself.
+    static void setCommonValue(const QString& name, const QString& value);
     QStringList variables() const { return variables_; }
     const ValueCallback& valueCallback() const { return callback_; }
 

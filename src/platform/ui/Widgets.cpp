@@ -1,10 +1,12 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include "platform/Text.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -223,6 +225,20 @@ QLineEdit* displayBox(QWidget* parent)
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     box->setPalette(p);
     return box;
+}
+
+std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label, const QString& current, int maxLength)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setTextValue(current);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Anuluj"));
+    if (auto* box = dialog.findChild<QLineEdit*>()) box->setMaxLength(maxLength);
+    dialog.resize(420, dialog.sizeHint().height());
+    if (ModalHost::show(dialog) != QDialog::Accepted && dialog.result() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 void tabOrder(std::initializer_list<QWidget*> widgets)

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <optional>
 
 class QButtonGroup;
 class QDateEdit;
@@ -79,6 +80,8 @@ void fitToScreen(QWidget* window);
 // The caption of the label that names a box in its window ("Numer Delegacji"); empty when none.
 QString nameOf(const QWidget* box);
 
+// Asks for one line of text in a small window ("OK" / "Anuluj"); nothing when cancelled.
+std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label, const QString& current, int maxLength);
 // Tab goes through `widgets` in this order (the order a user reads the window in).
 void tabOrder(std::initializer_list<QWidget*> widgets);
 // A small "..." button beside a box, opening a chooser or settings; it never takes Enter.
