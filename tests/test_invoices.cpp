@@ -1,4 +1,5 @@
 // Booking invoices against a trip, their department and product allocation, and their description.
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "invoices/EInvoice.h"
 #include <QTableWidget>
@@ -486,10 +487,154 @@ TEST_F(Invoices, SampleEInvoicesFillTheBoxesOrAreRefusedWithTheirReason)
     files.answer = QStringLiteral(EINVOICES_DIR "/unknown_seller_fa3.xml");
     messages.answers = {false};
     const int companies = count(QStringLiteral("Select count(*) from \"Firmy\""));
+    form->CompanyId = QStringLiteral("1");  // the issuer of an earlier invoice
     form->ZPlikuClick();
     EXPECT_EQ(messages.texts(QStringLiteral("ask")).size(), 1u);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Firmy\"")), companies);
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("PM/555"));
+    // Declined: no issuer at all (never the earlier one), and "Dodaj" says which box is missing.
+    EXPECT_TRUE(form->CompanyId.isEmpty());
+    EXPECT_TRUE(form->Edit2->text().isEmpty());
+    const int invoices = count(QStringLiteral("Select count(*) from \"Faktury\""));
+    form->BitBtn2Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")).value(0), QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), invoices);
+    // An invoice needs its number too.
+    form->CompanyId = QStringLiteral("1");
+    form->Edit1->clear();
+    messages.boxes.clear();
+    form->BitBtn2Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Numer Faktury: wpisz numer faktury.")});
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), invoices);
+}
+
+// Only motor fuel counts as the invoice's litres: the line's GTU marker, else its goods code, else
+// its name. Oils, fluids and AdBlue sold in litres are not fuel.
+TEST(EInvoiceFuel, OnlyMotorFuelCountsAsLitres)
+{
+    struct Case { const char* name; const char* gtu; const char* cn; bool fuel; };
+    const Case cases[] = {
+        {"Benzyna Pb95", "", "", true},           {"PB 98 Verva", "", "", true},
+        {"Olej napędowy ON", "", "", true},       {"ON Efecta Diesel", "", "", true},
+        {"Diesel Ultimate", "", "", true},        {"LPG autogaz", "", "", true},
+        {"Autogaz", "", "", true},                {"CNG", "", "", true},
+        {"Olej silnikowy 5W30", "", "", false},   {"Castrol Edge 5W-30 4L", "", "", false},
+        {"Płyn do spryskiwaczy zimowy", "", "", false}, {"Płyn chłodniczy G12", "", "", false},
+        {"AdBlue 10 l", "", "", false},           {"Olej przekładniowy 75W90", "", "", false},
+        {"Dodatek do paliwa ON", "", "", false},  {"Kawa", "", "", false},
+        // The file's own marker and code decide over the name.
+        {"Paliwo 1", "GTU_02", "", true},         {"Produkt 7", "", "2710 12 45", true},
+        {"Produkt 8", "", "27101943", true},      {"Produkt 9", "", "2710 19 81", false},  // lubricating oil
+        {"Olej napędowy ON", "", "3102 10 10", false},
+    };
+    for (const Case& c : cases) {
+        EInvoice::Item item;
+        item.name = QString::fromUtf8(c.name);
+        item.gtu = QLatin1String(c.gtu);
+        item.cn = QLatin1String(c.cn);
+        EXPECT_EQ(item.isFuel(), c.fuel) << c.name << " " << c.gtu << " " << c.cn;
+    }
+}
+
+// An amount, quantity or date that cannot be read refuses the whole file, with a Polish reason
+// naming the file and the element; in a batch the other files go on.
+TEST_F(Invoices, AnEInvoiceWithAnUnreadableAmountOrDateIsRefusedAndTheBatchGoesOn)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\") "
+                          "VALUES ('6','1','D/6','1','0','2026-04-01','2026-04-05')"));
+    QTemporaryDir dir;
+    struct Case { const char* file; const char* from; const char* to; const char* reason; };
+    const Case cases[] = {
+        {"abc.xml", "<P_15>345.00</P_15>", "<P_15>abc</P_15>", "element P_15 („abc”) nie jest poprawną liczbą"},
+        {"grupy.xml", "<P_15>345.00</P_15>", "<P_15>1 234,50</P_15>", "element P_15 („1 234,50”)"},
+        {"litera_o.xml", "<P_15>345.00</P_15>", "<P_15>2O7,5O</P_15>", "element P_15 („2O7,5O”)"},
+        {"ujemna.xml", "<P_15>345.00</P_15>", "<P_15>-10.00</P_15>", "kwota należności (element P_15) -10.00 jest ujemna"},
+        {"bez_kwoty.xml", "<P_15>345.00</P_15>", "", "brak kwoty należności (element P_15)"},
+        {"miesiac13.xml", "<P_1>2026-04-03</P_1>", "<P_1>2026-13-01</P_1>", "element P_1 („2026-13-01”) nie jest poprawną datą"},
+        {"data_pl.xml", "<P_1>2026-04-03</P_1>", "<P_1>03.04.2026</P_1>", "element P_1 („03.04.2026”)"},
+        {"bez_daty.xml", "<P_1>2026-04-03</P_1>", "", "brak daty wystawienia (element P_1)"},
+        {"ilosc.xml", "<P_8B>48.20</P_8B>", "<P_8B>48,2 l</P_8B>", "element P_8B („48,2 l”)"},
+    };
+    ScriptedFiles files;
+    for (const Case& c : cases) {
+        QString xml = sampleEInvoice(QStringLiteral("5840252914"));
+        xml.replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        const QString path = dir.filePath(QLatin1String(c.file));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml.toUtf8());
+        f.close();
+        EInvoice::Problem problem;
+        QString why;
+        EInvoice::read(path, &problem, &why);
+        EXPECT_EQ(problem, EInvoice::Problem::Unreadable) << c.file;
+        EXPECT_TRUE(why.startsWith(QStringLiteral("Plik %1: ").arg(QLatin1String(c.file)))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
+        files.answers << path;
+    }
+    // One good file among them, and one good file left unticked.
+    const QString good = dir.filePath(QStringLiteral("dobra.xml"));
+    Files::writeAtomically(good, sampleEInvoice(QStringLiteral("5840252914")).toUtf8());
+    QString other = sampleEInvoice(QStringLiteral("5840252914"));
+    other.replace(QStringLiteral("FA/77/04/2026"), QStringLiteral("FA/78/04/2026"));
+    const QString unticked = dir.filePath(QStringLiteral("niezaznaczona.xml"));
+    Files::writeAtomically(unticked, other.toUtf8());
+    files.answers << good << unticked;
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    QStringList reasons;
+    ScriptedModal modal([&](QDialog& d) {
+        auto* w = qobject_cast<TImportEFaktur*>(&d);
+        if (!w) return 0;
+        for (int r = 0; r < w->Tabela->rowCount(); ++r) reasons << w->Tabela->item(r, TImportEFaktur::ReasonColumn)->text();
+        w->Tabela->item(w->Tabela->rowCount() - 1, TImportEFaktur::TickColumn)->setCheckState(Qt::Unchecked);
+        w->Importuj_btnClick();
+        return int(QDialog::Accepted);
+    });
+    main.ImportEFaktur1Click();
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+    ASSERT_EQ(reasons.size(), int(std::size(cases)) + 2);
+    for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_TRUE(reasons[i].contains(QString::fromUtf8(cases[i].reason))) << i;
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6")), 1);  // the good file
+    const QString summary = messages.texts(QStringLiteral("info")).value(0);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Zaksięgowano faktur: 1."))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("abc.xml: nieczytelna"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("niezaznaczona.xml: nie zaznaczono"))) << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QStringLiteral("nowa"))) << summary.toStdString();
+}
+
+// The batch offers only the employee's unsettled trips, and shows the company the invoice will be
+// booked to (the dictionary's name, with the file's where they differ).
+TEST_F(Invoices, TheBatchOffersOnlyUnsettledTripsAndShowsTheDictionaryCompany)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\") "
+                          "VALUES ('6','1','D/6 rozliczona','1','1','2026-04-01','2026-04-05')"));
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\") "
+                          "VALUES ('7','1','D/7','1','0','2026-04-20','2026-04-22')"));
+    t.exec(QStringLiteral("INSERT INTO \"Firmy\" VALUES ('9','Orlen Stacja 12','','','','584-025-29-14','')"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fa.xml"));
+    Files::writeAtomically(path, sampleEInvoice(QStringLiteral("5840252914")).toUtf8());
+    ScriptedFiles files;
+    files.answers = {path};
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    QStringList offered;
+    QString seller;
+    Qt::CheckState tick = Qt::Checked;
+    ScriptedModal modal([&](QDialog& d) {
+        auto* w = qobject_cast<TImportEFaktur*>(&d);
+        if (!w) return 0;
+        auto* trip = qobject_cast<QComboBox*>(w->Tabela->cellWidget(0, TImportEFaktur::TripColumn));
+        for (int i = 0; trip && i < trip->count(); ++i) offered << trip->itemText(i).section(QLatin1Char(' '), 0, 0);
+        seller = w->Tabela->item(0, 2)->text();
+        tick = w->Tabela->item(0, TImportEFaktur::TickColumn)->checkState();
+        return 0;
+    });
+    main.ImportEFaktur1Click();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("(wybierz"), QStringLiteral("D/5"), QStringLiteral("D/7")}));  // no settled D/6
+    EXPECT_EQ(tick, Qt::Unchecked);  // no unsettled trip holds the invoice's date: nothing ticked by date
+    EXPECT_EQ(seller, QStringLiteral("Orlen Stacja 12 (w pliku: Stacja Paliw Północ Sp. z o.o.)"));
 }
 
 TEST_F(Invoices, TheSampleSetIsBookedToTheTripsOfItsDatesOnce)

@@ -330,3 +330,87 @@ TEST_F(Trips, TheStatutoryPerDiemGoesIntoDietyAndIsSaved)
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
     EXPECT_EQ(t.scalar(QStringLiteral("Select \"Diety\" from \"Delegacje\" where \"Nr_Del\"='P/1'")).toDouble(), 112.5);
 }
+
+// What the calculator decided becomes the trip's (its dates and days follow the departure and
+// return) and is kept with it: reopened, the trip keeps its amount whatever today's rates, shows
+// what produced it, and the calculator starts from it again.
+TEST_F(Trips, TheCalculatorsDecisionIsTheTripsAndSurvivesTheEditWindow)
+{
+    setDates("2026-05-10", "2026-05-10");
+    form->Edit1->setText(QStringLiteral("P/2"));
+    form->Edit2->setText(QStringLiteral("Radom"));
+    ScriptedModal modal([](QDialog& d) {
+        auto* w = qobject_cast<PerDiemForm*>(&d);
+        if (!w) return int(QDialog::Rejected);
+        EXPECT_EQ(w->Wyjazd->dateTime(), QDateTime(QDate(2026, 5, 10), QTime(8, 0)));
+        w->Wyjazd->setDateTime(QDateTime(QDate(2026, 5, 10), QTime(6, 0)));
+        w->Powrot->setDateTime(QDateTime(QDate(2026, 5, 11), QTime(20, 0)));  // 38 h: 2 × 45
+        w->Sniadania->setValue(1);                                            // − 11.25
+        w->OkBtnClick();
+        return int(QDialog::Accepted);
+    });
+    form->PrzepisyBtnClick();
+    EXPECT_EQ(form->DateTimePicker1->date(), QDate(2026, 5, 10));
+    EXPECT_EQ(form->DateTimePicker2->date(), QDate(2026, 5, 11));  // the return day is the trip's
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->Edit4->text(), QStringLiteral("78.75"));
+    EXPECT_TRUE(form->DietyInfo->text().contains(QStringLiteral("z 45.00 na 78.75"))) << form->DietyInfo->text().toStdString();
+    form->BitBtn2Click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    const int trip = t.scalar(QStringLiteral("Select \"ID_D\" from \"Delegacje\" where \"Nr_Del\"='P/2'")).toInt();
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Data_Do\" from \"Delegacje\" where \"ID_D\"=%1").arg(trip)).toDate(), QDate(2026, 5, 11));
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Ilosc_dni\" from \"Delegacje\" where \"ID_D\"=%1").arg(trip)).toInt(), 2);
+    EXPECT_EQ(t.scalar(QStringLiteral("Select cast(\"Powrot\" as varchar(30)) || '|' || \"Sniadania\" from \"DietyPrzepisy\" where \"ID_D\"=%1")
+                           .arg(trip)).toString(),
+              QStringLiteral("2026-05-11 20:00:00.0000|1"));
+
+    // Today's rates changed; only the advance is changed: the per diem stays 78.75.
+    setRate("1d", "60");
+    setRate("2d", "60");
+    TForm3& edit = *windows->Form3;
+    edit.TripId = trip;
+    edit.show();
+    EXPECT_EQ(edit.Edit4->text(), QStringLiteral("78.75"));
+    EXPECT_TRUE(edit.DietyInfo->text().contains(QStringLiteral("wyjazd 2026-05-10 06:00, powrót 2026-05-11 20:00")))
+        << edit.DietyInfo->text().toStdString();
+    EXPECT_TRUE(edit.DietyInfo->text().contains(QStringLiteral("1 śniadanie")));
+    edit.Edit7->setText(QStringLiteral("50"));
+    edit.BitBtn2Click();
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Diety\" from \"Delegacje\" where \"ID_D\"=%1").arg(trip)).toDouble(), 78.75);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"DietyPrzepisy\" where \"ID_D\"=%1").arg(trip)), 1);
+
+    // The calculator opens on what it decided; new dates give the rates' per diem and say so.
+    ScriptedModal again([](QDialog& d) {
+        auto* w = qobject_cast<PerDiemForm*>(&d);
+        if (!w) return int(QDialog::Rejected);
+        EXPECT_EQ(w->Wyjazd->dateTime(), QDateTime(QDate(2026, 5, 10), QTime(6, 0)));
+        EXPECT_EQ(w->Sniadania->value(), 1);
+        return int(QDialog::Rejected);
+    });
+    edit.PrzepisyBtnClick();
+    EXPECT_EQ(edit.Edit4->text(), QStringLiteral("78.75"));  // cancelled: nothing changes
+    edit.DateTimePicker2->setDate(QDate(2026, 5, 12));
+    EXPECT_EQ(edit.Edit4->text(), QStringLiteral("180"));
+    EXPECT_EQ(edit.DietyInfo->text(), QStringLiteral("Dieta zmieniona z 78.75 na 180.00 (nowe daty, według aktualnych stawek)."));
+    edit.BitBtn2Click();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"DietyPrzepisy\" where \"ID_D\"=%1").arg(trip)), 0);
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+// A trip needs its number and its place: each refusal names its box, nothing is written.
+TEST_F(Trips, ATripWithoutNumberOrPlaceIsRefused)
+{
+    setDates("2026-05-10", "2026-05-11");
+    struct Case { const char* number; const char* place; const char* error; };
+    const Case cases[] = {{"", "Radom", "Numer Delegacji: wpisz numer delegacji."},
+                          {"  ", "Radom", "Numer Delegacji: wpisz numer delegacji."},
+                          {"E/1", "", "Miejsce: wybierz miejscowość przyciskiem „…”."}};
+    for (const Case& c : cases) {
+        messages.boxes.clear();
+        form->Edit1->setText(QString::fromUtf8(c.number));
+        form->Edit2->setText(QString::fromUtf8(c.place));
+        form->BitBtn2->click();
+        EXPECT_EQ(messages.errors(), QStringList{QString::fromUtf8(c.error)}) << c.number << "/" << c.place;
+        EXPECT_EQ(trips(), 1);
+    }
+}
