@@ -167,3 +167,38 @@ TEST_F(Operating, AnEInvoiceBringsItsItemsAndItsTotal)
     addInvoice(QStringLiteral("R/1"), true, QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEkspPoz\"")), 2);
 }
+
+// The search window never acts on a list read for another employee, and says so when the invoice
+// it shows is gone: no success after an UPDATE or DELETE that changed nothing.
+TEST_F(Operating, TheSearchListIsReadAgainForEachEmployeeAndNeverReportsFalseSuccess)
+{
+    entry->reject();
+    TFind_FV_Eksp_Form& find = *windows->Find_FV_Eksp_Form;
+    find.EmployeeId = QStringLiteral("2");
+    find.show();
+    find.ZnajdzClick();
+    ASSERT_EQ(find.IBQuery1->recordCount(), 1);  // employee 2's X/1
+    find.reject();
+    find.EmployeeId = QStringLiteral("1");  // "Zmień Pracownika"
+    find.show();
+    EXPECT_EQ(find.IBQuery1->recordCount(), 0);
+    messages.answers = {true};
+    find.Rozlicz_btnClick();
+    find.Usun_btnClick();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEksp\" where \"ID_FE\"=1 and \"Roz\"=0")), 1);
+
+    // The invoice on screen was deleted at another workstation meanwhile.
+    find.reject();
+    find.EmployeeId = QStringLiteral("2");
+    find.show();
+    find.ZnajdzClick();
+    ASSERT_EQ(find.IBQuery1->recordCount(), 1);
+    t.exec(QStringLiteral("DELETE FROM \"FakturyEksp\" where \"ID_FE\"=1"));
+    messages.boxes.clear();
+    messages.answers = {true};
+    find.Rozlicz_btnClick();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Tej faktury nie ma już wśród faktur pracownika; nic nie zmieniono.")});
+    find.ZnajdzClick();
+    EXPECT_EQ(find.IBQuery1->recordCount(), 0);
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}

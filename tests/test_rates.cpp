@@ -5,7 +5,9 @@
 #include "platform/ui/DbNavigator.h"
 #include "staff/Stawki.h"
 #include "trips/Nowa_DEL.h"
+#include <QApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -110,4 +112,15 @@ TEST_F(Rates, ANewCurrentRateIsUsedByTheNextDateChange)
     trip.DateTimePicker2->setDate(trip.DateTimePicker1->date().addDays(2));
     EXPECT_EQ(trip.Edit4->text(), QStringLiteral("156"));
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+// The rates window offers no way to delete a rate: Ctrl+Delete in its grid deletes nothing.
+TEST_F(Rates, CtrlDeleteInTheRatesGridDeletesNothing)
+{
+    form->DBNavigator1->click(DbNavigator::Edit);
+    form->IBTable1->setCurrentRow(1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::sendEvent(form->DBGrid1, &press);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Stawki\"")), 2);
+    EXPECT_TRUE(messages.texts(QStringLiteral("ask")).isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "invoices/Szukanie_Fv.h"
 #include "trips/Szukanie_del.h"
 #include "trips/ZmDel.h"
+#include "platform/ui/Guard.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QAbstractButton>
@@ -231,4 +232,47 @@ TEST_F(InvoiceSearch, PickingAnInvoiceShowsItsTripInTheMainWindow)
     main->RB_Nroz->setChecked(true);
     main->SzukajFaktur1->trigger();
     EXPECT_EQ(listedIds(), (QStringList{"1", "2"}));
+}
+
+// Amounts in the search boxes are typed as everywhere else, with a decimal comma.
+TEST_F(TripSearch, AmountsTypedWithADecimalCommaAreFound)
+{
+    addTrip(t, 20, 1, 0, "2026-03-20", "2026-03-21", 1, 150.5, 67.5);
+    struct Case { QLineEdit* box; const char* typed; QStringList ids; };
+    const Case cases[] = {{search->ZaliczkaEdit, "150,5", {"20"}},  {search->ZaliczkaEdit, "150.50", {"20"}},
+                          {search->DietyEdit, "67,5", {"20"}},      {search->DietyEdit, "67,50", {"20"}},
+                          {search->ZaliczkaEdit, "15%,5", {"20"}}};  // a wildcard stays one
+    for (const Case& c : cases) {
+        search->WyczyscBitBtnClick();
+        c.box->setText(QString::fromUtf8(c.typed));
+        search->Search_EditClick();
+        EXPECT_EQ(found(), c.ids) << c.typed;
+    }
+    search->WyczyscBitBtnClick();
+    search->DietyEdit->setText(QStringLiteral("dużo"));
+    guard([&] { search->Search_EditClick(); });
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Diety: „dużo” nie jest poprawną liczbą.")});
+    messages.boxes.clear();
+}
+
+TEST_F(InvoiceSearch, AnAmountTypedWithADecimalCommaIsFound)
+{
+    search->KwotaEdit->setText(QStringLiteral("50,25"));
+    search->Szukaj();
+    EXPECT_EQ(found(), QStringList{"F/1"});
+}
+
+// A chooser closed without a pick (Escape, "Koniec") changes nothing in its caller.
+TEST_F(InvoiceSearch, TheCompanyChooserClosedWithoutAPickLeavesTheFilterAlone)
+{
+    ScriptedModal escape([&](QDialog& d) {
+        windows->Firmy->IBQuery1->setCurrentRow(0);  // "Firma nieokreślona" under the cursor
+        d.reject();
+        return 0;
+    });
+    search->wybierzBitBtnClick();
+    EXPECT_EQ(search->CompanyFilterId, 0);
+    EXPECT_TRUE(search->FirmaEdit->text().isEmpty());
+    search->Szukaj();
+    EXPECT_EQ(found().size(), 5);
 }

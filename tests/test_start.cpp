@@ -93,7 +93,9 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     EXPECT_TRUE(start.DBGrid1->isColumnHidden(3));
 
     messages.boxes.clear();
+    start.Button1->setFocus();
     start.Button1Click();
+    EXPECT_EQ(start.focusWidget(), start.DBGrid1);  // Down and Enter go on choosing from the list
     ASSERT_EQ(messages.boxes.size(), 1u);
     const QStringList lines = messages.boxes[0].text.split(QLatin1Char('\r'));
     ASSERT_EQ(lines.size(), 2);

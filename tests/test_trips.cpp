@@ -414,3 +414,16 @@ TEST_F(Trips, ATripWithoutNumberOrPlaceIsRefused)
         EXPECT_EQ(trips(), 1);
     }
 }
+
+// Tab goes down the window as it reads: the calculator and the city come before the hotel.
+TEST_F(Trips, TabFollowsTheWindowsVisualOrder)
+{
+    const QList<QWidget*> expected = {form->Edit1, form->Edit7, form->DateTimePicker1, form->DateTimePicker2, form->PrzepisyBtn,
+                                      form->BitBtn1, form->BitBtn4, form->DBGrid1, form->BitBtn2, form->BitBtn3};
+    QList<QWidget*> order;
+    for (QWidget* w = form->Edit1; order.size() < expected.size(); w = w->nextInFocusChain()) {
+        if (expected.contains(w) && !order.contains(w)) order << w;
+        if (w->nextInFocusChain() == form->Edit1) break;
+    }
+    EXPECT_EQ(order, expected);
+}

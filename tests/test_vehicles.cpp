@@ -222,3 +222,30 @@ TEST_F(AppFixture, CarDeadlinesListWhatEndsWithin30DaysOrHasEnded)
     deadlines.showOncePerDay();
     EXPECT_EQ(modal.shown.size(), 2);
 }
+
+// A new registration is carried to the car's trips in the same action: they stay with their car.
+TEST_F(AppFixture, ANewRegistrationFollowsTheCarToItsTrips)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
+    t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('2','Fiat','Panda','1200','2015','KR 2','aktywny')"));
+    for (int id : {1, 2})
+        t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Samochod\") VALUES (%1,'1','D/%1','1','0','WA 1')").arg(id));
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Samochod\") VALUES (3,'1','D/3','1','0','KR 2')"));
+    TForm11& cars = *windows->Form11;
+    cars.show();
+    cars.IBQuery1->locate(QStringLiteral("ID_S"), QStringLiteral("1"));
+    cars.Edytuj1Click();
+    cars.Edit5->setText(QStringLiteral("WA 1234X"));
+    cars.BitBtn4Click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")),
+              QStringList{QStringLiteral("Wpis zaktualizowany. Nowy numer rejestracyjny przeniesiono do delegacji tego samochodu: 2.")});
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Delegacje\" where \"Samochod\"='WA 1234X'")), 2);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Delegacje\" where \"Samochod\"='KR 2'")), 1);
+    // The in-use check still sees the trips.
+    messages.boxes.clear();
+    cars.IBQuery1->locate(QStringLiteral("ID_S"), QStringLiteral("1"));
+    cars.BitBtn1Click();
+    EXPECT_TRUE(messages.texts(QStringLiteral("info")).value(0).contains(QStringLiteral("delegacje"))) << messages.texts(QStringLiteral("info")).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Samochody\"")), 2);
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
