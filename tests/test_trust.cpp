@@ -362,7 +362,7 @@ TEST_F(Trust, TypedTextIsStoredAsTypedOrRefusedClearly)
          QStringLiteral("Select \"Ulica\" from \"Firmy\" order by \"ID_F\" desc rows 1"), 100, "Ulica"},
         {"hotel name", w->Hotel, [w](const QString& s) { w->Hotel->show(); w->Hotel->Nazwa_E->setText(s); w->Hotel->Dodaj_btnClick(); },
          QStringLiteral("Select \"Nazwa\" from \"Hotel\" order by \"ID_H\" desc rows 1"), 200, "Nazwa"},
-        {"car make", w->Form11, [w](const QString& s) { w->Form11->show(); w->Form11->Edit2->setText(s); w->Form11->BitBtn2Click(); },
+        {"car make", w->Form11, [w](const QString& s) { w->Form11->show(); w->Form11->Edit2->setText(s); w->Form11->Edit5->setText(QStringLiteral("WA 77")); w->Form11->BitBtn2Click(); },
          QStringLiteral("Select \"Marka\" from \"Samochody\" order by \"ID_S\" desc rows 1"), 40, "Marka"},
         {"employee name", w->Form10, [w](const QString& s) { w->Form10->show(); w->Form10->Edit1->setText(s); w->Form10->BitBtn2Click(); },
          QStringLiteral("Select \"Imie\" from \"Pracownicy\" order by \"ID_P\" desc rows 1"), 40, "Imie"},

@@ -249,3 +249,14 @@ TEST_F(AppFixture, ANewRegistrationFollowsTheCarToItsTrips)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Samochody\"")), 2);
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
 }
+
+TEST_F(AppFixture, ACarWithoutARegistrationIsRefused)
+{
+    TForm11& cars = *windows->Form11;
+    cars.show();
+    cars.Edit2->setText(QStringLiteral("Octavia"));
+    cars.BitBtn2->click();
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Rejestracja: wpisz numer rejestracyjny samochodu.")});
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Samochody\"")), 0);
+    messages.boxes.clear();
+}

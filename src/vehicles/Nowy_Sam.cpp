@@ -1,4 +1,5 @@
 #include "vehicles/Nowy_Sam.h"
+#include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -96,8 +97,18 @@ void TForm11::clearBoxes()
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->clear();
 }
 
+void TForm11::requireRegistration() const
+{
+    // Trips name their car by its registration: a car without one could never be told apart.
+    if (Edit5->text().trimmed().isEmpty()) {
+        Edit5->setFocus();
+        throw AppError(QStringLiteral("Rejestracja: wpisz numer rejestracyjny samochodu."));
+    }
+}
+
 void TForm11::BitBtn2Click()
 {
+    requireRegistration();
     db.action([&] {
         insertWithNextKey(db, QStringLiteral("Samochody"), QStringLiteral("ID_S"), [&](qint64 key) {
             Statement(db).exec(QStringLiteral("INSERT INTO \"Samochody\" Values ('") + QString::number(key) + QStringLiteral("','")
@@ -132,6 +143,7 @@ void TForm11::BitBtn4Click()
         Messages::info(QStringLiteral("Wybierz samochód do zmiany (menu podręczne listy, „Edytuj”)."));
         return;
     }
+    requireRegistration();
     const QString key = QString::number(EditedCarId);
     // Trips name their car by its registration: a new registration is carried to them in the same
     // action, so they stay with their car (list, balance, in-use check).

@@ -40,6 +40,7 @@ public:
     void BitBtn3Click() { reject(); }
 
 private:
+    void requireRegistration() const;  // throws AppError naming the box when it is empty
     void Pokaz();
     QString selectedKey() const;
     // Why the car may not be deleted (trips, insurance, inspections, invoices that use it); empty when it may.
