@@ -496,16 +496,17 @@ TEST_F(Invoices, SampleEInvoicesFillTheBoxesOrAreRefusedWithTheirReason)
     EXPECT_TRUE(form->CompanyId.isEmpty());
     EXPECT_TRUE(form->Edit2->text().isEmpty());
     const int invoices = count(QStringLiteral("Select count(*) from \"Faktury\""));
-    form->BitBtn2Click();
-    EXPECT_EQ(messages.texts(QStringLiteral("info")).value(0), QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
+    form->BitBtn2->click();
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”.")});
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), invoices);
     // An invoice needs its number too.
     form->CompanyId = QStringLiteral("1");
     form->Edit1->clear();
     messages.boxes.clear();
-    form->BitBtn2Click();
-    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Numer Faktury: wpisz numer faktury.")});
+    form->BitBtn2->click();
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Numer Faktury: wpisz numer faktury.")});
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), invoices);
+    messages.boxes.clear();
 }
 
 // Only motor fuel counts as the invoice's litres: the line's GTU marker, else its goods code, else

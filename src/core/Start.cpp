@@ -34,6 +34,7 @@ TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
+    Label1->setWordWrap(true);
     Button1 = new QPushButton(QStringLiteral("info"), this);
     Button1->setAutoDefault(false);
     Button1->setMaximumWidth(50);
@@ -56,8 +57,7 @@ TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
     conf->hide();
 
     auto* top = new QHBoxLayout;
-    top->addWidget(Label1);
-    top->addStretch();
+    top->addWidget(Label1, 1);
     top->addWidget(Button1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ZmienBaze);

@@ -18,11 +18,11 @@
 TImportEFaktur::TImportEFaktur(Database& db, QWidget* parent) : Form(QStringLiteral("Import e-faktur"), parent), db(db)
 {
     Label1 = new QLabel(QStringLiteral("Zaznacz faktury do zaksięgowania i wybierz ich delegacje:"), this);
-    Tabela = new QTableWidget(0, 9, this);
+    Tabela = new QTableWidget(0, 8, this);
     Tabela->setHorizontalHeaderLabels({QString(), QStringLiteral("Plik"), QStringLiteral("Sprzedawca"), QStringLiteral("Numer"),
-                                       QStringLiteral("Data"), QStringLiteral("Kwota"), QStringLiteral("Delegacja"), QStringLiteral("Stan"),
-                                       QStringLiteral("Uwagi")});
+                                       QStringLiteral("Data"), QStringLiteral("Kwota"), QStringLiteral("Delegacja / powód"), QStringLiteral("Stan")});
     Tabela->verticalHeader()->hide();
+    Tabela->setWordWrap(false);
     Tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tabela->horizontalHeader()->setStretchLastSection(true);
@@ -40,7 +40,8 @@ TImportEFaktur::TImportEFaktur(Database& db, QWidget* parent) : Form(QStringLite
     layout->addWidget(Label1);
     layout->addWidget(Tabela, 1);
     layout->addLayout(buttons);
-    resize(980, 420);
+    resize(1200, 440);
+    Ui::fitToScreen(this);
 }
 
 void TImportEFaktur::load(const QStringList& paths)
@@ -79,7 +80,8 @@ void TImportEFaktur::load(const QStringList& paths)
             Tabela->setItem(r, column, item);
         };
         const bool ok = row.problem == EInvoice::Problem::None;
-        const bool read = !row.invoice.number.isEmpty();  // a foreign-currency or correcting invoice is shown too
+        // A foreign-currency or correcting invoice is shown too; of an unreadable one nothing is trusted.
+        const bool read = !row.invoice.number.isEmpty() && row.problem != EInvoice::Problem::Unreadable;
         text(1, QFileInfo(path).fileName());
         text(2, read ? sellerShown : QString());
         text(3, read ? row.invoice.number : QString());
@@ -94,7 +96,10 @@ void TImportEFaktur::load(const QStringList& paths)
         case EInvoice::Problem::Correction: status = QStringLiteral("korekta"); break;
         }
         text(StatusColumn, status);
+        // Why a file cannot be booked, where its trip would be chosen (the trip list covers it otherwise).
         text(ReasonColumn, row.why);
+        Tabela->item(r, ReasonColumn)->setToolTip(row.why);
+        Tabela->item(r, StatusColumn)->setToolTip(row.why);
         auto* tick = new QTableWidgetItem;
         const bool bookable = ok && !row.booked;
         tick->setFlags(bookable ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::NoItemFlags);
@@ -120,6 +125,9 @@ void TImportEFaktur::load(const QStringList& paths)
         Tabela->setCellWidget(r, TripColumn, choice);
     }
     Tabela->resizeColumnsToContents();
+    // Long company names and reasons are elided (the whole reason is the cell's tool tip), the state stays in view.
+    Tabela->setColumnWidth(2, std::min(Tabela->columnWidth(2), 300));
+    Tabela->setColumnWidth(TripColumn, std::min(Tabela->columnWidth(TripColumn), 420));
 }
 
 void TImportEFaktur::Importuj_btnClick()

@@ -25,7 +25,7 @@ public:
     void load(const QStringList& paths);
     void Importuj_btnClick();
     // Column of the trip chooser and of the tick, for callers and tests.
-    static constexpr int TickColumn = 0, TripColumn = 6, StatusColumn = 7, ReasonColumn = 8;
+    static constexpr int TickColumn = 0, TripColumn = 6, StatusColumn = 7, ReasonColumn = TripColumn;
 
 private:
     struct Row {

@@ -1,4 +1,5 @@
 #include "invoices/Nowa_FV.h"
+#include "platform/Error.h"
 #include "invoices/EInvoice.h"
 #include "app/Windows.h"
 #include "invoices/InvoiceQueries.h"
@@ -120,14 +121,12 @@ void TForm5::FormShow()
 void TForm5::BitBtn2Click()
 {
     if (Edit1->text().trimmed().isEmpty()) {
-        Messages::info(QStringLiteral("Numer Faktury: wpisz numer faktury."));
         Edit1->setFocus();
-        return;
+        throw AppError(QStringLiteral("Numer Faktury: wpisz numer faktury."));
     }
     if (CompanyId.isEmpty()) {
-        Messages::info(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
         BitBtn1->setFocus();
-        return;
+        throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
     }
     // Amounts are exact to the cent; a text that is no number is refused with the conversion error.
     const QString amount = Text::money(Text::parseNumber(Edit4->text(), QStringLiteral("Kwota")));

@@ -48,6 +48,8 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     Przepisy = new PerDiemForm(db, this);
     DietyInfo = new QLabel(this);
     DietyInfo->setWordWrap(true);
+    // Room for two lines: the form layout gives a wrapped label no more than its first line otherwise.
+    DietyInfo->setMinimumHeight(2 * DietyInfo->fontMetrics().lineSpacing() + 2);
     DietyInfo->setStyleSheet(QStringLiteral("color: palette(dark)"));
     BitBtn2 = new QPushButton(saveCaption, this);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
@@ -90,7 +92,7 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    resize(460, 520);
+    resize(520, 560);
     // Down the window as it reads: dates, the calculator beside the per diem, city, hotel, car.
     QWidget* last = extraRow && extraRow->focusPolicy() != Qt::NoFocus ? extraRow : DBGrid1;
     Ui::tabOrder({Edit1, Edit7, DateTimePicker1, DateTimePicker2, PrzepisyBtn, BitBtn1, BitBtn4, DBGrid1, last, BitBtn2, BitBtn3});
