@@ -166,8 +166,8 @@ void TFind_FV_Eksp_Form::Rozlicz_btnClick()
         return st.rowsAffected();
     });
     Pokaz(QString::number(key));
-    Messages::info(changed > 0 ? QStringLiteral("Status Faktury zmieniony na: Rozliczona")
-                               : QStringLiteral("Tej faktury nie ma już wśród faktur pracownika; nic nie zmieniono."));
+    Messages::changed(changed, QStringLiteral("Status Faktury zmieniony na: Rozliczona"),
+                      QStringLiteral("Tej faktury nie ma już wśród faktur pracownika; nic nie zmieniono."));
 }
 
 void TFind_FV_Eksp_Form::Usun_btnClick()
@@ -194,8 +194,8 @@ void TFind_FV_Eksp_Form::Usun_btnClick()
         return invoices;
     });
     Pokaz(deleted > 0 ? next : key);
-    Messages::info(deleted > 0 ? QStringLiteral("Faktura usunięta")
-                               : QStringLiteral("Tej faktury nie ma już wśród faktur pracownika; nic nie usunięto."));
+    Messages::changed(deleted, QStringLiteral("Faktura usunięta"),
+                      QStringLiteral("Tej faktury nie ma już wśród faktur pracownika; nic nie usunięto."));
 }
 
 void TFind_FV_Eksp_Form::Pozycje1Click()
