@@ -27,6 +27,7 @@ TFirmy::TFirmy(Database& db, Windows&, QWidget* parent)
 
 QString TFirmy::nameOf(Database& db, const QString& companyId)
 {
+    if (companyId.trimmed().isEmpty()) return QString();  // no company chosen
     Statement st(db);
     st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(companyId) + QStringLiteral("');"));
     return st.asString();

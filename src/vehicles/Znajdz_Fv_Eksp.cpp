@@ -205,12 +205,10 @@ void TFind_FV_Eksp_Form::Pozycje1Click()
 
 void TFind_FV_Eksp_Form::Firmy_btnClick()
 {
+    // Closed without a pick: the seller criterion stays as it was ("Wyczysc" clears it).
     const auto chosen = windows.Firmy->choose(sellerId_);
-    sellerId_ = chosen.value_or(QString());
-    if (sellerId_.isEmpty()) {  // no company under the chooser's cursor: any seller
-        Edit2->clear();
-        return;
-    }
+    if (!chosen) return;
+    sellerId_ = *chosen;
     Edit2->setText(TFirmy::nameOf(db, sellerId_));
 }
 
