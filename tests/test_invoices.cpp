@@ -364,8 +364,10 @@ TEST_F(Invoices, AnEInvoiceFillsTheBoxesAndTheSellerIsFoundOrAdded)
                                       "where \"Nip\"='5840252914'")).toString(),
               QStringLiteral("Stacja Paliw Północ Sp. z o.o.|ul. Długa 5|80-831|Gdańsk"));
     EXPECT_EQ(form->Edit2->text(), QStringLiteral("Stacja Paliw Północ Sp. z o.o."));
+    EXPECT_TRUE(form->BitBtn2->isDefault());  // Enter now presses "Dodaj"
     // "Dodaj" as always: stored as a typed invoice would be.
     form->BitBtn2Click();
+    EXPECT_FALSE(form->BitBtn2->isDefault());  // the next invoice is typed: Enter no longer adds
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"Nr_Fv\"='FA/77/04/2026' and \"Kwota\"=345 and \"Paliwo\"=48.2")), 1);
     // The same file again: the seller is found by its number (written differently), and the usual
     // check refuses the same invoice number from the same seller.

@@ -1,4 +1,5 @@
 // The mileage log of a trip: legs, suggestions, fuel consumption and its printout.
+#include "platform/ui/Guard.h"
 #include "AppFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/ReportPreview.h"
@@ -102,7 +103,9 @@ TEST_F(Mileage, ConsumptionOverADateRange)
     form->PrzeliczBtnClick();
     EXPECT_EQ(form->SpalanieEdit->text(), QStringLiteral("10.00"));  // 20 l over 200 km
     EXPECT_EQ(form->Nr_DelLabel->text(), QStringLiteral("D/5"));
-    leg("C", "D", "0");  // a change shows the trip's figure again
+    form->IBQuery1->setCurrentRow(0);  // a change (the first leg rewritten) shows the trip's figure again
+    form->DBGrid1CellClick();
+    form->EditBitBtnClick();
     EXPECT_FALSE(form->DateCheckS->isChecked());
     EXPECT_EQ(form->SpalanieEdit->text(), QStringLiteral("14.60"));
 }
@@ -123,4 +126,24 @@ TEST_F(Mileage, TheLogPrintsWithTheTripCarAndEmployee)
     EXPECT_TRUE(html.contains(QStringLiteral("delegacja D/5")));
     EXPECT_TRUE(html.contains(QStringLiteral("Razem kilometrów")));
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+// A leg needs both places and some distance: each refusal names its box, nothing is written.
+TEST_F(Mileage, AnEmptyLegIsRefused)
+{
+    struct Case { const char *from, *to, *km, *error; };
+    const Case cases[] = {{"", "B", "10", "Skąd: wpisz miejsce wyjazdu."},
+                          {"A", " ", "10", "Dokąd: wpisz miejsce przyjazdu."},
+                          {"A", "B", "0", "Liczba kilometrów: wpisz przejechane kilometry (więcej niż 0)."},
+                          {"A", "B", "-5", "Liczba kilometrów: wpisz przejechane kilometry (więcej niż 0)."}};
+    for (const Case& c : cases) {
+        messages.boxes.clear();
+        form->ZEdit->setText(QString::fromUtf8(c.from));
+        form->DoEdit->setText(QString::fromUtf8(c.to));
+        form->LKEdit->setText(QLatin1String(c.km));
+        guard([&] { form->AddBitBtnClick(); });
+        EXPECT_EQ(messages.errors(), QStringList{QString::fromUtf8(c.error)}) << c.from << "/" << c.to << "/" << c.km;
+    }
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Kilometrowka\"")), 0);
+    messages.boxes.clear();
 }

@@ -373,7 +373,8 @@ TEST_F(Trust, TypedTextIsStoredAsTypedOrRefusedClearly)
          QStringLiteral("Select \"Towar\" from \"Faktury\" order by \"ID_F\" desc rows 1"), 100, "Zakup"},
         {"mileage place", w->Kilom_Form, [w](const QString& s) {
              w->Kilom_Form->TripId = QStringLiteral("5"); w->Kilom_Form->EmployeeId = QStringLiteral("1"); w->Kilom_Form->show();
-             w->Kilom_Form->ZEdit->setText(s); w->Kilom_Form->LKEdit->setText(QStringLiteral("10")); w->Kilom_Form->AddBitBtnClick();
+             w->Kilom_Form->ZEdit->setText(s); w->Kilom_Form->DoEdit->setText(QStringLiteral("Radom"));
+             w->Kilom_Form->LKEdit->setText(QStringLiteral("10")); w->Kilom_Form->AddBitBtnClick();
              },
          QStringLiteral("Select \"Skad\" from \"Kilometrowka\" order by \"ID_K\" desc rows 1"), 100, "Skąd"},
     };

@@ -1,4 +1,5 @@
 #include "trips/Kilometrowka.h"
+#include "platform/Error.h"
 #include "dictionaries/Miasto.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -229,6 +230,19 @@ void TKilom_Form::FormShow()
     ZEdit->setFocus();
 }
 
+void TKilom_Form::requireLeg() const
+{
+    // A leg is a way from one place to another over some distance: an empty one is refused.
+    auto refuse = [](QWidget* box, const QString& text) {
+        box->setFocus();
+        throw AppError(text);
+    };
+    if (ZEdit->text().trimmed().isEmpty()) refuse(ZEdit, QStringLiteral("Skąd: wpisz miejsce wyjazdu."));
+    if (DoEdit->text().trimmed().isEmpty()) refuse(DoEdit, QStringLiteral("Dokąd: wpisz miejsce przyjazdu."));
+    if (Text::parseNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów")) <= 0)
+        refuse(LKEdit, QStringLiteral("Liczba kilometrów: wpisz przejechane kilometry (więcej niż 0)."));
+}
+
 QString TKilom_Form::legValues() const
 {
     return QStringLiteral("\"Data\"='") + Sql::date(Data->date()) + QStringLiteral("',\"Skad\"='") + Sql::quote(ZEdit->text())
@@ -238,6 +252,7 @@ QString TKilom_Form::legValues() const
 
 void TKilom_Form::AddBitBtnClick()
 {
+    requireLeg();
     db.action([&] {
         insertWithNextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"), [&](qint64 key) {
             Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") Values ('")
@@ -270,6 +285,7 @@ void TKilom_Form::EditBitBtnClick()
         Messages::info(QStringLiteral("Wybierz wpis z listy."));
         return;
     }
+    requireLeg();
     db.action([&] {
         Statement(db).exec(QStringLiteral("Update \"Kilometrowka\" SET ") + legValues() + QStringLiteral(" where \"ID_K\"='")
                            + Sql::quote(CurrentEntryId) + QStringLiteral("';"));

@@ -81,6 +81,7 @@ private:
     void afterChange();
     void suggestPlace(QLineEdit* box);
     void suggestDistance(const QString& aggregate);
+    void requireLeg() const;  // throws AppError naming the empty box
     QString legValues() const;
     Database& db;
 };
