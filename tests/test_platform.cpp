@@ -13,6 +13,10 @@
 #include "platform/ui/Guard.h"
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include "platform/ui/Widgets.h"
 #include <QLocale>
@@ -328,4 +332,42 @@ TEST(Text, CountsTakeTheirPolishForm)
         EXPECT_EQ(Text::days(c.n), QString::fromUtf8(c.days));
         EXPECT_EQ(Text::counted(c.n, QStringLiteral("doba"), QStringLiteral("doby"), QStringLiteral("dób")), QString::fromUtf8(c.doby));
     }
+}
+
+// Tab follows the layout as the window reads (a grid row by row, a group box through its own
+// layout), whatever order the controls were made in; a window that gave its own order keeps it.
+TEST(Form, TabFollowsTheLayoutUnlessTheWindowSetItsOwn)
+{
+    auto chain = [](QWidget* first, int count) {
+        QList<QWidget*> order{first};
+        for (QWidget* w = first->nextInFocusChain(); order.size() < count && w != first; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus && !order.contains(w) && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w))) order << w;
+        return order;
+    };
+    Form form(QStringLiteral("Próba"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), &form);  // made first, laid out last
+    auto* group = new QGroupBox(&form);
+    auto* second = new QLineEdit(group);
+    auto* first = new QLineEdit(group);
+    auto* inGroup = new QGridLayout(group);
+    inGroup->addWidget(second, 1, 0);
+    inGroup->addWidget(first, 0, 0);
+    auto* top = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(top);
+    layout->addWidget(group);
+    layout->addWidget(ok);
+    form.show();
+    EXPECT_EQ(chain(top, 4), (QList<QWidget*>{top, first, second, ok}));
+    form.hide();
+
+    Form own(QStringLiteral("Własna"));
+    auto* a = new QLineEdit(&own);
+    auto* b = new QLineEdit(&own);
+    auto* ownLayout = new QVBoxLayout(&own);
+    ownLayout->addWidget(a);
+    ownLayout->addWidget(b);
+    Ui::tabOrder({b, a});
+    own.show();
+    EXPECT_EQ(chain(b, 2), (QList<QWidget*>{b, a}));
 }

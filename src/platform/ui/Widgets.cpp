@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QInputDialog>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -41,6 +44,9 @@ Form::Form(const QString& caption, QWidget* parent) : QDialog(parent)
 void Form::showEvent(QShowEvent* e)
 {
     if (!e->spontaneous()) Ui::fitToScreen(this);
+    // Tab goes as the window is laid out, unless the window gave its own order.
+    if (!tabOrderSet_ && !property("explicitTabOrder").toBool()) Ui::tabInLayoutOrder(this);
+    tabOrderSet_ = true;
     QDialog::showEvent(e);
     if (!e->spontaneous()) guard([this] { FormShow(); });
 }
@@ -227,6 +233,56 @@ QLineEdit* displayBox(QWidget* parent)
     return box;
 }
 
+namespace {
+// The widgets of a layout in reading order: a box layout in its direction, a grid row by row, a
+// form row by row (label, then field). A plain container (a group box) is read through its own layout.
+void inLayoutOrder(QLayout* layout, QList<QWidget*>& out)
+{
+    if (!layout) return;
+    QList<QLayoutItem*> items;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        QList<std::pair<std::pair<int, int>, QLayoutItem*>> cells;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row, column, rowSpan, columnSpan;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            cells.append({{row, column}, grid->itemAt(i)});
+        }
+        std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& cell : cells) items << cell.second;
+    } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        for (int row = 0; row < form->rowCount(); ++row)
+            for (auto role : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                if (QLayoutItem* item = form->itemAt(row, role)) items << item;
+    } else {
+        for (int i = 0; i < layout->count(); ++i) items << layout->itemAt(i);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout);
+            box && (box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop))
+            std::reverse(items.begin(), items.end());
+    }
+    for (QLayoutItem* item : items) {
+        if (QLayout* inner = item->layout()) {
+            inLayoutOrder(inner, out);
+        } else if (QWidget* w = item->widget()) {
+            const bool container = w->layout() && !(w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QTabWidget*>(w);
+            if (container) inLayoutOrder(w->layout(), out);
+            else out << w;
+        }
+    }
+}
+}
+
+void tabInLayoutOrder(QWidget* window)
+{
+    QList<QWidget*> widgets;
+    inLayoutOrder(window->layout(), widgets);
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label, const QString& current, int maxLength)
 {
     QInputDialog dialog(parent);
@@ -243,6 +299,7 @@ std::optional<QString> askText(QWidget* parent, const QString& caption, const QS
 
 void tabOrder(std::initializer_list<QWidget*> widgets)
 {
+    if (widgets.size() > 0) (*widgets.begin())->window()->setProperty("explicitTabOrder", true);
     QWidget* previous = nullptr;
     for (QWidget* w : widgets) {
         if (previous) QWidget::setTabOrder(previous, w);

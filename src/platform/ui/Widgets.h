@@ -44,6 +44,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    bool tabOrderSet_ = false;
 };
 
 // Controls built the same way on every window.
@@ -82,7 +85,10 @@ QString nameOf(const QWidget* box);
 
 // Asks for one line of text in a small window ("OK" / "Anuluj"); nothing when cancelled.
 std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label, const QString& current, int maxLength);
-// Tab goes through `widgets` in this order (the order a user reads the window in).
+// Tab goes through the window's controls in the order its layouts place them (top to bottom, left
+// to right); every window gets it when first shown, unless it set its own order with tabOrder().
+void tabInLayoutOrder(QWidget* window);
+// Tab goes through `widgets` in this order, and the window keeps it (an order its users know).
 void tabOrder(std::initializer_list<QWidget*> widgets);
 // A small "..." button beside a box, opening a chooser or settings; it never takes Enter.
 QPushButton* smallButton(const QString& toolTip, QWidget* parent);
