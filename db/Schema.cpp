@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
-#include "platform/ui/Messages.h"
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
@@ -61,13 +60,6 @@ const char* const Indexes[] = {
     "CREATE INDEX \"IX_Przeglady_ID_S\" ON \"Przeglady\" (\"ID_S\")",
     "CREATE INDEX \"IX_Produkt_ID_FV\" ON \"Produkt\" (\"ID_FV\")",
 };
-
-class SilentMessages : public MessageSink {
-public:
-    void info(const QString&) override {}
-    bool ask(const QString&, const QString&) override { return true; }
-    void error(const QString&) override {}
-};
 }
 
 namespace DeliveredDb {
@@ -121,15 +113,11 @@ void createBaseTables(Database& db, const QString& cityListPath)
 
 void upgradeAndIndex(Database& db)
 {
-    SilentMessages silent;
-    MessageSink* previous = Messages::setSink(&silent);
-    try {
-        SchemaLadder(db).run();
-    } catch (...) {
-        Messages::setSink(previous);
-        throw;
-    }
-    Messages::setSink(previous);
+    // A new file climbs every step at once: nobody is told about them.
+    struct Quiet : SchemaLadder::Listener {
+        void told(const QString&) override {}
+    } quiet;
+    SchemaLadder(db, quiet).run();
     for (const char* ddl : Indexes) exec(db, QLatin1String(ddl));
     // A new installation has no update server configured yet: the check at start stays off until
     // the user turns it on ("Opcje" > "Aktualizacje").

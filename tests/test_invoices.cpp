@@ -1,7 +1,7 @@
 // Booking invoices against a trip, their department and product allocation, and their description.
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "invoices/EInvoice.h"
+#include "formats/EInvoice.h"
 #include <QTableWidget>
 #include <QComboBox>
 #include "invoices/ImportEFaktur.h"
@@ -18,8 +18,8 @@
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
-#include "staff/Dzial.h"
-#include "staff/Wybierz_Program.h"
+#include "invoices/Dzial.h"
+#include "invoices/Wybierz_Program.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -142,7 +142,7 @@ TEST_F(Invoices, DepartmentAndProductsAreSavedForTheSelectedInvoiceWhichStaysSel
         }
         if (&d == windows->ProgramForm) {
             TProgramForm& p = *windows->ProgramForm;
-            EXPECT_EQ(p.ProductId, QStringLiteral("0"));
+            EXPECT_EQ(p.ProductId, 0);
             p.CBProdukt[1]->setChecked(true);
             p.CBOgolne->setChecked(true);
             p.CBInne->setChecked(true);
@@ -162,8 +162,8 @@ TEST_F(Invoices, DepartmentAndProductsAreSavedForTheSelectedInvoiceWhichStaysSel
 
     // A second opening shows the saved ticks and updates the same row; "Anuluj" writes nothing.
     TProgramForm& p = *windows->ProgramForm;
-    p.ProductId = product;
-    p.InvoiceId = QStringLiteral("4");
+    p.ProductId = product.toLongLong();
+    p.InvoiceId = 4;
     p.show();
     EXPECT_TRUE(p.CBProdukt[1]->isChecked());
     EXPECT_EQ(p.InneE->text(), QStringLiteral("Targi O'Neil"));

@@ -4,9 +4,15 @@
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <gtest/gtest.h>
 
 namespace {
+// Shows each step to the user, as the start window does, so the scripted messages see them.
+struct ShownToUser : SchemaLadder::Listener {
+    void told(const QString& text) override { Messages::info(text); }
+} shown;
+
 QString msg(const char* v) { return QStringLiteral("Baza zostanie teraz zaktualizowana do wersji ") + QLatin1String(v); }
 const QString Fix31 = QStringLiteral("Poprawki: \rPoprawiony blad konwersji przy edycji faktury");
 const QString Fix32 = QStringLiteral("Poprawki: \rDodano opcje wlaczania/wylaczania aktualizacji");
@@ -26,7 +32,7 @@ QStringList messagesFrom(std::initializer_list<const char*> versions)
 void bringTo(TestDb& t, const char* version)
 {
     ScriptedMessages silent;
-    SchemaLadder(t.db()).run(QLatin1String(version));
+    SchemaLadder(t.db(), shown).run(QLatin1String(version));
 }
 
 void expectCurrent(TestDb& t)
@@ -51,7 +57,7 @@ TEST(Ladder, FromADatabaseWithoutConfShowsEveryStepAndEndsAtCurrent)
     t.exec(QStringLiteral("INSERT INTO \"Stawki\" VALUES ('3','30','0','2d')"));
     {
         ScriptedMessages messages;
-        SchemaLadder(t.db()).run();
+        SchemaLadder(t.db(), shown).run();
         EXPECT_EQ(messages.texts(QStringLiteral("info")),
                   messagesFrom({"0.9", "1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2.0", "2.1",
                                 "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3"}));
@@ -72,7 +78,7 @@ TEST(Ladder, AtCurrentVersionRunsNothingAndSaysNothing)
 {
     TestDb t;
     ScriptedMessages messages;
-    SchemaLadder ladder(t.db());
+    SchemaLadder ladder(t.db(), shown);
     ladder.run();
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(ladder.versionText(), QStringLiteral("3.3"));
@@ -93,7 +99,7 @@ TEST(Ladder, OlderVersionsResumeAtTheRightStep)
     for (const Case& c : cases) {
         TestDb t(TestDb::Kind::Base);
         bringTo(t, c.from);
-        SchemaLadder before(t.db());
+        SchemaLadder before(t.db(), shown);
         ScriptedMessages messages;
         before.run();
         EXPECT_EQ(messages.texts(QStringLiteral("info")), c.expected) << c.from;
@@ -109,7 +115,7 @@ TEST(Ladder, ExistingOperatingInvoiceTableSkipsStep14Silently)
                           "\"Data\" DATE, \"Roz\" INTEGER NOT NULL, \"Platnosc\" DOUBLE PRECISION, \"Wystawil\" INTEGER NOT NULL, "
                           "\"Towar\" CHAR(20), \"Kwota\" VARCHAR(24),CONSTRAINT \"PK_FakturyEksp\" PRIMARY KEY (\"ID_FE\"));"));
     ScriptedMessages messages;
-    SchemaLadder(t.db()).run();
+    SchemaLadder(t.db(), shown).run();
     const QStringList shown = messages.texts(QStringLiteral("info"));
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown[0], msg("1.5"));
@@ -143,7 +149,7 @@ TEST(Ladder, AFailingStepStopsTheRestAndTheNextStartResumesThere)
     t.exec(QStringLiteral("ALTER TABLE \"Samochody\" ADD \"Status\" CHAR(12);"));
     {
         ScriptedMessages messages;
-        guard([&] { SchemaLadder(t.db()).run(); });
+        guard([&] { SchemaLadder(t.db(), shown).run(); });
         EXPECT_EQ(messages.texts(QStringLiteral("info")), messagesFrom({"2.5"}));
         ASSERT_EQ(messages.errors().size(), 1u);
         EXPECT_TRUE(messages.errors()[0].contains(QStringLiteral("Status"))) << messages.errors()[0].toStdString();
@@ -152,7 +158,7 @@ TEST(Ladder, AFailingStepStopsTheRestAndTheNextStartResumesThere)
 
     t.exec(QStringLiteral("ALTER TABLE \"Samochody\" DROP \"Status\";"));
     ScriptedMessages messages;
-    SchemaLadder(t.db()).run();
+    SchemaLadder(t.db(), shown).run();
     EXPECT_EQ(messages.texts(QStringLiteral("info")).value(0), msg("2.5"));
     expectCurrent(t);
 }

@@ -44,7 +44,7 @@ TEST_F(Commands, CommandsThatNeedATripSayBrakDelegacjiWhenThereIsNone)
     main->EdytujDelegacj1->trigger();
     main->Zmiedelegacj1->trigger();
     EXPECT_EQ(modal.shown, (QStringList{QStringLiteral("Edycja Delegacji"), QStringLiteral("Refakturowanie")}));
-    EXPECT_EQ(windows->ZmDel_Form->TripId, QString());
+    EXPECT_EQ(windows->ZmDel_Form->TripId, 0);  // no trip on the list
 }
 
 TEST_F(Commands, EachScreenReceivesTheSelectedTripAndTheEmployee)
@@ -57,7 +57,7 @@ TEST_F(Commands, EachScreenReceivesTheSelectedTripAndTheEmployee)
         if (&d == w.Form4)
             seen << QStringLiteral("4:%1|%2|%3|%4|%5").arg(w.Form4->TripId).arg(w.Form4->TripNumber, w.Form4->TripCity)
                         .arg(w.Form4->EmployeeId).arg(w.Form4->EmployeeName);
-        if (&d == w.Kilom_Form) seen << QStringLiteral("K:%1|%2").arg(w.Kilom_Form->EmployeeId, w.Kilom_Form->TripId);
+        if (&d == w.Kilom_Form) seen << QStringLiteral("K:%1|%2").arg(w.Kilom_Form->EmployeeId).arg(w.Kilom_Form->TripId);
         if (&d == w.Form5)
             seen << QStringLiteral("5:%1|%2|%3|%4|%5").arg(w.Form5->TripId).arg(w.Form5->EmployeeId)
                         .arg(w.Form5->EmployeeName, w.Form5->CarRegistration, w.Form5->TripNumber);
@@ -65,7 +65,7 @@ TEST_F(Commands, EachScreenReceivesTheSelectedTripAndTheEmployee)
             seen << QStringLiteral("6:%1|%2|%3|%4").arg(w.Form6->TripId).arg(w.Form6->EmployeeId).arg(w.Form6->CarRegistration,
                                                                                                      w.Form6->TripNumber);
         if (&d == w.Form9) seen << QStringLiteral("9:%1|%2").arg(w.Form9->TripId).arg(w.Form9->EmployeeId);
-        if (&d == w.ZmDel_Form) seen << QStringLiteral("Z:%1|%2").arg(w.ZmDel_Form->TripId, w.ZmDel_Form->EmployeeId);
+        if (&d == w.ZmDel_Form) seen << QStringLiteral("Z:%1|%2").arg(w.ZmDel_Form->TripId).arg(w.ZmDel_Form->EmployeeId);
         if (&d == w.Form12)
             seen << QStringLiteral("12:%1|%2|%3").arg(w.Form12->TripId).arg(w.Form12->EmployeeName, w.Form12->CarRegistration);
         return 0;

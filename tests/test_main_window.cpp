@@ -43,7 +43,7 @@ TEST_F(MainWindow, SettledListKeepsTheUnsettledBalance)
 {
     main->RB_Roz->setChecked(true);
     EXPECT_EQ(listedIds(), QStringList{"3"});
-    EXPECT_EQ(main->SelectedTripId, QStringLiteral("1"));
+    EXPECT_EQ(main->SelectedTripId, 1);
     EXPECT_EQ(main->Edit_Saldo->text(), QStringLiteral("330.25"));
     main->RB_Nroz->setChecked(true);
     EXPECT_EQ(listedIds(), (QStringList{"1", "2"}));
@@ -133,16 +133,16 @@ TEST_F(MainWindow, CheckCountsEveryTripOfTheSelectedState)
 
 TEST_F(MainWindow, UstawFindsTheSelectedTripOrStopsOnTheLastRow)
 {
-    main->SelectedTripId = QStringLiteral("2");
+    main->SelectedTripId = 2;
     main->Pokaz();
     EXPECT_EQ(main->IBQuery1->currentRow(), 0);
     main->Ustaw();
     EXPECT_EQ(main->IBQuery1->currentRow(), 1);
     EXPECT_EQ(main->DBGrid1->currentIndex().row(), 1);
-    main->SelectedTripId = QStringLiteral("1");
+    main->SelectedTripId = 1;
     main->Ustaw();
     EXPECT_EQ(main->IBQuery1->currentRow(), 0);
-    main->SelectedTripId = QStringLiteral("999");
+    main->SelectedTripId = 999;
     main->Ustaw();
     EXPECT_EQ(main->IBQuery1->currentRow(), 1);
 }

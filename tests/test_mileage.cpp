@@ -26,8 +26,8 @@ protected:
                               "\"Samochod\") VALUES ('5','1','D/5','Kraków','1','0','2026-03-02','2026-03-04','WA 1')"));
         t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('1','1','5','0','1','Paliwo','90','F/1','2026-03-02',14.6,NULL,0)"));
         form = windows->Kilom_Form;
-        form->EmployeeId = QStringLiteral("1");
-        form->TripId = QStringLiteral("5");
+        form->EmployeeId = 1;
+        form->TripId = 5;
         form->show();
     }
     void leg(const char* from, const char* to, const char* km)

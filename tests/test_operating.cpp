@@ -27,7 +27,7 @@ protected:
         t.exec(QStringLiteral("INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Kwota\",\"Zaliczka\",\"ID_S\") "
                               "VALUES ('1','2','X/1','0','0','2','50.00','0','0')"));
         entry = windows->FakturyE_Form;
-        entry->EmployeeId = QStringLiteral("1");
+        entry->EmployeeId = 1;
         entry->EmployeeName = QStringLiteral("Jan Kowalski");
         entry->show();
     }
@@ -99,7 +99,7 @@ TEST_F(Operating, SearchSettlesAndDeletesTheEmployeesInvoices)
     t.exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" VALUES ('1','3','Opona','300.00')"));
     entry->reject();
     TFind_FV_Eksp_Form& find = *windows->Find_FV_Eksp_Form;
-    find.EmployeeId = QStringLiteral("1");
+    find.EmployeeId = 1;
     find.show();
     find.RozCB->setCurrentIndex(0);
     find.ZnajdzClick();
@@ -174,12 +174,12 @@ TEST_F(Operating, TheSearchListIsReadAgainForEachEmployeeAndNeverReportsFalseSuc
 {
     entry->reject();
     TFind_FV_Eksp_Form& find = *windows->Find_FV_Eksp_Form;
-    find.EmployeeId = QStringLiteral("2");
+    find.EmployeeId = 2;
     find.show();
     find.ZnajdzClick();
     ASSERT_EQ(find.IBQuery1->recordCount(), 1);  // employee 2's X/1
     find.reject();
-    find.EmployeeId = QStringLiteral("1");  // "Zmień Pracownika"
+    find.EmployeeId = 1;  // "Zmień Pracownika"
     find.show();
     EXPECT_EQ(find.IBQuery1->recordCount(), 0);
     messages.answers = {true};
@@ -189,7 +189,7 @@ TEST_F(Operating, TheSearchListIsReadAgainForEachEmployeeAndNeverReportsFalseSuc
 
     // The invoice on screen was deleted at another workstation meanwhile.
     find.reject();
-    find.EmployeeId = QStringLiteral("2");
+    find.EmployeeId = 2;
     find.show();
     find.ZnajdzClick();
     ASSERT_EQ(find.IBQuery1->recordCount(), 1);

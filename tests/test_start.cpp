@@ -297,8 +297,10 @@ TEST(Start, AFailingLadderStepLeavesTheEmployeeListClosed)
     TestDb t(TestDb::Kind::Base);
     addEmployees(t);
     {
-        ScriptedMessages silent;
-        SchemaLadder(t.db()).run(QStringLiteral("2.6"));
+        struct Quiet : SchemaLadder::Listener {
+            void told(const QString&) override {}
+        } quiet;
+        SchemaLadder(t.db(), quiet).run(QStringLiteral("2.6"));
     }
     t.exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER;"));  // makes step 2.7 fail
     t.db().disconnect();

@@ -13,7 +13,7 @@
 #include "platform/ui/Guard.h"
 #include "staff/Nowy.h"
 #include "staff/Stawki.h"
-#include "staff/Wybierz_Program.h"
+#include "invoices/Wybierz_Program.h"
 #include "trips/Kilometrowka.h"
 #include "trips/Nowa_DEL.h"
 #include "vehicles/Nowy_Sam.h"
@@ -63,7 +63,7 @@ TEST_F(Trust, ARefusedGridValueIsShownKeptForCorrectingAndNeverWritten)
     t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'1','1','PZU','2026-01-01','2026-12-31','A/1')"));
     t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'1','1','Warta','2027-01-01','2027-12-31','A/2')"));
     TUbez_Form& form = *windows->Ubez_Form;
-    form.EmployeeId = QStringLiteral("1");
+    form.EmployeeId = 1;
     form.show();
     ASSERT_EQ(form.IBTUbez->recordCount(), 2);
     clickRow(form.DBGUbez, 0);
@@ -108,7 +108,7 @@ TEST_F(Trust, ARefusedGridValueIsShownKeptForCorrectingAndNeverWritten)
 TEST_F(Trust, TheGridMakesARowBelowTheLastAndDeletesWithCtrlDeleteAfterAsking)
 {
     TUbez_Form& form = *windows->Ubez_Form;
-    form.EmployeeId = QStringLiteral("1");
+    form.EmployeeId = 1;
     form.show();
     ASSERT_EQ(form.IBTUbez->recordCount(), 0);
     key(form.DBGUbez, Qt::Key_Down);  // below the (absent) last row: a new row for the car
@@ -156,8 +156,8 @@ TEST_F(Trust, AProductAllocationBelongsToItsInvoiceAloneAndLeavesWithIt)
     t.exec(QStringLiteral("INSERT INTO \"Produkt\" (\"ID_PROD\",\"ProduktA\",\"ProduktB\",\"Ogolne\",\"ID_FV\") VALUES (0,1,0,0,3)"));
     t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('3','1','5','0','1','Paliwo','10','F/3','2026-03-02',0,NULL,0)"));
     TProgramForm& products = *windows->ProgramForm;
-    products.InvoiceId = QStringLiteral("3");
-    products.ProductId = QStringLiteral("0");
+    products.InvoiceId = 3;
+    products.ProductId = 0;
     products.show();
     products.CBProdukt[1]->setChecked(true);  // product B
     products.BitBtnZapiszClick();
@@ -196,15 +196,15 @@ TEST_F(Trust, TheMileageLogForgetsTheLegOfAnEarlierOpening)
     t.exec(QStringLiteral("INSERT INTO \"Kilometrowka\" VALUES ('1','2026-03-02','Kraków','Tarnów','80','5','1')"));
     t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('1','1','5','0','1','Paliwo','90','F/1','2026-03-02',8,NULL,0)"));
     TKilom_Form& log = *windows->Kilom_Form;
-    log.EmployeeId = QStringLiteral("1");
-    log.TripId = QStringLiteral("5");
+    log.EmployeeId = 1;
+    log.TripId = 5;
     log.show();
     EXPECT_EQ(log.SpalanieEdit->text(), QStringLiteral("10.00"));
     log.IBQuery1->setCurrentRow(0);
     log.DBGrid1CellClick();
     log.reject();
 
-    log.TripId = QStringLiteral("6");  // a trip without legs
+    log.TripId = 6;  // a trip without legs
     log.show();
     EXPECT_EQ(log.SpalanieEdit->text(), QStringLiteral("0.00"));  // not trip 5's figure
     log.EditBitBtnClick();
@@ -290,7 +290,7 @@ TEST_F(Trust, TheOperatingInvoiceSearchFollowsTheInvoiceNotItsRow)
         t.exec(QStringLiteral("INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Kwota\","
                               "\"Zaliczka\",\"ID_S\") VALUES ('%1','1','B/%1','0','0','2','10.00','0','0')").arg(id));
     TFind_FV_Eksp_Form& find = *windows->Find_FV_Eksp_Form;
-    find.EmployeeId = QStringLiteral("1");
+    find.EmployeeId = 1;
     find.show();
     find.Edit1->setText(QStringLiteral("B/3"));  // a search showing only the third invoice
     find.RozCB->setCurrentIndex(0);
@@ -372,7 +372,7 @@ TEST_F(Trust, TypedTextIsStoredAsTypedOrRefusedClearly)
              w->Form5->Edit3->setText(s); w->Form5->BitBtn2Click(); },
          QStringLiteral("Select \"Towar\" from \"Faktury\" order by \"ID_F\" desc rows 1"), 100, "Zakup"},
         {"mileage place", w->Kilom_Form, [w](const QString& s) {
-             w->Kilom_Form->TripId = QStringLiteral("5"); w->Kilom_Form->EmployeeId = QStringLiteral("1"); w->Kilom_Form->show();
+             w->Kilom_Form->TripId = 5; w->Kilom_Form->EmployeeId = 1; w->Kilom_Form->show();
              w->Kilom_Form->ZEdit->setText(s); w->Kilom_Form->DoEdit->setText(QStringLiteral("Radom"));
              w->Kilom_Form->LKEdit->setText(QStringLiteral("10")); w->Kilom_Form->AddBitBtnClick();
              },

@@ -79,7 +79,7 @@ protected:
         t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('2','Fiat','Panda','1200','2015','KR 2','aktywny')"));
         t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'7','2','Warta','2026-01-01','2026-12-31','W/7')"));
         form = windows->Ubez_Form;
-        form->EmployeeId = QStringLiteral("1");
+        form->EmployeeId = 1;
         form->show();
     }
     void type(int row, int column, const QString& text)
@@ -149,7 +149,7 @@ TEST_F(AppFixture, InspectionsWorkTheSameWay)
 {
     t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
     TPrzeglad_Form& form = *windows->Przeglad_Form;
-    form.EmployeeId = QStringLiteral("3");
+    form.EmployeeId = 3;
     form.show();
     form.DBNPrzeglad->click(DbNavigator::Insert);
     form.DBNPrzeglad->click(DbNavigator::Insert);

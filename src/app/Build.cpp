@@ -1,5 +1,5 @@
 #include "app/Build.h"
 
 namespace Build {
-bool second() { return DELEGACJE_SECOND_BUILD != 0; }
+Edition edition() { return DELEGACJE_SECOND_BUILD != 0 ? Edition::Second : Edition::First; }
 }

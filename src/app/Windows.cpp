@@ -1,74 +1,89 @@
 #include "app/Windows.h"
-#include "core/Start.h"
+#include "app/Build.h"
+#include "core/ChangeDataBase.h"
 #include "core/Main.h"
-#include "trips/Nowa_DEL.h"
-#include "trips/Edycja_DEL.h"
-#include "invoices/Nowa_FV.h"
-#include "invoices/Edycja_FV.h"
-#include "staff/Zmiana_Pr.h"
-#include "trips/Roz_Del.h"
-#include "staff/Nowy.h"
-#include "invoices/Usun_FV.h"
-#include "vehicles/Nowy_Sam.h"
-#include "invoices/PokazFV.h"
+#include "core/Start.h"
 #include "dictionaries/Miasto.h"
 #include "dictionaries/Slow_Firm.h"
 #include "dictionaries/Slow_Hotel.h"
+#include "invoices/Dzial.h"
+#include "invoices/Edycja_FV.h"
+#include "invoices/Nowa_FV.h"
+#include "invoices/PokazFV.h"
+#include "invoices/Szukanie_Fv.h"
+#include "invoices/Usun_FV.h"
+#include "invoices/Wybierz_Program.h"
+#include "staff/Nowy.h"
+#include "staff/Stawki.h"
+#include "staff/Zmiana_Pr.h"
+#include "trips/Edycja_DEL.h"
+#include "trips/Kilometrowka.h"
+#include "trips/Nowa_DEL.h"
+#include "trips/Roz_Del.h"
 #include "trips/Szukanie_del.h"
 #include "trips/ZmDel.h"
-#include "staff/Stawki.h"
-#include "trips/Kilometrowka.h"
-#include "core/ChangeDataBase.h"
-#include "invoices/Szukanie_Fv.h"
-#include "vehicles/Ubezpieczenia.h"
-#include "vehicles/Przeglady.h"
-#include "vehicles/FakturyE.h"
-#include "vehicles/Znajdz_Fv_Eksp.h"
 #include "vehicles/FE_Pozycje.h"
-#include "staff/Dzial.h"
-#include "staff/Wybierz_Program.h"
+#include "vehicles/FakturyE.h"
+#include "vehicles/Nowy_Sam.h"
+#include "vehicles/Przeglady.h"
+#include "vehicles/Ubezpieczenia.h"
+#include "vehicles/Znajdz_Fv_Eksp.h"
 
-template <class T>
-T* Windows::make()
-{
-    T* w = new T(db_, *this);
-    order_.push_back(w);
-    return w;
-}
+Windows::Windows(Database& db) : Windows(db, Build::edition()) {}
 
-Windows::Windows(Database& db) : db_(db)
+Windows::Windows(Database& db, Edition edition)
 {
-    Form7 = make<TForm7>();
-    Form1 = make<TForm1>();
-    Form2 = make<TForm2>();
-    Form3 = make<TForm3>();
-    Form5 = make<TForm5>();
-    Form6 = make<TForm6>();
-    Form8 = make<TForm8>();
-    Form4 = make<TForm4>();
-    Form10 = make<TForm10>();
-    Form9 = make<TForm9>();
-    Form11 = make<TForm11>();
-    Form12 = make<TForm12>();
-    Form13 = make<TForm13>();
-    Firmy = make<TFirmy>();
-    Hotel = make<THotel>();
-    Szukaj_DEL = make<TSzukaj_DEL>();
-    ZmDel_Form = make<TZmDel_Form>();
-    Stawki_Form = make<TStawki_Form>();
-    Kilom_Form = make<TKilom_Form>();
-    ChangeDB = make<TChangeDB>();
-    SzukajFvForm = make<TSzukajFvForm>();
-    Ubez_Form = make<TUbez_Form>();
-    Przeglad_Form = make<TPrzeglad_Form>();
-    FakturyE_Form = make<TFakturyE_Form>();
-    Find_FV_Eksp_Form = make<TFind_FV_Eksp_Form>();
-    FE_Pozycje_Form = make<TFE_Pozycje_Form>();
-    DzialForm = make<TDzialForm>();
-    ProgramForm = make<TProgramForm>();
+    // A window is made after the windows it opens, and is handed them. The start window connects
+    // when it is made: it comes before the main window, which reads its list when made.
+    ChangeDB = new TChangeDB;
+    Form10 = new TForm10(db);
+    Form7 = new TForm7(db, *ChangeDB, *Form10, [this](const Employee& employee, bool checkDeadlines) {
+        Form1->open(employee, checkDeadlines);
+    });
+    Form13 = new TForm13(db, edition);
+    Firmy = new TFirmy(db);
+    Hotel = new THotel(db);
+    Form8 = new TForm8(db);
+    Stawki_Form = new TStawki_Form(db);
+    Form11 = new TForm11(db);
+    Ubez_Form = new TUbez_Form(db);
+    Przeglad_Form = new TPrzeglad_Form(db);
+    FE_Pozycje_Form = new TFE_Pozycje_Form(db);
+    FakturyE_Form = new TFakturyE_Form(db, *Firmy, *FE_Pozycje_Form);
+    Find_FV_Eksp_Form = new TFind_FV_Eksp_Form(db, *Firmy, *FE_Pozycje_Form);
+    Form2 = new TForm2(db, *Form13, *Hotel, edition);
+    Form3 = new TForm3(db, *Form13, *Hotel);
+    Form4 = new TForm4(db);
+    ZmDel_Form = new TZmDel_Form(db);
+    Kilom_Form = new TKilom_Form(db);
+    DzialForm = new TDzialForm(db);
+    ProgramForm = new TProgramForm(db);
+    Form5 = new TForm5(db, *DzialForm, *ProgramForm, *Firmy);
+    Form6 = new TForm6(db, *DzialForm, *ProgramForm, *Firmy);
+    Form9 = new TForm9(db);
+    Form12 = new TForm12(db);
+    SzukajFvForm = new TSzukajFvForm(db, *Firmy);
+    // The trip search shows a found trip's invoices in the invoice list, a window above the trips.
+    Szukaj_DEL = new TSzukaj_DEL(db, *Hotel, [list = Form12](qint64 employee, const QString& name, qint64 trip) {
+        TripContext context;
+        context.employeeId = employee;
+        context.employeeName = name;
+        context.tripId = trip;
+        list->open(context);
+    });
+    Form1 = new TForm1(db,
+                       MainWindows{*Form2, *Form3, *Form4, *Kilom_Form, *Form5, *Form6, *Form9, *ZmDel_Form, *Form12, *Form8, *Form10,
+                                   *FakturyE_Form, *Find_FV_Eksp_Form, *Ubez_Form, *Przeglad_Form, *Form11, *Stawki_Form, *Form13,
+                                   *Firmy, *Hotel, *Szukaj_DEL, *SzukajFvForm, *ChangeDB},
+                       edition);
+
+    // The program's own order of its windows (the start window first).
+    order_ = {Form7, Form1, Form2, Form3, Form5, Form6, Form8, Form4, Form10, Form9, Form11, Form12, Form13, Firmy, Hotel,
+              Szukaj_DEL, ZmDel_Form, Stawki_Form, Kilom_Form, ChangeDB, SzukajFvForm, Ubez_Form, Przeglad_Form, FakturyE_Form,
+              Find_FV_Eksp_Form, FE_Pozycje_Form, DzialForm, ProgramForm};
 }
 
 Windows::~Windows()
 {
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) delete *it;
+    for (QWidget* w : order_) delete w;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include "platform/Edition.h"
 #include <memory>
 #include <vector>
 
@@ -33,16 +34,19 @@ class TFE_Pozycje_Form;
 class TDzialForm;
 class TProgramForm;
 
-// The program's 28 windows, created once in their fixed order (the start window first, so it
-// connects before any later window reads data) and kept until the program ends.
+// The program's 28 windows: made once, each handed the windows it opens and the settings it needs,
+// and kept until the program ends. The registry only makes and owns them; windows reach each other
+// through the references they were given, never through here.
 class Windows {
 public:
+    // The edition of this executable.
     explicit Windows(Database& db);
+    Windows(Database& db, Edition edition);
     ~Windows();
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
-    // In creation order.
+    // In the program's order (the start window first).
     const std::vector<QWidget*>& all() const { return order_; }
 
     TForm7* Form7 = nullptr;
@@ -75,8 +79,5 @@ public:
     TProgramForm* ProgramForm = nullptr;
 
 private:
-    template <class T>
-    T* make();
-    Database& db_;
     std::vector<QWidget*> order_;
 };

@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TChangeDB::TChangeDB(Database&, Windows&, QWidget* parent) : Form(QStringLiteral("Wybór bazy danych"), parent)
+TChangeDB::TChangeDB(QWidget* parent) : Form(QStringLiteral("Wybór bazy danych"), parent)
 {
     Label1 = new QLabel(QStringLiteral("Baza Danych:"), this);
     DBDir = new QLineEdit(this);
@@ -39,6 +40,13 @@ TChangeDB::TChangeDB(Database&, Windows&, QWidget* parent) : Form(QStringLiteral
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(ChangeBitBtn, &QPushButton::clicked, this, guarded([this] { ChangeBitBtnClick(); }));
     connect(CancelBitBtn, &QPushButton::clicked, this, guarded([this] { CancelBitBtnClick(); }));
+}
+
+bool TChangeDB::choose()
+{
+    DatabaseChanged = 0;
+    ModalHost::show(*this);
+    return DatabaseChanged == 1;
 }
 
 void TChangeDB::BitBtn1Click()

@@ -1,18 +1,19 @@
 #pragma once
 #include "platform/ui/Widgets.h"
 
-class Database;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class Windows;
 
 // "Wybór bazy danych": chooses the database file the next start connects to (written to conf.txt).
 class TChangeDB : public Form {
     Q_OBJECT
 public:
-    TChangeDB(Database& db, Windows& windows, QWidget* parent = nullptr);
+    explicit TChangeDB(QWidget* parent = nullptr);
+
+    // Opens on the database in use; whether another one was chosen for the next start.
+    bool choose();
 
     int DatabaseChanged = 0;     // out: 1 when another database was chosen
 

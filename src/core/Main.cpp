@@ -1,10 +1,8 @@
 #include "core/Main.h"
 #include "trips/PerDiem.h"
 #include "core/Company.h"
-#include "app/Build.h"
 #include "invoices/InvoiceQueries.h"
 #include "trips/TripQueries.h"
-#include "app/Windows.h"
 #include "core/ChangeDataBase.h"
 #include "dictionaries/Miasto.h"
 #include "dictionaries/Slow_Firm.h"
@@ -70,8 +68,8 @@ void setPickerEnabled(QDateEdit* picker, bool on)
 }
 }
 
-TForm1::TForm1(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Delegacje dla Kelvaro SP. z o.o."), parent), db(db), windows(windows)
+TForm1::TForm1(Database& db, const MainWindows& opens, Edition edition, QWidget* parent)
+    : Form(QStringLiteral("Delegacje dla Kelvaro SP. z o.o."), parent), db(db), opens(opens), edition_(edition)
 {
     IBQuery1 = new DataSet(db, this);
     IBQuery3 = new DataSet(db, this);
@@ -208,7 +206,7 @@ void TForm1::buildMenus()
     NowaDelegacja1->setShortcut(QKeySequence::New);
     EdytujDelegacje1 = item(trips, "EdytujDelegacje1", QStringLiteral("Edytuj Delegacje"), &TForm1::EdytujDelegacje1Click);
     UsuDelegacje1 = item(trips, "UsuDelegacje1", QStringLiteral("Usuń Delegacje"), &TForm1::UsuDelegacje1Click);
-    UsuDelegacje1->setVisible(!Build::second());  // the second build deletes trips from the grid's popup only
+    UsuDelegacje1->setVisible(edition_ == Edition::First);  // the second edition deletes trips from the grid's popup only
     RozliczenieDelegacji1 =
         item(trips, "RozliczenieDelegacji1", QStringLiteral("Rozliczenie Delegacji"), &TForm1::RozliczenieDelegacji1Click);
     Kilometrwka1 = item(trips, "Kilometrwka1", QStringLiteral("Kilometrówka"), &TForm1::Kilometrwka1Click);
@@ -236,7 +234,7 @@ void TForm1::buildMenus()
     Ubezpieczenie2 = item(cars, "Ubezpieczenie2", QStringLiteral("Ubezpieczenie"), &TForm1::Ubezpieczenie2Click);
     Przeglady1 = item(cars, "Przeglady1", QStringLiteral("Przeglady"), &TForm1::Przeglady1Click);
     Terminy1 = item(cars, "Terminy1", QStringLiteral("Terminy"), &TForm1::Terminy1Click);
-    Terminy = new TTerminyForm(db, windows, this);
+    Terminy = new TTerminyForm(db, opens.insurance, opens.inspections, this);
 
     Opcje2 = MainMenu->addMenu(QStringLiteral("&Opcje"));
     Opcje2->setObjectName(QStringLiteral("Opcje2"));
@@ -312,7 +310,7 @@ void TForm1::Pokaz()
 
 void TForm1::PokazRoz()
 {
-    SelectedTripId = DBGrid1->cell(ColID_D).asString();
+    rememberRow();
     IBQuery1->close();
     IBQuery1->open(tripListSql(true, SearchResultMode == 1, SaldoCheck->isChecked()));
 }
@@ -321,7 +319,7 @@ void TForm1::Ustaw()
 {
     IBQuery1->first();
     while (!IBQuery1->eof()) {
-        if (IBQuery1->fieldByName(QStringLiteral("ID_D")).asString() == SelectedTripId) break;
+        if (IBQuery1->fieldByName(QStringLiteral("ID_D")).asInteger() == SelectedTripId) break;
         IBQuery1->next();
     }
 }
@@ -353,6 +351,14 @@ void TForm1::Saldo()
     Edit_Saldo->setText(Text::money(IBQuery3->field(0).asFloat() + extra));
 }
 
+void TForm1::open(const Employee& employee, bool checkDeadlines)
+{
+    CurrentEmployeeId = employee.id;
+    CurrentEmployeeName = employee.name;
+    CheckDeadlines = checkDeadlines;
+    ModalHost::show(*this);
+}
+
 void TForm1::FormShow()
 {
     setWindowTitle(Company::caption(Company::name(db)));
@@ -360,7 +366,7 @@ void TForm1::FormShow()
     if (CheckDeadlines) {
         CheckDeadlines = false;
         QTimer::singleShot(0, this, guarded([this] {
-            Terminy->EmployeeId = QString::number(CurrentEmployeeId);
+            Terminy->EmployeeId = CurrentEmployeeId;
             Terminy->showOncePerDay();
         }));
     }
@@ -385,8 +391,7 @@ void TForm1::ImportEFaktur1Click()
 
 void TForm1::Terminy1Click()
 {
-    Terminy->EmployeeId = QString::number(CurrentEmployeeId);
-    ModalHost::show(*Terminy);
+    Terminy->open(CurrentEmployeeId);
 }
 
 void TForm1::FormCreate()
@@ -417,7 +422,7 @@ void TForm1::RB_RozClick()
 
 void TForm1::RB_NrozClick()
 {
-    SelectedTripId = DBGrid1->cell(ColID_D).asString();
+    rememberRow();
     Pokaz();
     Saldo();
 }
@@ -460,7 +465,7 @@ void TForm1::Data_DOChange() { Data_ODChange(); }
 
 void TForm1::SaldoBitBtnClick()
 {
-    SelectedTripId = DBGrid1->cell(ColID_D).asString();
+    rememberRow();
     Data_ODChange();
     Ustaw();
 }
@@ -649,8 +654,7 @@ void TForm1::Aktualizacje1Click()
 
 void TForm1::Zmiebaz1Click()
 {
-    ModalHost::show(*windows.ChangeDB);
-    if (windows.ChangeDB->DatabaseChanged == 1) close();
+    if (opens.changeDatabase.choose()) close();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e)
@@ -675,7 +679,21 @@ bool TForm1::tripGuard()
     return true;
 }
 
-void TForm1::rememberRow() { SelectedTripId = DBGrid1->cell(ColID_D).asString(); }
+TripContext TForm1::currentTrip() const
+{
+    TripContext trip;
+    trip.employeeId = CurrentEmployeeId;
+    trip.employeeName = CurrentEmployeeName;
+    if (IBQuery1->recordCount() > 0 && IBQuery1->currentRow() >= 0) {
+        trip.tripId = DBGrid1->cell(ColID_D).asInteger();
+        trip.tripNumber = DBGrid1->cell(ColNr_Del).asString();
+        trip.city = DBGrid1->cell(ColMiasto).asString();
+        trip.carRegistration = DBGrid1->cell(ColNr_rej).asString();
+    }
+    return trip;
+}
+
+void TForm1::rememberRow() { SelectedTripId = currentTrip().tripId; }
 
 void TForm1::backToUnsettled()
 {
@@ -687,11 +705,8 @@ void TForm1::backToUnsettled()
 
 void TForm1::NowaDelegacja1Click()
 {
-    TForm2& screen = *windows.Form2;
-    screen.EmployeeId = CurrentEmployeeId;
-    screen.EmployeeName = CurrentEmployeeName;
     rememberRow();
-    ModalHost::show(screen);
+    opens.newTrip.open(CurrentEmployeeId, CurrentEmployeeName);
     // The new trip was committed by its own screen; the list is read anew, as after any commit.
     IBQuery1->close();
     backToUnsettled();
@@ -705,10 +720,9 @@ void TForm1::EdytujDelegacje1Click()
 
 void TForm1::EdytujDelegacj1Click()
 {
-    TForm3& screen = *windows.Form3;
-    screen.TripId = DBGrid1->cell(ColID_D).asInteger();
+    const qint64 trip = DBGrid1->cell(ColID_D).asInteger();
     rememberRow();
-    ModalHost::show(screen);
+    opens.editTrip.open(trip);
     backToUnsettled();
 }
 
@@ -736,13 +750,7 @@ void TForm1::UsuDelegacj1Click()
 void TForm1::RozliczenieDelegacji1Click()
 {
     if (!tripGuard()) return;
-    TForm4& screen = *windows.Form4;
-    screen.TripId = DBGrid1->cell(ColID_D).asInteger();
-    screen.TripNumber = DBGrid1->cell(ColNr_Del).asString();
-    screen.TripCity = DBGrid1->cell(ColMiasto).asString();
-    screen.EmployeeId = CurrentEmployeeId;
-    screen.EmployeeName = CurrentEmployeeName;
-    ModalHost::show(screen);
+    opens.settlement.open(currentTrip());
     RB_NrozClick();
     RB_Nroz->setChecked(true);
 }
@@ -750,27 +758,15 @@ void TForm1::RozliczenieDelegacji1Click()
 void TForm1::Kilometrwka1Click()
 {
     if (!tripGuard()) return;
-    TKilom_Form& screen = *windows.Kilom_Form;
-    screen.EmployeeId = QString::number(CurrentEmployeeId);
-    screen.TripId = DBGrid1->cell(ColID_D).asString();
-    ModalHost::show(screen);
+    opens.mileage.open(CurrentEmployeeId, currentTrip().tripId);
 }
 
 void TForm1::Nowafaktura1Click()
 {
     if (!tripGuard()) return;
-    TForm5& screen = *windows.Form5;
-    screen.EmployeeId = CurrentEmployeeId;
-    screen.EmployeeName = CurrentEmployeeName;
-    screen.CarRegistration = DBGrid1->cell(ColNr_rej).asString();
-    try {
-        screen.TripId = DBGrid1->cell(ColID_D).asInteger();
-    } catch (const AppError&) {
-        Messages::info(QStringLiteral("Brak Delegacji"));
-    }
-    screen.TripNumber = DBGrid1->cell(ColNr_Del).asString();
+    const TripContext trip = currentTrip();
     rememberRow();
-    ModalHost::show(screen);
+    opens.newInvoice.open(trip);
     // The radio buttons stay as they are: after the settled list the grid shows the unsettled trips.
     RB_NrozClick();
     Ustaw();
@@ -780,25 +776,18 @@ void TForm1::Nowafaktura1Click()
 void TForm1::EdytujFaktur1Click()
 {
     if (!tripGuard()) return;
-    TForm6& screen = *windows.Form6;
-    screen.EmployeeId = CurrentEmployeeId;
-    screen.CarRegistration = DBGrid1->cell(ColNr_rej).asString();
-    screen.TripId = DBGrid1->cell(ColID_D).asInteger();
-    screen.TripNumber = DBGrid1->cell(ColNr_Del).asString();
-    screen.EmployeeName = CurrentEmployeeName;
+    const TripContext trip = currentTrip();
     rememberRow();
-    ModalHost::show(screen);
+    opens.editInvoice.open(trip);
     backToUnsettled();
 }
 
 void TForm1::UsuFaktur1Click()
 {
     if (!tripGuard()) return;
-    TForm9& screen = *windows.Form9;
-    screen.TripId = DBGrid1->cell(ColID_D).asInteger();
-    screen.EmployeeId = CurrentEmployeeId;
+    const qint64 trip = currentTrip().tripId;
     rememberRow();
-    ModalHost::show(screen);
+    opens.deleteInvoice.open(trip, CurrentEmployeeId);
     RB_NrozClick();
     Ustaw();
     Saldo();
@@ -806,11 +795,9 @@ void TForm1::UsuFaktur1Click()
 
 void TForm1::Zmiedelegacj1Click()
 {
-    TZmDel_Form& screen = *windows.ZmDel_Form;
-    screen.TripId = DBGrid1->cell(ColID_D).asString();
-    screen.EmployeeId = QString::number(CurrentEmployeeId);
+    const qint64 trip = currentTrip().tripId;
     rememberRow();
-    ModalHost::show(screen);
+    opens.moveInvoice.open(trip, CurrentEmployeeId);
     RB_NrozClick();
     Saldo();
 }
@@ -818,77 +805,58 @@ void TForm1::Zmiedelegacj1Click()
 void TForm1::PokaFaktury1Click()
 {
     if (!tripGuard()) return;
-    TForm12& screen = *windows.Form12;
-    screen.TripId = DBGrid1->cell(ColID_D).asInteger();
-    screen.EmployeeId = CurrentEmployeeId;
-    screen.EmployeeName = CurrentEmployeeName;
-    screen.CarRegistration = DBGrid1->cell(ColNr_rej).asString();
-    ModalHost::show(screen);
+    opens.invoices.open(currentTrip());
 }
 
 void TForm1::ZmiePracownika1Click()
 {
-    TForm8& screen = *windows.Form8;
-    screen.EmployeeId = CurrentEmployeeId;
-    screen.EmployeeName = CurrentEmployeeName;
     rememberRow();
-    ModalHost::show(screen);
-    CurrentEmployeeId = screen.EmployeeId;
-    CurrentEmployeeName = screen.EmployeeName;
+    const Employee chosen = opens.changeEmployee.choose({CurrentEmployeeId, CurrentEmployeeName});
+    CurrentEmployeeId = chosen.id;
+    CurrentEmployeeName = chosen.name;
     showEmployeeName();
     backToUnsettled();
 }
 
 void TForm1::DodajUsuPracownika1Click()
 {
-    windows.Form10->EmployeeId = CurrentEmployeeId;
-    ModalHost::show(*windows.Form10);
+    opens.staff.open(CurrentEmployeeId);
 }
 
 void TForm1::Nowa2Click()
 {
-    windows.FakturyE_Form->EmployeeId = QString::number(CurrentEmployeeId);
-    windows.FakturyE_Form->EmployeeName = CurrentEmployeeName;
-    ModalHost::show(*windows.FakturyE_Form);
+    opens.costInvoices.open(CurrentEmployeeId, CurrentEmployeeName);
 }
 
 void TForm1::EdytujUsu1Click()
 {
-    windows.Find_FV_Eksp_Form->EmployeeId = QString::number(CurrentEmployeeId);
-    ModalHost::show(*windows.Find_FV_Eksp_Form);
+    opens.findCostInvoice.open(CurrentEmployeeId);
 }
 
 void TForm1::Ubezpieczenie2Click()
 {
-    windows.Ubez_Form->EmployeeId = QString::number(CurrentEmployeeId);
-    ModalHost::show(*windows.Ubez_Form);
+    opens.insurance.open(CurrentEmployeeId);
 }
 
 void TForm1::Przeglady1Click()
 {
-    windows.Przeglad_Form->EmployeeId = QString::number(CurrentEmployeeId);
-    ModalHost::show(*windows.Przeglad_Form);
+    opens.inspections.open(CurrentEmployeeId);
 }
 
-void TForm1::SamochodClick() { ModalHost::show(*windows.Form11); }
+void TForm1::SamochodClick() { ModalHost::show(opens.cars); }
 
-void TForm1::Staw1Click() { ModalHost::show(*windows.Stawki_Form); }
+void TForm1::Staw1Click() { ModalHost::show(opens.rates); }
 
-void TForm1::Miejscowo1Click() { ModalHost::show(*windows.Form13); }
+void TForm1::Miejscowo1Click() { ModalHost::show(opens.cities); }
 
 void TForm1::S1Click()
 {
-    // Opened from here the dictionary only browses: nothing is chosen.
-    windows.Firmy->Wybierz_btn->setEnabled(false);
-    ModalHost::show(*windows.Firmy);
-    windows.Firmy->Wybierz_btn->setEnabled(true);
+    opens.companies.browse();
 }
 
 void TForm1::Hotele1Click()
 {
-    windows.Hotel->Wybierz_btn->setEnabled(false);
-    ModalHost::show(*windows.Hotel);
-    windows.Hotel->Wybierz_btn->setEnabled(true);
+    opens.hotels.browse();
 }
 
 void TForm1::showFoundTrip(qint64 tripId, const QString& roz)
@@ -915,20 +883,13 @@ void TForm1::showFoundTrip(qint64 tripId, const QString& roz)
 void TForm1::SzukajDelegacji1Click()
 {
     SearchResultMode = 0;
-    TSzukaj_DEL& screen = *windows.Szukaj_DEL;
-    screen.EmployeeId = CurrentEmployeeId;
-    screen.EmployeeName = CurrentEmployeeName;
-    ModalHost::show(screen);
-    showFoundTrip(screen.FoundTripId, screen.FoundTripRoz);
+    if (const auto found = opens.tripSearch.find(CurrentEmployeeId, CurrentEmployeeName)) showFoundTrip(found->id, found->roz);
 }
 
 void TForm1::SzukajFaktur1Click()
 {
     SearchResultMode = 0;
-    TSzukajFvForm& screen = *windows.SzukajFvForm;
-    screen.EmployeeName = CurrentEmployeeName;
-    ModalHost::show(screen);
-    showFoundTrip(screen.FoundTripId, screen.FoundTripRoz);
+    if (const auto found = opens.invoiceSearch.find(CurrentEmployeeName)) showFoundTrip(found->id, found->roz);
 }
 
 // ---- Reports --------------------------------------------------------------------------------

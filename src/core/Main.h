@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/Edition.h"
 #include "platform/ui/Widgets.h"
+#include "staff/Employee.h"
+#include "trips/TripContext.h"
 #include <QVariant>
 #include <optional>
 
@@ -19,17 +22,69 @@ class Report;
 class QPushButton;
 class QRadioButton;
 class Statement;
-class Windows;
+class TChangeDB;
+class TFakturyE_Form;
+class TFind_FV_Eksp_Form;
+class TFirmy;
+class TForm10;
+class TForm11;
+class TForm12;
+class TForm13;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+class TForm8;
+class TForm9;
+class THotel;
+class TKilom_Form;
+class TPrzeglad_Form;
+class TStawki_Form;
+class TSzukajFvForm;
+class TSzukaj_DEL;
+class TUbez_Form;
+class TZmDel_Form;
 
 // The main window: the current employee's trips (unsettled or settled, optionally within a date
 // range) with their balance, and the working context the other screens receive.
 class TTerminyForm;
 
+// The windows the main window's commands open; the window registry makes and owns them.
+struct MainWindows {
+    TForm2& newTrip;
+    TForm3& editTrip;
+    TForm4& settlement;
+    TKilom_Form& mileage;
+    TForm5& newInvoice;
+    TForm6& editInvoice;
+    TForm9& deleteInvoice;
+    TZmDel_Form& moveInvoice;
+    TForm12& invoices;
+    TForm8& changeEmployee;
+    TForm10& staff;
+    TFakturyE_Form& costInvoices;
+    TFind_FV_Eksp_Form& findCostInvoice;
+    TUbez_Form& insurance;
+    TPrzeglad_Form& inspections;
+    TForm11& cars;
+    TStawki_Form& rates;
+    TForm13& cities;
+    TFirmy& companies;
+    THotel& hotels;
+    TSzukaj_DEL& tripSearch;
+    TSzukajFvForm& invoiceSearch;
+    TChangeDB& changeDatabase;
+};
+
 class TForm1 : public Form {
     Q_OBJECT
 public:
-    TForm1(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TForm1(Database& db, const MainWindows& opens, Edition edition, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // Opens as the window of `employee`; with `checkDeadlines` the car deadlines are shown once it is up.
+    void open(const Employee& employee, bool checkDeadlines);
 
     // Working context
     qint64 CurrentEmployeeId = 0;
@@ -39,7 +94,7 @@ public:
     TTerminyForm* Terminy;       // "Samochody" > "Terminy"
     QAction* Terminy1;
     QAction* ImportEFaktur1;     // "Faktury" > "Import e-faktur…"
-    QString SelectedTripId;
+    qint64 SelectedTripId = 0;     // the trip the list returns to after it is read again
     int SearchResultMode = 0;       // 1: settled list, 2: unsettled list limited to SearchResultTripId
     qint64 SearchResultTripId = 0;
     int DesignClicks = 0;
@@ -183,6 +238,8 @@ private:
     void buildMenus();
     // Shared steps of the commands.
     bool tripGuard();          // false (after "Brak Delegacji") when the selected state has no trip
+    // The trip on the list's current row (no trip: key 0), with the employee.
+    TripContext currentTrip() const;
     void rememberRow();
     void backToUnsettled();
     void showFoundTrip(qint64 tripId, const QString& roz);
@@ -197,5 +254,6 @@ private:
     // Makes the copies (from, to) in order while disconnected, then reconnects to the database in use.
     void copyDisconnected(const QList<QPair<QString, QString>>& copies);
     Database& db;
-    Windows& windows;
+    MainWindows opens;
+    Edition edition_;
 };

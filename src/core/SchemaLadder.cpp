@@ -3,7 +3,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
-#include "platform/ui/Messages.h"
 #include "platform/db/DataSet.h"
 #include <functional>
 
@@ -89,14 +88,14 @@ void SchemaLadder::run(const QString& lastStep)
     // A step that only announces itself and raises the version.
     auto plainStep = [&](const char* v, Test test) {
         if (due(QLatin1String(v), test)) {
-            Messages::info(updateMessage(v));
+            listener_.told(updateMessage(v));
             setVersion(QLatin1String(v));
         }
         stopAfter(v);
     };
     auto step = [&](const char* v, Test test, const std::function<void()>& body) {
         if (due(QLatin1String(v), test)) {
-            Messages::info(updateMessage(v));
+            listener_.told(updateMessage(v));
             body();
             setVersion(QLatin1String(v));
         }
@@ -105,7 +104,7 @@ void SchemaLadder::run(const QString& lastStep)
     // Makes its table when missing; 1.4 and 1.5 stay silent and keep the version when it exists.
     auto tableStep = [&](const char* v, const char* table, const char* ddl) {
         if (due(QLatin1String(v), Test::Text) && !tableExists(QLatin1String(table))) {
-            Messages::info(updateMessage(v));
+            listener_.told(updateMessage(v));
             exec(QLatin1String(ddl));
             setVersion(QLatin1String(v));
         }
@@ -115,7 +114,7 @@ void SchemaLadder::run(const QString& lastStep)
     try {
         read_ = Read::Quoted;
         if (!tableExists(QStringLiteral("Conf"))) {
-            Messages::info(updateMessage("0.9"));
+            listener_.told(updateMessage("0.9"));
             exec(QLatin1String(ConfDdl));
             exec(QStringLiteral("Insert INTO \"Conf\" Values (1,0.9);"));
         }
@@ -148,7 +147,7 @@ void SchemaLadder::run(const QString& lastStep)
         tableStep("1.5", "Ubezpieczenia", UbezpieczeniaDdl);
         if (due(QStringLiteral("1.6"), Test::Text)) {
             const bool exists = tableExists(QStringLiteral("Przeglady"));
-            Messages::info(updateMessage("1.6"));
+            listener_.told(updateMessage("1.6"));
             if (!exists) exec(QLatin1String(PrzegladyDdl));
             setVersion(QStringLiteral("1.6"));
         }
@@ -159,14 +158,14 @@ void SchemaLadder::run(const QString& lastStep)
              [&] { exec(QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"Zaliczka\" DOUBLE PRECISION;")); });
         plainStep("1.9", Test::Text);
         if (due(QStringLiteral("2"), Test::Text)) {
-            Messages::info(updateMessage("2.0"));
+            listener_.told(updateMessage("2.0"));
             exec(QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"ID_S\" Integer;"));
             setVersion(QStringLiteral("2.0"));
         }
         stopAfter("2.0");
         if (due(QStringLiteral("2.1"), Test::Text)) {
             const bool exists = tableExists(QStringLiteral("FakturyEkspPoz"));
-            Messages::info(updateMessage("2.1"));
+            listener_.told(updateMessage("2.1"));
             if (!exists) exec(QLatin1String(FakturyEkspPozDdl));
             setVersion(QStringLiteral("2.1"));
         }
@@ -181,7 +180,7 @@ void SchemaLadder::run(const QString& lastStep)
         step("2.6", Test::Text, [&] { exec(trigger("TRIG_JST_1", "JST", "ID")); });
         if (due(QStringLiteral("2.7"), Test::Text)) {
             const bool exists = tableExists(QStringLiteral("Produkt"));
-            Messages::info(updateMessage("2.7"));
+            listener_.told(updateMessage("2.7"));
             if (!exists) {
                 exec(QLatin1String(ProduktDdl));
                 exec(trigger("TRIG_PROD_1", "Produkt", "ID_PROD"));
@@ -195,14 +194,14 @@ void SchemaLadder::run(const QString& lastStep)
         step("3.0", Test::Numeric,
              [&] { exec(QStringLiteral("ALTER TABLE \"Delegacje\" ADD \"Data_P\" Date, ADD \"Data_R\" Date;")); });
         if (due(QStringLiteral("3.1"), Test::Text)) {
-            Messages::info(updateMessage("3.1"));
-            Messages::info(QStringLiteral("Poprawki: \rPoprawiony blad konwersji przy edycji faktury"));
+            listener_.told(updateMessage("3.1"));
+            listener_.told(QStringLiteral("Poprawki: \rPoprawiony blad konwersji przy edycji faktury"));
             setVersion(QStringLiteral("3.1"));
         }
         stopAfter("3.1");
         if (due(QStringLiteral("3.2"), Test::Text)) {
-            Messages::info(updateMessage("3.2"));
-            Messages::info(QStringLiteral("Poprawki: \rDodano opcje wlaczania/wylaczania aktualizacji"));
+            listener_.told(updateMessage("3.2"));
+            listener_.told(QStringLiteral("Poprawki: \rDodano opcje wlaczania/wylaczania aktualizacji"));
             exec(QStringLiteral("INSERT INTO \"Conf\" Values(2,1);"));
             setVersion(QStringLiteral("3.2"));
         }

@@ -1,8 +1,6 @@
 #include "core/Start.h"
 #include "core/ChangeDataBase.h"
 #include <QRegularExpression>
-#include "app/Windows.h"
-#include "core/Main.h"
 #include "core/SchemaLadder.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -26,8 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm7::TForm7(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Start"), parent), db(db), windows(windows)
+TForm7::TForm7(Database& db, TChangeDB& changeDatabase, TForm10& staff, OpenMain openMain, QWidget* parent)
+    : Form(QStringLiteral("Start"), parent), db(db), changeDatabase(changeDatabase), staff(staff), openMain(std::move(openMain))
 {
     IBQuery1 = new DataSet(db, this);
     Label1 = new QLabel(QStringLiteral("Wybierz pracownika"), this);
@@ -105,13 +103,13 @@ void TForm7::showNoConnection(const QString& reason)
 
 void TForm7::ZmienBazeClick()
 {
-    TChangeDB& change = *windows.ChangeDB;
-    ModalHost::show(change);
-    if (change.DatabaseChanged == 1) {
+    if (changeDatabase.choose()) {
         Messages::info(QStringLiteral("Nowa baza danych zostanie użyta przy następnym uruchomieniu programu."));
         done(QDialog::Rejected);
     }
 }
+
+void TForm7::told(const QString& text) { Messages::info(text); }
 
 void TForm7::FormCreate()
 {
@@ -128,7 +126,7 @@ void TForm7::FormCreate()
 void TForm7::FormShow()
 {
     if (!db.isConnected()) return;  // said when the connection failed; nothing to read
-    SchemaLadder(db).run();
+    SchemaLadder(db, *this).run();
     Report::setCommonValue(QStringLiteral("NazwaFirmy"), Company::name(db));
     showEmployees();
     Statement updates(db);
@@ -242,9 +240,7 @@ void TForm7::DodajPracownikaClick()
             Report::setCommonValue(QStringLiteral("NazwaFirmy"), Company::name(db));
         }
     }
-    TForm10& employees = *windows.Form10;
-    employees.EmployeeId = 0;  // nobody works in the program yet
-    ModalHost::show(employees);
+    staff.open(0);  // nobody works in the program yet: nobody is protected from deletion
     showEmployees();
 }
 
@@ -252,13 +248,11 @@ void TForm7::BitBtn2Click()
 {
     if (!db.isConnected()) return;  // no database: no main window, no file commands
     if (IBQuery1->recordCount() == 0 || IBQuery1->currentRow() < 0) return;  // nobody chosen: nobody to work as
-    TForm1* main = windows.Form1;
-    main->CurrentEmployeeId = IBQuery1->fieldByName(QStringLiteral("ID_P")).asInteger();
-    main->CurrentEmployeeName = IBQuery1->fieldByName(QStringLiteral("Imie")).asString() + QLatin1Char(' ')
-                                + IBQuery1->fieldByName(QStringLiteral("Nazwisko")).asString();
-    main->CheckDeadlines = DeadlinesAtStart;
+    const Employee employee{IBQuery1->fieldByName(QStringLiteral("ID_P")).asInteger(),
+                            IBQuery1->fieldByName(QStringLiteral("Imie")).asString() + QLatin1Char(' ')
+                                + IBQuery1->fieldByName(QStringLiteral("Nazwisko")).asString()};
     hide();
-    ModalHost::show(*main);
+    openMain(employee, DeadlinesAtStart);
     done(QDialog::Accepted);  // hidden windows ignore close(); done() always ends the start window
 }
 

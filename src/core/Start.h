@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
+#include "staff/Employee.h"
 #include "platform/net/FtpClient.h"
+#include "core/SchemaLadder.h"
 #include "platform/ui/Widgets.h"
 
 class DataGrid;
@@ -8,14 +11,18 @@ class Database;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class Windows;
+class TChangeDB;
+class TForm10;
 
 // "Start": connects to the database named in conf.txt, brings its schema up to date and lets the
 // user choose the employee to work as. It is the main form: closing it ends the program.
-class TForm7 : public Form {
+class TForm7 : public Form, private SchemaLadder::Listener {
     Q_OBJECT
 public:
-    TForm7(Database& db, Windows& windows, QWidget* parent = nullptr);
+    // Opens the main window for the employee chosen (with the car deadlines when asked). The start
+    // window connects when it is made, before the main window is made and reads its list.
+    using OpenMain = std::function<void(const Employee& employee, bool checkDeadlines)>;
+    TForm7(Database& db, TChangeDB& changeDatabase, TForm10& staff, OpenMain openMain, QWidget* parent = nullptr);
 
     QLabel* Label1;
     DataGrid* DBGrid1;
@@ -57,6 +64,10 @@ private:
     void showEmployees();
     // One file from the update folder, with a progress window and "Anuluj".
     void download(const QString& remoteName, const QString& label, int timeLimitSeconds);
+    // Each step of the schema ladder is shown to the user before it runs.
+    void told(const QString& text) override;
     Database& db;
-    Windows& windows;
+    TChangeDB& changeDatabase;
+    TForm10& staff;
+    OpenMain openMain;
 };

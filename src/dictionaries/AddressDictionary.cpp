@@ -6,6 +6,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,13 @@ void AddressDictionary::fillBoxes()
 void AddressDictionary::clearBoxes()
 {
     for (QLineEdit* box : {Nazwa_E, Kod_E, Miasto_E, Ulica_E, NIP_E, Tel_E}) box->clear();
+}
+
+void AddressDictionary::browse()
+{
+    Wybierz_btn->setEnabled(false);
+    ModalHost::show(*this);
+    Wybierz_btn->setEnabled(true);
 }
 
 void AddressDictionary::Pokaz()

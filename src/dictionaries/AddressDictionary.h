@@ -10,7 +10,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
-class Windows;
 
 // What the company and hotel dictionaries share: the address boxes that serve as search criteria,
 // new values and modified values at once; the list; add, modify and delete; and the chooser
@@ -34,6 +33,8 @@ public:
     QAction* Edytuj1;
     DataSet* IBQuery1;         // the list
 
+    // Opens the dictionary to look up and edit its rows, without "Wybierz": nothing is chosen.
+    void browse();
     void Pokaz();
     void Szukaj_btnClick();
     void Dodaj_btnClick();

@@ -1,5 +1,4 @@
 #include "dictionaries/Miasto.h"
-#include "app/Build.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
@@ -10,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm13::TForm13(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Miasto"), parent), db(db)
+TForm13::TForm13(Database& db, Edition edition, QWidget* parent) : Form(QStringLiteral("Miasto"), parent), db(db)
 {
     IBQuery1 = new DataSet(db, this);
     MiastoEdit = new ClickableLineEdit(this);
@@ -27,7 +26,7 @@ TForm13::TForm13(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral(
     search->addWidget(MiastoEdit, 1);
     search->addWidget(BitBtn1);
     auto* bottom = new QHBoxLayout;
-    if (Build::second()) {
+    if (edition == Edition::Second) {
         // The second build's window has "Dodaj" (the dictionary comes with the database: never
         // enabled) and "Koniec".
         BitBtn4 = new QPushButton(QStringLiteral("Dodaj"), this);

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include "platform/Edition.h"
 #include "platform/ui/Widgets.h"
 
 class ClickableLineEdit;
@@ -7,13 +8,12 @@ class DataGrid;
 class DataSet;
 class Database;
 class QPushButton;
-class Windows;
 
 // "Miasto": finds a town by the beginning of its name and hands it to the trip screens.
 class TForm13 : public Form {
     Q_OBJECT
 public:
-    TForm13(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TForm13(Database& db, Edition edition, QWidget* parent = nullptr);
 
     QString SelectedCityName;   // out: the current row's name when the window closed
 

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-TFirmy::TFirmy(Database& db, Windows&, QWidget* parent)
+TFirmy::TFirmy(Database& db, QWidget* parent)
     : AddressDictionary(QStringLiteral("Slownik Firm"), QStringLiteral("Wpisz &nazwę firmy"), db, parent)
 {
     Usu1 = PopupMenu1->addAction(QStringLiteral("Usuń"));

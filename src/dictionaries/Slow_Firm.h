@@ -6,7 +6,7 @@
 class TFirmy : public AddressDictionary {
     Q_OBJECT
 public:
-    TFirmy(Database& db, Windows& windows, QWidget* parent = nullptr);
+    explicit TFirmy(Database& db, QWidget* parent = nullptr);
 
     QString SelectedCompanyId;   // in/out: the chosen company's ID_F as text
     QAction* Usu1;               // "Usuń"

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-THotel::THotel(Database& db, Windows&, QWidget* parent)
+THotel::THotel(Database& db, QWidget* parent)
     : AddressDictionary(QStringLiteral("Słownik Hoteli"), QStringLiteral("Wpisz &nazwę hotelu"), db, parent)
 {
     Usun1 = PopupMenu1->addAction(QStringLiteral("Usun"));

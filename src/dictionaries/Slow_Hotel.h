@@ -9,7 +9,7 @@ class QPlainTextEdit;
 class THotel : public AddressDictionary {
     Q_OBJECT
 public:
-    THotel(Database& db, Windows& windows, QWidget* parent = nullptr);
+    explicit THotel(Database& db, QWidget* parent = nullptr);
 
     QString SelectedHotelId;    // in/out: the chosen hotel's ID_H as text
     int SingleHotelMode = 0;    // 1: the next opening shows only SelectedHotelId, read-only

@@ -1,5 +1,4 @@
 #include "invoices/Edycja_FV.h"
-#include "app/Windows.h"
 #include "invoices/InvoiceQueries.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
@@ -23,8 +22,8 @@ namespace {
 enum { ColID_F = 0, ColNr_Fv = 1, ColNazwa = 2, ColTowar = 3, ColKwota = 4, ColData = 5, ColPaliwo = 6, ColIssuer = 11 };
 }
 
-TForm6::TForm6(Database& db, Windows& windows, QWidget* parent)
-    : InvoiceEntryForm(QStringLiteral("Edycja Faktury"), 9, db, windows, parent)
+TForm6::TForm6(Database& db, TDzialForm& departments, TProgramForm& products, TFirmy& companies, QWidget* parent)
+    : InvoiceEntryForm(QStringLiteral("Edycja Faktury"), 9, db, departments, products, parent), companies(companies)
 {
     frxReport1->addDataSet(QStringLiteral("frxDBOpisFVEF"), *IBQuery1);
     frxReport1->addDataSet(QStringLiteral("frxDBProduktEF"), *IBQuery3);
@@ -90,7 +89,7 @@ void TForm6::FormShow()
     Edit6->setText(EmployeeName);
     Pokaz();
     for (QLineEdit* e : {Edit1, Edit2, Edit3, KwotaEdit}) e->clear();
-    loadedInvoiceId_.clear();
+    loadedInvoiceId_ = 0;
     IssuerId = IBQuery1->value(0, ColIssuer).asInteger();
 }
 
@@ -104,12 +103,12 @@ void TForm6::DBGrid1CellClick()
     KwotaEdit->setText(row.displayText(row.currentRow(), ColKwota));
     if (!row.field(ColData).isNull()) DateTimePicker1->setDate(row.field(ColData).asDate());
     PaliwoEdit->setText(Text::money(row.field(ColPaliwo).asFloat()));
-    loadedInvoiceId_ = row.field(ColID_F).asString();
+    loadedInvoiceId_ = row.field(ColID_F).asInteger();
 }
 
 void TForm6::BitBtn1Click()
 {
-    const auto chosen = windows.Firmy->choose(QString::number(IssuerId));
+    const auto chosen = companies.choose(QString::number(IssuerId));
     if (!chosen) return;  // nothing to choose from: the issuer stays
     IssuerId = Text::toInteger(*chosen);
     Edit2->setText(TFirmy::nameOf(db, *chosen));
@@ -118,7 +117,7 @@ void TForm6::BitBtn1Click()
 void TForm6::BitBtn2Click()
 {
     // The boxes hold the invoice last clicked: that invoice is the one changed, wherever the list moved since.
-    if (loadedInvoiceId_.isEmpty()) {
+    if (loadedInvoiceId_ == 0) {
         Messages::info(QStringLiteral("Wybierz fakturę z listy."));
         return;
     }
@@ -131,7 +130,7 @@ void TForm6::BitBtn2Click()
                            + QStringLiteral("',\"Towar\"='") + Sql::quote(Edit3->text()) + QStringLiteral("',\"Kwota\"='") + amount
                            + QStringLiteral("',\"Nr_Fv\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Data\"='")
                            + Sql::date(DateTimePicker1->date()) + QStringLiteral("',\"Paliwo\"='") + fuel
-                           + QStringLiteral("' where ID_F='") + loadedInvoiceId_ + QStringLiteral("';"));
+                           + QStringLiteral("' where ID_F='") + QString::number(loadedInvoiceId_) + QStringLiteral("';"));
         return st.rowsAffected();
     });
     Messages::changed(changed, QStringLiteral("Wpis zaktualizowano"),

@@ -2,12 +2,13 @@
 #include "invoices/InvoiceForms.h"
 
 class QDateEdit;
+class TFirmy;
 
 // "Edycja Faktury": corrects the unsettled invoices of a trip, one clicked at a time.
 class TForm6 : public InvoiceEntryForm {
     Q_OBJECT
 public:
-    TForm6(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TForm6(Database& db, TDzialForm& departments, TProgramForm& products, TFirmy& companies, QWidget* parent = nullptr);
 
     qint64 IssuerId = 0;         // the company written as the invoice's issuer
 
@@ -30,5 +31,6 @@ public:
     void BitBtnPrintClick() { printWithAllocation(9, QStringLiteral("frm/6EF.fr3")); }
 
 private:
-    QString loadedInvoiceId_;    // the invoice whose values the boxes hold
+    TFirmy& companies;
+    qint64 loadedInvoiceId_ = 0; // the invoice whose values the boxes hold (ID_F)
 };

@@ -1,5 +1,6 @@
 #include "invoices/ImportEFaktur.h"
 #include "invoices/InvoiceQueries.h"
+#include "dictionaries/Sellers.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -59,7 +60,7 @@ void TImportEFaktur::load(const QStringList& paths)
         row.invoice = EInvoice::read(path, &row.problem, &row.why);
         QString sellerShown = row.invoice.sellerName;
         if (row.problem == EInvoice::Problem::None) {
-            const QString seller = row.invoice.findSeller(db);
+            const QString seller = Sellers::find(db, row.invoice);
             row.booked = !seller.isEmpty() && InvoiceQueries::exists(db, row.invoice.number, seller);
             // The company the invoice will be booked to; the file's own name beside it where they differ.
             if (seller.isEmpty()) {
@@ -159,8 +160,8 @@ void TImportEFaktur::Importuj_btnClick()
     db.action([&] {
         for (const Plan& p : plans) {
             const EInvoice& invoice = rows_[p.row].invoice;
-            QString seller = invoice.findSeller(db);
-            if (seller.isEmpty()) seller = invoice.addSeller(db);  // joins this action
+            QString seller = Sellers::find(db, invoice);
+            if (seller.isEmpty()) seller = Sellers::add(db, invoice);  // joins this action
             if (InvoiceQueries::exists(db, invoice.number, seller)) {
                 skipped << QStringLiteral("%1: już zaksięgowana").arg(QFileInfo(rows_[p.row].path).fileName());
                 continue;

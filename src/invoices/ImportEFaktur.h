@@ -1,5 +1,5 @@
 #pragma once
-#include "invoices/EInvoice.h"
+#include "formats/EInvoice.h"
 #include "platform/ui/Widgets.h"
 
 class Database;

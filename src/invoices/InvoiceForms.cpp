@@ -1,6 +1,5 @@
 #include "invoices/InvoiceForms.h"
 #include "trips/TripQueries.h"
-#include "app/Windows.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -9,8 +8,9 @@
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
-#include "staff/Dzial.h"
-#include "staff/Wybierz_Program.h"
+#include "platform/ui/Messages.h"
+#include "invoices/Dzial.h"
+#include "invoices/Wybierz_Program.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,8 +19,8 @@
 #include <QMenu>
 #include <QPushButton>
 
-InvoiceListForm::InvoiceListForm(const QString& caption, Database& db, Windows& windows, QWidget* parent)
-    : Form(caption, parent), db(db), windows(windows)
+InvoiceListForm::InvoiceListForm(const QString& caption, Database& db, QWidget* parent)
+    : Form(caption, parent), db(db)
 {
     IBQuery1 = new DataSet(db, this);
     IBQuery3 = new DataSet(db, this);
@@ -58,6 +58,16 @@ QHBoxLayout* InvoiceListForm::printBar()
     return bar;
 }
 
+void InvoiceListForm::open(const TripContext& context)
+{
+    TripId = context.tripId;
+    EmployeeId = context.employeeId;
+    EmployeeName = context.employeeName;
+    TripNumber = context.tripNumber;
+    CarRegistration = context.carRegistration;
+    ModalHost::show(*this);
+}
+
 void InvoiceListForm::BitBtn4Click() { GroupBox1->setVisible(!GroupBox1->isVisible()); }
 
 void InvoiceListForm::printWithAllocation(int productField, const QString& templatePath)
@@ -92,8 +102,9 @@ std::optional<QVariant> InvoiceListForm::frxReport1GetValue(const QString& name)
     return std::nullopt;
 }
 
-InvoiceEntryForm::InvoiceEntryForm(const QString& caption, int productField, Database& db, Windows& windows, QWidget* parent)
-    : InvoiceListForm(caption, db, windows, parent), productField_(productField)
+InvoiceEntryForm::InvoiceEntryForm(const QString& caption, int productField, Database& db, TDzialForm& departments,
+                                   TProgramForm& products, QWidget* parent)
+    : InvoiceListForm(caption, db, parent), productField_(productField), departments(departments), products(products)
 {
     Edit7 = Ui::displayBox(this);
     Edit7->setAlignment(Qt::AlignRight);
@@ -119,27 +130,22 @@ void InvoiceEntryForm::openList(const QString& fields)
 void InvoiceEntryForm::Ustaw()
 {
     IBQuery1->first();
-    while (!IBQuery1->eof() && IBQuery1->field(0).asString() != CurrentInvoiceId) IBQuery1->next();
+    while (!IBQuery1->eof() && IBQuery1->field(0).asInteger() != CurrentInvoiceId) IBQuery1->next();
 }
 
 void InvoiceEntryForm::WybierzDzial1Click()
 {
-    CurrentInvoiceId = IBQuery1->field(0).asString();
-    if (CurrentInvoiceId.isEmpty()) return;
-    windows.DzialForm->InvoiceId = CurrentInvoiceId;
-    ModalHost::show(*windows.DzialForm);
+    CurrentInvoiceId = IBQuery1->recordCount() > 0 ? IBQuery1->field(0).asInteger() : 0;
+    if (CurrentInvoiceId == 0) return;
+    departments.open(CurrentInvoiceId);
     Pokaz();
     Ustaw();
 }
 
 void InvoiceEntryForm::WybierzProgram1Click()
 {
-    CurrentInvoiceId = IBQuery1->field(0).asString();
-    TProgramForm& products = *windows.ProgramForm;
-    products.InvoiceId = CurrentInvoiceId;
-    const QString product = IBQuery1->field(productField_).asString();
-    products.ProductId = product.isEmpty() ? QStringLiteral("0") : product;
-    if (!CurrentInvoiceId.isEmpty()) ModalHost::show(products);
+    CurrentInvoiceId = IBQuery1->recordCount() > 0 ? IBQuery1->field(0).asInteger() : 0;
+    if (CurrentInvoiceId != 0) products.open(CurrentInvoiceId, IBQuery1->field(productField_).asInteger());
     Pokaz();
     Ustaw();
 }

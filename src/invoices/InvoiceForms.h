@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/Widgets.h"
+#include "trips/TripContext.h"
 #include <QVariant>
 #include <optional>
 
@@ -14,7 +15,8 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class Report;
-class Windows;
+class TDzialForm;
+class TProgramForm;
 
 // What every screen listing a trip's invoices shares: the trip and employee it works for, the
 // list, and printing through a template with the print settings and report variables.
@@ -23,6 +25,8 @@ class InvoiceListForm : public Form {
 public:
     ~InvoiceListForm() override;
 
+    // Opens on the invoices of the trip in `context`.
+    void open(const TripContext& context);
     qint64 TripId = 0;
     qint64 EmployeeId = 0;
     QString EmployeeName;
@@ -49,7 +53,7 @@ public:
     virtual std::optional<QVariant> frxReport1GetValue(const QString& name) const;
 
 protected:
-    InvoiceListForm(const QString& caption, Database& db, Windows& windows, QWidget* parent);
+    InvoiceListForm(const QString& caption, Database& db, QWidget* parent);
     // The settings check boxes, "Drukuj", its settings button; the window adds "Koniec" where it wants.
     QHBoxLayout* printBar();
     // Opens the allocation row named by a list field (no allocation: an empty row set) and prints `templatePath`.
@@ -58,7 +62,6 @@ protected:
     QString employee() const { return QString::number(EmployeeId); }
 
     Database& db;
-    Windows& windows;
 };
 
 // The new-invoice and edit-invoice screens: the trip's unsettled invoices with their total, and the
@@ -66,7 +69,7 @@ protected:
 class InvoiceEntryForm : public InvoiceListForm {
     Q_OBJECT
 public:
-    QString CurrentInvoiceId;    // the invoice last handed to an allocation screen
+    qint64 CurrentInvoiceId = 0; // the invoice last handed to an allocation screen
     QLineEdit* Edit7;            // "Razem"
     QMenu* Szczegol;
     QAction* WybierzDzial1;      // "Wybierz Dzial"
@@ -77,10 +80,13 @@ public:
     void WybierzProgram1Click();
 
 protected:
-    InvoiceEntryForm(const QString& caption, int productField, Database& db, Windows& windows, QWidget* parent);
+    InvoiceEntryForm(const QString& caption, int productField, Database& db, TDzialForm& departments, TProgramForm& products,
+                     QWidget* parent);
     // The list of the trip's unsettled invoices with `fields`, and the total of all its invoices.
     void openList(const QString& fields);
 
 private:
     int productField_;
+    TDzialForm& departments;
+    TProgramForm& products;
 };

@@ -1,7 +1,7 @@
 #include "invoices/Nowa_FV.h"
 #include "platform/Error.h"
-#include "invoices/EInvoice.h"
-#include "app/Windows.h"
+#include "dictionaries/Sellers.h"
+#include "formats/EInvoice.h"
 #include "invoices/InvoiceQueries.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
@@ -25,7 +25,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm5::TForm5(Database& db, Windows& windows, QWidget* parent) : InvoiceEntryForm(QStringLiteral("-"), 8, db, windows, parent)
+TForm5::TForm5(Database& db, TDzialForm& departments, TProgramForm& products, TFirmy& companies, QWidget* parent)
+    : InvoiceEntryForm(QStringLiteral("-"), 8, db, departments, products, parent), companies(companies)
 {
     IBQuery2 = new DataSet(db, this);
     frxReport1->addDataSet(QStringLiteral("frxDBOpisFVNF"), *IBQuery1);
@@ -138,7 +139,7 @@ void TForm5::BitBtn2Click()
         if (InvoiceQueries::exists(db, Edit1->text(), company)) return false;
         const qint64 key = InvoiceQueries::insert(
             db, {employee(), trip(), company, Edit3->text(), amount, Edit1->text(), fuel, DateTimePicker1->date()});
-        CurrentInvoiceId = QString::number(key);
+        CurrentInvoiceId = key;
         return true;
     });
     if (!added) Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));
@@ -157,7 +158,7 @@ void TForm5::BitBtn2Click()
 
 void TForm5::BitBtn1Click()
 {
-    if (const auto company = windows.Firmy->choose(CompanyId)) CompanyId = *company;
+    if (const auto company = companies.choose(CompanyId)) CompanyId = *company;
     Edit2->setText(TFirmy::nameOf(db, CompanyId));
 }
 
@@ -181,7 +182,7 @@ void TForm5::ZPlikuClick()
     const std::optional<EInvoice> chosen = EInvoice::choose(this);
     if (!chosen) return;
     const EInvoice& invoice = *chosen;
-    const QString company = invoice.sellerOrAsk(db);
+    const QString company = Sellers::findOrAsk(db, invoice);
     Edit1->setText(invoice.number);
     if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
     Edit4->setText(Text::money(invoice.gross));

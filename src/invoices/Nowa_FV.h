@@ -2,6 +2,7 @@
 #include "invoices/InvoiceForms.h"
 
 class QDateEdit;
+class TFirmy;
 
 // "-": books invoices against one trip, hands them to the department and product allocation, and
 // prints their description.
@@ -9,7 +10,7 @@ class TForm5 : public InvoiceEntryForm {
     Q_OBJECT
 public:
     QString CompanyId;  // the issuer of the next invoice (ID_F as text)
-    TForm5(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TForm5(Database& db, TDzialForm& departments, TProgramForm& products, TFirmy& companies, QWidget* parent = nullptr);
 
     QLineEdit* Edit1;            // "Numer Faktury"
     QLineEdit* Edit3;            // "Zakup"
@@ -37,4 +38,5 @@ public:
     void BitBtnPrintClick() { printWithAllocation(8, QStringLiteral("frm/6NF.fr3")); }
 
 private:
+    TFirmy& companies;
 };

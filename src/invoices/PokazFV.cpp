@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm12::TForm12(Database& db, Windows& windows, QWidget* parent) : InvoiceListForm(QStringLiteral("Faktury"), db, windows, parent)
+TForm12::TForm12(Database& db, QWidget* parent) : InvoiceListForm(QStringLiteral("Faktury"), db, parent)
 {
     frxReport1->addDataSet(QStringLiteral("frxDane_Del"), *IBQuery1);
     frxReport1->addDataSet(QStringLiteral("frxDBDataset1"), *IBQuery1);

@@ -5,7 +5,7 @@
 class TForm12 : public InvoiceListForm {
     Q_OBJECT
 public:
-    TForm12(Database& db, Windows& windows, QWidget* parent = nullptr);
+    explicit TForm12(Database& db, QWidget* parent = nullptr);
 
     QLineEdit* Nr_Del_Edit;
     QCheckBox* CBOpis;         // "Opis": print the invoice description instead of the list

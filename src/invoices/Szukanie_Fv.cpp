@@ -1,5 +1,4 @@
 #include "invoices/Szukanie_Fv.h"
-#include "app/Windows.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -8,6 +7,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,8 +22,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TSzukajFvForm::TSzukajFvForm(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Szukanie Faktur"), parent), db(db), windows(windows)
+TSzukajFvForm::TSzukajFvForm(Database& db, TFirmy& companies, QWidget* parent)
+    : Form(QStringLiteral("Szukanie Faktur"), parent), db(db), companies(companies)
 {
     IBQuery1 = new DataSet(db, this);
     NumerEdit = new QLineEdit(this);
@@ -109,6 +109,14 @@ TSzukajFvForm::TSzukajFvForm(Database& db, Windows& windows, QWidget* parent)
     DBGSzukaj->setPopupMenu(PopSzczegol);
 }
 
+std::optional<FoundTrip> TSzukajFvForm::find(const QString& name)
+{
+    EmployeeName = name;
+    ModalHost::show(*this);
+    if (FoundTripId == 0) return std::nullopt;
+    return FoundTrip{FoundTripId, FoundTripRoz};
+}
+
 void TSzukajFvForm::FormShow()
 {
     CompanyFilterId = 0;
@@ -169,7 +177,7 @@ void TSzukajFvForm::TowarEditKeyPress()
 
 void TSzukajFvForm::wybierzBitBtnClick()
 {
-    const auto chosen = windows.Firmy->choose(CompanyFilterId > 0 ? QString::number(CompanyFilterId) : QString());
+    const auto chosen = companies.choose(CompanyFilterId > 0 ? QString::number(CompanyFilterId) : QString());
     if (!chosen) return;
     CompanyFilterId = Text::toInteger(*chosen);
     FirmaEdit->setText(TFirmy::nameOf(db, *chosen));

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include "trips/FoundTrip.h"
 #include "platform/ui/Widgets.h"
 
 class DataGrid;
@@ -12,13 +14,17 @@ class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class Windows;
+class TFirmy;
 
 // "Szukanie Faktur": finds trip invoices of every trip and employee and hands back an invoice's trip.
 class TSzukajFvForm : public Form {
     Q_OBJECT
 public:
-    TSzukajFvForm(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TSzukajFvForm(Database& db, TFirmy& companies, QWidget* parent = nullptr);
+
+    // Searches the invoices of every employee (`name` is the one the program works as); the trip of
+    // the invoice picked, nothing when none was.
+    std::optional<FoundTrip> find(const QString& name);
 
     QString EmployeeName;
     qint64 FoundTripId = 0;     // out: 0 when nothing was picked
@@ -61,5 +67,5 @@ public:
 
 private:
     Database& db;
-    Windows& windows;
+    TFirmy& companies;
 };

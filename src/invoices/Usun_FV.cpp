@@ -5,11 +5,12 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm9::TForm9(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Usuń Fakturę"), parent), db(db)
+TForm9::TForm9(Database& db, QWidget* parent) : Form(QStringLiteral("Usuń Fakturę"), parent), db(db)
 {
     IBQuery1 = new DataSet(db, this);
     DBGrid1 = new DataGrid(*IBQuery1, this);
@@ -32,6 +33,13 @@ TForm9::TForm9(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("U
     resize(700, 400);
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+void TForm9::open(qint64 trip, qint64 employee)
+{
+    TripId = trip;
+    EmployeeId = employee;
+    ModalHost::show(*this);
 }
 
 void TForm9::Pokaz()

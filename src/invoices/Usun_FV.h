@@ -5,14 +5,15 @@ class DataGrid;
 class DataSet;
 class Database;
 class QPushButton;
-class Windows;
 
 // "Usuń Fakturę": deletes an invoice of the trip together with its product allocation.
 class TForm9 : public Form {
     Q_OBJECT
 public:
-    TForm9(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TForm9(Database& db, QWidget* parent = nullptr);
 
+    // Opens on the invoices of trip `trip` of employee `employee`.
+    void open(qint64 trip, qint64 employee);
     qint64 TripId = 0;
     qint64 EmployeeId = 0;
 

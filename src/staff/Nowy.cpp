@@ -7,13 +7,14 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm10::TForm10(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Dodaj/Usuń Pracownika"), parent), db(db)
+TForm10::TForm10(Database& db, QWidget* parent) : Form(QStringLiteral("Dodaj/Usuń Pracownika"), parent), db(db)
 {
     IBQuery1 = new DataSet(db, this);
     Edit1 = new QLineEdit(this);
@@ -47,6 +48,12 @@ TForm10::TForm10(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral(
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+void TForm10::open(qint64 current)
+{
+    EmployeeId = current;
+    ModalHost::show(*this);
 }
 
 void TForm10::Pokaz()

@@ -6,14 +6,15 @@ class DataSet;
 class Database;
 class QLineEdit;
 class QPushButton;
-class Windows;
 
 // "Dodaj/Usuń Pracownika": adds and deletes employees (never the one working now).
 class TForm10 : public Form {
     Q_OBJECT
 public:
-    TForm10(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TForm10(Database& db, QWidget* parent = nullptr);
 
+    // Opens the staff list; `current` (the employee the program works as, 0 for nobody) cannot be deleted.
+    void open(qint64 current);
     qint64 EmployeeId = 0;   // the current employee, who cannot be deleted
 
     QLineEdit* Edit1;        // "Imie"

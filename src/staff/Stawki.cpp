@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TStawki_Form::TStawki_Form(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Stawki"), parent), db(db)
+TStawki_Form::TStawki_Form(Database& db, QWidget* parent) : Form(QStringLiteral("Stawki"), parent), db(db)
 {
     IBTable1 = new TableDataSet(db, QStringLiteral("Stawki"), QStringLiteral("ID_ST"), this);
     DBGrid1 = new DataGrid(*IBTable1, this);

@@ -6,14 +6,13 @@ class Database;
 class DbNavigator;
 class QPushButton;
 class TableDataSet;
-class Windows;
 
 // "Stawki": the per-diem rates, edited in place. The grid is locked until "+" or the navigator's
 // Edit opens it; Post, Cancel and Refresh lock it again.
 class TStawki_Form : public Form {
     Q_OBJECT
 public:
-    TStawki_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TStawki_Form(Database& db, QWidget* parent = nullptr);
 
     DataGrid* DBGrid1;
     DbNavigator* DBNavigator1;

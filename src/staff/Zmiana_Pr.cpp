@@ -2,12 +2,13 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm8::TForm8(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Zmiana Pracownika"), parent)
+TForm8::TForm8(Database& db, QWidget* parent) : Form(QStringLiteral("Zmiana Pracownika"), parent)
 {
     IBQuery1 = new DataSet(db, this);
     Label1 = new QLabel(QStringLiteral("Wybierz pracownika"), this);
@@ -28,6 +29,14 @@ TForm8::TForm8(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Z
     resize(560, 380);
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { BitBtn2Click(); }));
+}
+
+Employee TForm8::choose(const Employee& current)
+{
+    EmployeeId = current.id;
+    EmployeeName = current.name;
+    ModalHost::show(*this);
+    return {EmployeeId, EmployeeName};
 }
 
 void TForm8::FormShow()

@@ -1,5 +1,4 @@
 #include "trips/Edycja_DEL.h"
-#include "app/Windows.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
@@ -7,6 +6,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,11 +16,17 @@ namespace {
 enum { ColID_D = 0, ColMiasto = 2, ColZaliczka = 3, ColHotel = 5, ColData_Od = 7, ColData_Do = 8, ColNr_Del = 9, ColDiety = 10, ColSamochod = 11 };
 }
 
-TForm3::TForm3(Database& db, Windows& windows, QWidget* parent)
-    : TripForm(QStringLiteral("Edycja Delegacji"), QStringLiteral("Modyfikuj"), db, windows, parent)
+TForm3::TForm3(Database& db, TForm13& cities, THotel& hotels, QWidget* parent)
+    : TripForm(QStringLiteral("Edycja Delegacji"), QStringLiteral("Modyfikuj"), db, cities, hotels, parent)
 {
     IBQuery1 = new DataSet(db, this);
     buildLayout(QString(), nullptr);
+}
+
+void TForm3::open(qint64 trip)
+{
+    TripId = trip;
+    ModalHost::show(*this);
 }
 
 void TForm3::FormShow()

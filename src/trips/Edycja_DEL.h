@@ -6,8 +6,10 @@
 class TForm3 : public TripForm {
     Q_OBJECT
 public:
-    TForm3(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TForm3(Database& db, TForm13& cities, THotel& hotels, QWidget* parent = nullptr);
 
+    // Opens on trip `trip` (ID_D).
+    void open(qint64 trip);
     qint64 TripId = 0;
 
     DataSet* IBQuery1;   // the trip, read by column position

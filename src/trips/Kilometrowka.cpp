@@ -10,6 +10,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
@@ -43,7 +44,7 @@ protected:
 
 }
 
-TKilom_Form::TKilom_Form(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Kilometrówka"), parent), db(db)
+TKilom_Form::TKilom_Form(Database& db, QWidget* parent) : Form(QStringLiteral("Kilometrówka"), parent), db(db)
 {
     IBQuery1 = new DataSet(db, this);
     IBQuery2 = new DataSet(db, this);
@@ -170,10 +171,10 @@ TKilom_Form::~TKilom_Form() { delete frxReport1; }
 
 void TKilom_Form::openLegs()
 {
-    CurrentEntryId.clear();  // a leg is chosen again from the list on screen
+    CurrentEntryId = 0;  // a leg is chosen again from the list on screen
     IBQuery1->close();
     IBQuery1->open(QStringLiteral("Select \"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\" from \"Kilometrowka\" where \"ID_D\"='")
-                   + Sql::quote(TripId) + QStringLiteral("' and \"ID_P\"='") + Sql::quote(EmployeeId)
+                   + QString::number(TripId) + QStringLiteral("' and \"ID_P\"='") + QString::number(EmployeeId)
                    + QStringLiteral("' Order by \"Data\",\"ID_K\";"));
 }
 
@@ -192,7 +193,7 @@ void TKilom_Form::showConsumption(const QString& sql)
 void TKilom_Form::tripConsumption()
 {
     // Litres and kilometres are summed to the hundredth, so 14.6 l over 200 km gives 7.30.
-    const QString trip = Sql::quote(TripId), employee = Sql::quote(EmployeeId);
+    const QString trip = QString::number(TripId), employee = QString::number(EmployeeId);
     showConsumption(QStringLiteral("Select \"Nr_Del\",cast(coalesce((select SUM(\"Paliwo\") from \"Faktury\" where \"ID_D\"='%1' and "
                                    "\"ID_P\"='%2'),0) as numeric (18,2)) ,cast(coalesce((select SUM(\"Kilometry\") from \"Kilometrowka\" "
                                    "where \"ID_D\"='%1' and \"ID_P\"='%2'),0) as numeric (18,2)) from \"Delegacje\" where "
@@ -204,7 +205,7 @@ void TKilom_Form::PrzeliczBtnClick()
 {
     const QString range = QStringLiteral("\"ID_D\" in (Select \"ID_D\" from \"Delegacje\" where \"Data_Od\">='%1' and \"Data_Do\"<='%2')")
                               .arg(Sql::date(Data_OdS->date()), Sql::date(Data_DoS->date()));
-    const QString trip = Sql::quote(TripId), employee = Sql::quote(EmployeeId);
+    const QString trip = QString::number(TripId), employee = QString::number(EmployeeId);
     showConsumption(QStringLiteral("Select \"Nr_Del\",cast(coalesce((select SUM(\"Paliwo\") from \"Faktury\" where %1 and \"ID_P\"='%3'),0) "
                                    "as numeric (18,2)) ,cast(coalesce((select SUM(\"Kilometry\") from \"Kilometrowka\" where %1 and "
                                    "\"ID_P\"='%3'),0) as numeric (18,2)) from \"Delegacje\" where \"Delegacje\".\"ID_D\"='%2' and "
@@ -217,6 +218,13 @@ void TKilom_Form::afterChange()
     DateCheckS->setChecked(false);  // the box shows the trip's figure again
     tripConsumption();
     openLegs();
+}
+
+void TKilom_Form::open(qint64 employee, qint64 trip)
+{
+    EmployeeId = employee;
+    TripId = trip;
+    ModalHost::show(*this);
 }
 
 void TKilom_Form::FormShow()
@@ -258,8 +266,8 @@ void TKilom_Form::AddBitBtnClick()
             Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") Values ('")
                                + QString::number(key) + QStringLiteral("','") + Sql::date(Data->date()) + QStringLiteral("','")
                                + Sql::quote(ZEdit->text()) + QStringLiteral("','") + Sql::quote(DoEdit->text()) + QStringLiteral("','")
-                               + Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów")) + QStringLiteral("','") + Sql::quote(TripId) + QStringLiteral("','")
-                               + Sql::quote(EmployeeId) + QStringLiteral("'); "));
+                               + Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów")) + QStringLiteral("','") + QString::number(TripId) + QStringLiteral("','")
+                               + QString::number(EmployeeId) + QStringLiteral("'); "));
         });
     });
     afterChange();
@@ -271,7 +279,7 @@ void TKilom_Form::AddBitBtnClick()
 
 void TKilom_Form::DBGrid1CellClick()
 {
-    CurrentEntryId = IBQuery1->fieldByName(QStringLiteral("ID_K")).asString();
+    CurrentEntryId = IBQuery1->recordCount() > 0 ? IBQuery1->fieldByName(QStringLiteral("ID_K")).asInteger() : 0;
     Data->setDate(IBQuery1->fieldByName(QStringLiteral("Data")).asDate());
     ZEdit->setText(IBQuery1->fieldByName(QStringLiteral("Skad")).asString());
     DoEdit->setText(IBQuery1->fieldByName(QStringLiteral("Dokad")).asString());
@@ -281,14 +289,14 @@ void TKilom_Form::DBGrid1CellClick()
 void TKilom_Form::EditBitBtnClick()
 {
     // Only a leg of the list on screen, clicked since it was last read, is rewritten.
-    if (CurrentEntryId.isEmpty() || !IBQuery1->locate(QStringLiteral("ID_K"), CurrentEntryId)) {
+    if (CurrentEntryId == 0 || !IBQuery1->locate(QStringLiteral("ID_K"), QString::number(CurrentEntryId))) {
         Messages::info(QStringLiteral("Wybierz wpis z listy."));
         return;
     }
     requireLeg();
     db.action([&] {
         Statement(db).exec(QStringLiteral("Update \"Kilometrowka\" SET ") + legValues() + QStringLiteral(" where \"ID_K\"='")
-                           + Sql::quote(CurrentEntryId) + QStringLiteral("';"));
+                           + QString::number(CurrentEntryId) + QStringLiteral("';"));
     });
     afterChange();
 }
@@ -300,9 +308,9 @@ void TKilom_Form::DelBitBtnClick()
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy usunąć zaznaczony wpis?"), QStringLiteral("Potwierdzenie"))) return;
-    CurrentEntryId = IBQuery1->fieldByName(QStringLiteral("ID_K")).asString();
+    CurrentEntryId = IBQuery1->recordCount() > 0 ? IBQuery1->fieldByName(QStringLiteral("ID_K")).asInteger() : 0;
     db.action([&] {
-        Statement(db).exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_K\"='") + Sql::quote(CurrentEntryId) + QStringLiteral("';"));
+        Statement(db).exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_K\"='") + QString::number(CurrentEntryId) + QStringLiteral("';"));
     });
     afterChange();
     LKEdit->clear();
@@ -345,8 +353,8 @@ void TKilom_Form::BitBtnPrintClick()
         lines << QStringLiteral("(\"Data_Od\">='") + Sql::date(Data_Od->date()) + QStringLiteral("' and \"Data_Do\"<='")
                      + Sql::date(Data_Do->date()) + QStringLiteral("' ");
     else
-        lines << QStringLiteral("(\"Delegacje\".\"ID_D\"='") + Sql::quote(TripId) + QStringLiteral("' ");
-    lines << QStringLiteral("and \"Delegacje\".\"ID_P\"=\"Kilometrowka\".\"ID_P\" and \"Delegacje\".\"ID_P\"='") + Sql::quote(EmployeeId)
+        lines << QStringLiteral("(\"Delegacje\".\"ID_D\"='") + QString::number(TripId) + QStringLiteral("' ");
+    lines << QStringLiteral("and \"Delegacje\".\"ID_P\"=\"Kilometrowka\".\"ID_P\" and \"Delegacje\".\"ID_P\"='") + QString::number(EmployeeId)
                  + QStringLiteral("' and \"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\" and \"Nr_rej\"=\"Samochod\" ) Order by \"Samochod\",\"Data\",\"ID_K\";");
     IBQuery2->close();
     IBQuery2->open(lines.join(QLatin1Char('\n')));

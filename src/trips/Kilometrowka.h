@@ -13,19 +13,20 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class Report;
-class Windows;
 
 // "Kilometrówka": the vehicle mileage log of a trip, with place and distance suggestions, the fuel
 // consumption of the trip or of a date range, and its printout.
 class TKilom_Form : public Form {
     Q_OBJECT
 public:
-    TKilom_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TKilom_Form(Database& db, QWidget* parent = nullptr);
     ~TKilom_Form() override;
 
-    QString EmployeeId;
-    QString TripId;
-    QString CurrentEntryId;      // the leg last clicked: the one "Edytuj" rewrites
+    // Opens the log of trip `trip` of employee `employee`.
+    void open(qint64 employee, qint64 trip);
+    qint64 EmployeeId = 0;
+    qint64 TripId = 0;
+    qint64 CurrentEntryId = 0;   // the leg last clicked: the one "Edytuj" rewrites
     int DesignClicks = 0;
 
     DataGrid* DBGrid1;

@@ -1,6 +1,4 @@
 #include "trips/Nowa_DEL.h"
-#include "app/Build.h"
-#include "app/Windows.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -8,15 +6,23 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
-TForm2::TForm2(Database& db, Windows& windows, QWidget* parent)
-    : TripForm(QStringLiteral("Nowa Delegacja"), QStringLiteral("Dodaj"), db, windows, parent)
+TForm2::TForm2(Database& db, TForm13& cities, THotel& hotels, Edition edition, QWidget* parent)
+    : TripForm(QStringLiteral("Nowa Delegacja"), QStringLiteral("Dodaj"), db, cities, hotels, parent), edition_(edition)
 {
     Edit6 = Ui::displayBox(this);
     buildLayout(QStringLiteral("Pracownik"), Edit6);
+}
+
+void TForm2::open(qint64 employee, const QString& name)
+{
+    EmployeeId = employee;
+    EmployeeName = name;
+    ModalHost::show(*this);
 }
 
 void TForm2::FormShow()
@@ -27,7 +33,7 @@ void TForm2::FormShow()
     HotelId = QStringLiteral("1");  // hotel 1 is the default of a new trip
     showHotelName();
     // Cars marked active come before inactive ones; the second build lists them in table order.
-    openCars(Build::second() ? QString() : QStringLiteral("Status"));
+    openCars(edition_ == Edition::Second ? QString() : QStringLiteral("Status"));
     Edit1->setFocus();
     Statutory.reset();
     DietyInfo->clear();

@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm4::TForm4(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Rozliczenie"), parent), db(db)
+TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie"), parent), db(db)
 {
     IBQuery1 = new DataSet(db, this);
     IBQuery2 = new DataSet(db, this);
@@ -77,6 +78,16 @@ QString TForm4::tripCondition() const
 {
     return QStringLiteral("\"ID_D\"='") + QString::number(TripId) + QStringLiteral("' and \"ID_P\"='") + QString::number(EmployeeId)
            + QLatin1Char('\'');
+}
+
+void TForm4::open(const TripContext& context)
+{
+    TripId = context.tripId;
+    TripNumber = context.tripNumber;
+    TripCity = context.city;
+    EmployeeId = context.employeeId;
+    EmployeeName = context.employeeName;
+    ModalHost::show(*this);
 }
 
 void TForm4::openInvoices()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/Widgets.h"
+#include "trips/TripContext.h"
 
 class DataGrid;
 class DataSet;
@@ -7,15 +8,16 @@ class Database;
 class QLineEdit;
 class QPushButton;
 class Report;
-class Windows;
 
 // "Rozliczenie": hands a trip over to accounting, settles it with its invoices, prints its settlement.
 class TForm4 : public Form {
     Q_OBJECT
 public:
-    TForm4(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TForm4(Database& db, QWidget* parent = nullptr);
     ~TForm4() override;
 
+    // Opens on the trip in `context`.
+    void open(const TripContext& context);
     qint64 TripId = 0;
     qint64 EmployeeId = 0;
     QString EmployeeName;

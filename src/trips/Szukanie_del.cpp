@@ -1,9 +1,7 @@
 #include "trips/Szukanie_del.h"
 #include "trips/TripQueries.h"
-#include "app/Windows.h"
 #include "dictionaries/Miasto.h"
 #include "dictionaries/Slow_Hotel.h"
-#include "invoices/PokazFV.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -11,6 +9,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,8 +25,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-TSzukaj_DEL::TSzukaj_DEL(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Szukanie Delegacji"), parent), db(db), windows(windows)
+TSzukaj_DEL::TSzukaj_DEL(Database& db, THotel& hotels, ShowInvoices showInvoices, QWidget* parent)
+    : Form(QStringLiteral("Szukanie Delegacji"), parent), db(db), hotels(hotels), showInvoices(std::move(showInvoices))
 {
     IBQuery1 = new DataSet(db, this);
     NumerEdit = new QLineEdit(this);
@@ -126,6 +125,15 @@ TSzukaj_DEL::TSzukaj_DEL(Database& db, Windows& windows, QWidget* parent)
     DBGWynik->setPopupMenu(PopupSzczegol);
 }
 
+std::optional<FoundTrip> TSzukaj_DEL::find(qint64 employee, const QString& name)
+{
+    EmployeeId = employee;
+    EmployeeName = name;
+    ModalHost::show(*this);
+    if (FoundTripId == 0) return std::nullopt;
+    return FoundTrip{FoundTripId, FoundTripRoz};
+}
+
 void TSzukaj_DEL::FormShow()
 {
     HotelFilterId = 0;
@@ -198,7 +206,7 @@ void TSzukaj_DEL::DataCheckClick()
 
 void TSzukaj_DEL::wybierzBitBtnClick()
 {
-    const auto chosen = windows.Hotel->choose(HotelFilterId > 0 ? QString::number(HotelFilterId) : QString());
+    const auto chosen = hotels.choose(HotelFilterId > 0 ? QString::number(HotelFilterId) : QString());
     if (!chosen) return;
     HotelFilterId = Text::toInteger(*chosen);
     HotelEdit->setText(THotel::nameOf(db, *chosen));
@@ -221,17 +229,13 @@ void TSzukaj_DEL::Szczeg1Click()
 void TSzukaj_DEL::Faktury1Click()
 {
     if (IBQuery1->recordCount() == 0) return;
-    TForm12& invoices = *windows.Form12;
-    invoices.EmployeeId = EmployeeId;
-    invoices.EmployeeName = EmployeeName;
-    invoices.TripId = IBQuery1->fieldByName(QStringLiteral("ID_D")).asInteger();
-    ModalHost::show(invoices);
+    if (showInvoices) showInvoices(EmployeeId, EmployeeName, IBQuery1->fieldByName(QStringLiteral("ID_D")).asInteger());
 }
 
 void TSzukaj_DEL::Hotel1Click()
 {
     if (IBQuery1->recordCount() == 0) return;
-    windows.Hotel->showOne(IBQuery1->fieldByName(QStringLiteral("Hotel")).asString());
+    hotels.showOne(IBQuery1->fieldByName(QStringLiteral("Hotel")).asString());
 }
 
 void TSzukaj_DEL::End_BitBtnClick()

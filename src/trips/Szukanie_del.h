@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <optional>
+#include "trips/FoundTrip.h"
 #include "platform/ui/Widgets.h"
 
 class ClickableLineEdit;
@@ -13,13 +16,18 @@ class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class Windows;
+class THotel;
 
 // "Szukanie Delegacji": finds the employee's trips by any of their values and hands one back.
 class TSzukaj_DEL : public Form {
     Q_OBJECT
 public:
-    TSzukaj_DEL(Database& db, Windows& windows, QWidget* parent = nullptr);
+    // Shows the invoices of a found trip (the invoice list lives above the trips).
+    using ShowInvoices = std::function<void(qint64 employee, const QString& name, qint64 trip)>;
+    TSzukaj_DEL(Database& db, THotel& hotels, ShowInvoices showInvoices, QWidget* parent = nullptr);
+
+    // Searches the trips of employee `employee`; the trip picked, nothing when none was.
+    std::optional<FoundTrip> find(qint64 employee, const QString& name);
 
     qint64 EmployeeId = 0;
     QString EmployeeName;
@@ -70,5 +78,6 @@ protected:
 private:
     QString statusPattern() const;
     Database& db;
-    Windows& windows;
+    THotel& hotels;
+    ShowInvoices showInvoices;
 };

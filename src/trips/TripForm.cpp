@@ -1,6 +1,5 @@
 #include "trips/TripForm.h"
 #include "trips/PerDiem.h"
-#include "app/Windows.h"
 #include "dictionaries/Miasto.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "platform/Error.h"
@@ -21,8 +20,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-TripForm::TripForm(const QString& caption, const QString& saveCaption, Database& db, Windows& windows, QWidget* parent)
-    : Form(caption, parent), db(db), windows(windows)
+TripForm::TripForm(const QString& caption, const QString& saveCaption, Database& db, TForm13& cities, THotel& hotels, QWidget* parent)
+    : Form(caption, parent), db(db), cities(cities), hotels(hotels)
 {
     IBTable1 = new DataSet(db, this);
     Edit1 = new QLineEdit(this);
@@ -198,12 +197,12 @@ void TripForm::PrzepisyBtnClick()
 
 void TripForm::BitBtn1Click()
 {
-    if (const auto city = windows.Form13->choose(Edit2->text())) Edit2->setText(*city);
+    if (const auto city = cities.choose(Edit2->text())) Edit2->setText(*city);
 }
 
 void TripForm::BitBtn4Click()
 {
-    if (const auto hotel = windows.Hotel->choose(HotelId)) HotelId = *hotel;
+    if (const auto hotel = hotels.choose(HotelId)) HotelId = *hotel;
     showHotelName();
 }
 

@@ -12,7 +12,8 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Windows;
+class TForm13;
+class THotel;
 
 // What the new-trip and edit-trip screens share: number, advance, dates with the day count and
 // the per diem from the current rates, city and hotel choosers, and the company car list.
@@ -58,7 +59,7 @@ public:
     void datesChanged();
 
 protected:
-    TripForm(const QString& caption, const QString& saveCaption, Database& db, Windows& windows, QWidget* parent);
+    TripForm(const QString& caption, const QString& saveCaption, Database& db, TForm13& cities, THotel& hotels, QWidget* parent);
     // Lays the controls out; `extraRow` (the employee box of a new trip) goes last in the form.
     void buildLayout(const QString& extraLabel, QWidget* extraRow);
     void openCars(const QString& orderBy);
@@ -80,5 +81,6 @@ protected:
     void showStatutory();
 
     Database& db;
-    Windows& windows;
+    TForm13& cities;
+    THotel& hotels;
 };

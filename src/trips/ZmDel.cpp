@@ -5,12 +5,13 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TZmDel_Form::TZmDel_Form(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Refakturowanie"), parent), db(db)
+TZmDel_Form::TZmDel_Form(Database& db, QWidget* parent) : Form(QStringLiteral("Refakturowanie"), parent), db(db)
 {
     IBQuery1 = new DataSet(db, this);
     IBQuery2 = new DataSet(db, this);
@@ -42,27 +43,34 @@ TZmDel_Form::TZmDel_Form(Database& db, Windows&, QWidget* parent) : Form(QString
     connect(BitBtn_Anuluj, &QPushButton::clicked, this, [this] { BitBtn_AnulujClick(); });
 }
 
+void TZmDel_Form::open(qint64 trip, qint64 employee)
+{
+    TripId = trip;
+    EmployeeId = employee;
+    ModalHost::show(*this);
+}
+
 void TZmDel_Form::FormShow()
 {
-    if (TripId.isEmpty())  // no trip selected in the main window: no invoices to offer
+    if (TripId == 0)  // no trip selected in the main window: no invoices to offer
         IBQuery1->close();
     else
         IBQuery1->open(QStringLiteral("Select \"ID_F\",\"Nr_Fv\",\"Kwota\",\"Data\" from \"Faktury\" where \"ID_D\"='")
-                       + Sql::quote(TripId) + QLatin1Char('\''));
+                       + QString::number(TripId) + QLatin1Char('\''));
     IBQuery2->open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Miasto\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"='")
-                   + Sql::quote(EmployeeId) + QStringLiteral("' and \"Roz\"=0"));
+                   + QString::number(EmployeeId) + QStringLiteral("' and \"Roz\"=0"));
 }
 
 void TZmDel_Form::BitBtn_WykonajClick()
 {
-    const QString invoice = IBQuery1->fieldByName(QStringLiteral("ID_F")).asString();
-    const QString target = IBQuery2->fieldByName(QStringLiteral("ID_D")).asString();
-    if (invoice.isEmpty() || target.isEmpty()) {
+    const qint64 invoice = IBQuery1->recordCount() > 0 ? IBQuery1->fieldByName(QStringLiteral("ID_F")).asInteger() : 0;
+    const qint64 target = IBQuery2->recordCount() > 0 ? IBQuery2->fieldByName(QStringLiteral("ID_D")).asInteger() : 0;
+    if (invoice == 0 || target == 0) {
         Messages::info(QStringLiteral("Wybierz fakturę i delegację, do której ma zostać przeniesiona."));
         return;
     }
     db.action([&] {
-        Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"ID_D\"='") + target + QStringLiteral("' where \"ID_F\"='") + invoice
+        Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"ID_D\"='") + QString::number(target) + QStringLiteral("' where \"ID_F\"='") + QString::number(invoice)
                            + QLatin1Char('\''));
     });
     accept();

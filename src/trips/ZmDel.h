@@ -6,16 +6,17 @@ class DataSet;
 class Database;
 class QLabel;
 class QPushButton;
-class Windows;
 
 // "Refakturowanie": moves an invoice booked against the wrong trip to an unsettled trip of the employee.
 class TZmDel_Form : public Form {
     Q_OBJECT
 public:
-    TZmDel_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TZmDel_Form(Database& db, QWidget* parent = nullptr);
 
-    QString TripId;              // the trip whose invoices are offered
-    QString EmployeeId;
+    // Opens on the invoices of trip `trip` (0: none chosen) of employee `employee`.
+    void open(qint64 trip, qint64 employee);
+    qint64 TripId = 0;           // the trip whose invoices are offered
+    qint64 EmployeeId = 0;
 
     QLabel* Faktura_Text;
     DataGrid* DBGrid1;           // the trip's invoices

@@ -6,6 +6,7 @@
 #include "platform/db/TableDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -55,12 +56,19 @@ CarRecords::CarRecords(const QString& caption, const Detail& detail, Database& d
     connect(Koniec_btn, &QPushButton::clicked, this, [this] { Koniec_btnClick(); });
 }
 
+void CarRecords::open(qint64 employee, qint64 car)
+{
+    EmployeeId = employee;
+    ShowCarId = car;
+    ModalHost::show(*this);
+}
+
 void CarRecords::FormShow()
 {
     revertingCar_ = false;
     IBTAuto->open(QStringLiteral("Select * from \"Samochody\" order by \"ID_S\""));
-    if (!ShowCarId.isEmpty()) IBTAuto->locate(QStringLiteral("ID_S"), ShowCarId);
-    ShowCarId.clear();
+    if (ShowCarId > 0) IBTAuto->locate(QStringLiteral("ID_S"), QString::number(ShowCarId));
+    ShowCarId = 0;
     shownCarRow_ = IBTAuto->currentRow();
     DBGAutoCellClick();
 }
@@ -86,12 +94,12 @@ void CarRecords::carChanged(int row)
 
 void CarRecords::DBGAutoCellClick()
 {
-    const QString car = IBTAuto->fieldByName(QStringLiteral("ID_S")).asString();
-    if (car.isEmpty()) {  // no car (an empty or closed list): no rows to show
+    const qint64 car = IBTAuto->recordCount() > 0 ? IBTAuto->fieldByName(QStringLiteral("ID_S")).asInteger() : 0;
+    if (car == 0) {  // no car (an empty or closed list): no rows to show
         detailTable_->close();
         return;
     }
-    detailTable_->setFilter(QStringLiteral("ID_S"), car);
+    detailTable_->setFilter(QStringLiteral("ID_S"), QString::number(car));
     detailTable_->openTable();
 }
 
@@ -102,8 +110,8 @@ void CarRecords::navigatorClicked(DbNavigator::Button button)
 
 void CarRecords::insertRow()
 {
-    const QString car = IBTAuto->fieldByName(QStringLiteral("ID_S")).asString();
-    if (car.isEmpty()) {
+    const qint64 car = IBTAuto->recordCount() > 0 ? IBTAuto->fieldByName(QStringLiteral("ID_S")).asInteger() : 0;
+    if (car == 0) {
         Messages::info(QStringLiteral("Najpierw dodaj samochód (menu Samochody > Dodaj/Usuń Samochód)."));
         return;
     }
@@ -111,7 +119,7 @@ void CarRecords::insertRow()
     db.action([&] {
         // The trigger gives the row its key; the user fills in the rest.
         Statement(db).exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\",\"ID_P\",\"ID_S\") VALUES (0,'").arg(detail_.table, detail_.key)
-                           + Sql::quote(EmployeeId) + QStringLiteral("','") + Sql::quote(car) + QStringLiteral("');"));
+                           + QString::number(EmployeeId) + QStringLiteral("','") + QString::number(car) + QStringLiteral("');"));
     });
     detailTable_->openTable();
     detailTable_->setCurrentRow(detailTable_->recordCount() - 1);  // rows come in key order: the new one is last

@@ -8,7 +8,6 @@ class Database;
 class QLabel;
 class QPushButton;
 class TableDataSet;
-class Windows;
 
 // What the insurance and inspection screens share: all cars on top, below them the selected car's
 // rows edited in place with a navigator. A new row is made for the car and the current employee
@@ -16,8 +15,10 @@ class Windows;
 class CarRecords : public Form {
     Q_OBJECT
 public:
-    QString EmployeeId;          // in: the current employee's ID_P as text
-    QString ShowCarId;           // in, optional: the car (ID_S) to open on; cleared when shown
+    // Opens for employee `employee` (the new rows are theirs), on car `car` when given (ID_S).
+    void open(qint64 employee, qint64 car = 0);
+    qint64 EmployeeId = 0;       // in: the current employee's ID_P
+    qint64 ShowCarId = 0;        // in, optional: the car (ID_S) to open on; cleared when shown
 
     QLabel* Label1;              // "Wybierz auto:"
     DataGrid* DBGAuto;

@@ -7,13 +7,14 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFE_Pozycje_Form::TFE_Pozycje_Form(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Pozycje Faktury"), parent), db(db)
+TFE_Pozycje_Form::TFE_Pozycje_Form(Database& db, QWidget* parent) : Form(QStringLiteral("Pozycje Faktury"), parent), db(db)
 {
     IBQPozycje = new DataSet(db, this);
     PozycjaE = new QLineEdit(this);
@@ -67,6 +68,15 @@ void TFE_Pozycje_Form::clearBoxes()
     PozycjaE->clear();
     KwotaE->clear();
     loadedItemId_.clear();
+}
+
+bool TFE_Pozycje_Form::open(qint64 invoice, bool readOnly)
+{
+    if (invoice < 1) return false;
+    CostInvoiceId = invoice;
+    ItemsReadOnly = readOnly ? 1 : 0;
+    ModalHost::show(*this);
+    return true;
 }
 
 void TFE_Pozycje_Form::FormShow()

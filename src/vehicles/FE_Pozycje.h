@@ -6,14 +6,16 @@ class DataSet;
 class Database;
 class QLineEdit;
 class QPushButton;
-class Windows;
 
 // "Pozycje Faktury": the items of an operating-cost invoice; the invoice amount is their sum.
 class TFE_Pozycje_Form : public Form {
     Q_OBJECT
 public:
-    TFE_Pozycje_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TFE_Pozycje_Form(Database& db, QWidget* parent = nullptr);
 
+    // Shows the items of invoice `invoice` (ID_FE), only to read or to edit; false when there is no
+    // invoice to show.
+    bool open(qint64 invoice, bool readOnly);
     qint64 CostInvoiceId = 0;
     int ItemsReadOnly = 0;      // 1: view only, for the next showing
 

@@ -1,7 +1,8 @@
 #include "vehicles/FakturyE.h"
 #include "platform/Error.h"
-#include "invoices/EInvoice.h"
-#include "app/Windows.h"
+#include "dictionaries/Sellers.h"
+#include "formats/EInvoice.h"
+#include "vehicles/FE_Pozycje.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -11,6 +12,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include "vehicles/CostInvoices.h"
 #include <QAction>
 #include <QCheckBox>
@@ -25,8 +27,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Faktury Obce"), parent), db(db), windows(windows)
+TFakturyE_Form::TFakturyE_Form(Database& db, TFirmy& companies, TFE_Pozycje_Form& items, QWidget* parent)
+    : Form(QStringLiteral("Faktury Obce"), parent), db(db), companies(companies), items(items)
 {
     IBQuery1 = new DataSet(db, this);
     IBTSamochod = new DataSet(db, this);
@@ -117,7 +119,7 @@ TFakturyE_Form::TFakturyE_Form(Database& db, Windows& windows, QWidget* parent)
     connect(Koniec_btn, &QPushButton::clicked, this, [this] { Koniec_btnClick(); });
     connect(DodajPozycj1, &QAction::triggered, this, guarded([this] { DodajPozycj1Click(); }));
     connect(Szczegoly1, &QAction::triggered, this, guarded([this] {
-        CostInvoices::showItems(this->windows, IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger(), true);
+        this->items.open(IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger(), true);
     }));
     connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { DodajPozycj1Click(); }));
     DBGrid1->setPopupMenu(PozycjePop);
@@ -133,7 +135,7 @@ void TFakturyE_Form::Pokaz()
                    + QStringLiteral(",(Select \"Nr_rej\" from \"Samochody\" where (\"Samochody\".\"ID_S\"=\"FakturyEksp\".\"ID_S\")) as "
                                     "\"Samochod\" from \"FakturyEksp\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"FakturyEksp\".\"Wystawil\" "
                                     "and \"ID_P\"='")
-                   + Sql::quote(EmployeeId) + QStringLiteral("' and \"Roz\"='0')  Order by \"ID_FE\";"));
+                   + QString::number(EmployeeId) + QStringLiteral("' and \"Roz\"='0')  Order by \"ID_FE\";"));
     IBQuery1->setCurrentRow(row);
 }
 
@@ -143,6 +145,13 @@ void TFakturyE_Form::SumaFaktur()
     Statement st(db);
     st.exec(QStringLiteral("Select SUM(cast(\"Kwota\" as numeric(18,2))) from \"FakturyEksp\" Where (\"Roz\"=0);"));
     Razem_Edit->setText(st.value().isNull() ? QString() : Text::money(st.asFloat()));
+}
+
+void TFakturyE_Form::open(qint64 employee, const QString& name)
+{
+    EmployeeId = employee;
+    EmployeeName = name;
+    ModalHost::show(*this);
 }
 
 void TFakturyE_Form::FormShow()
@@ -159,7 +168,7 @@ void TFakturyE_Form::FormShow()
 
 void TFakturyE_Form::firma_btnClick()
 {
-    if (const auto company = windows.Firmy->choose(CompanyId)) CompanyId = *company;
+    if (const auto company = companies.choose(CompanyId)) CompanyId = *company;
     Edit2->setText(TFirmy::nameOf(db, CompanyId));
 }
 
@@ -201,7 +210,7 @@ void TFakturyE_Form::Dodaj_btnClick()
         const qint64 invoiceKey = insertWithNextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"), [&](qint64 key) {
             st.exec(QStringLiteral("INSERT INTO \"FakturyEksp\"(\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Zaliczka\","
                                    "\"ID_S\",\"Przebieg\") VALUES('")
-                    + QString::number(key) + QStringLiteral("','") + Sql::quote(EmployeeId) + QStringLiteral("','") + Sql::quote(Edit1->text())
+                    + QString::number(key) + QStringLiteral("','") + QString::number(EmployeeId) + QStringLiteral("','") + Sql::quote(Edit1->text())
                     + QStringLiteral("','") + Sql::date(DateTimePicker1->date()) + QStringLiteral("','0','")
                     + QString::number(PlatnoscCB->currentIndex()) + QStringLiteral("','") + Sql::quote(CompanyId) + QStringLiteral("','")
                     + advance + QStringLiteral("','") + car + QStringLiteral("','") + mileage + QStringLiteral("');"));
@@ -232,7 +241,7 @@ void TFakturyE_Form::Dodaj_btnClick()
 void TFakturyE_Form::DodajPozycj1Click()
 {
     const qint64 invoice = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger();
-    if (!CostInvoices::showItems(windows, invoice, false)) return;
+    if (!items.open(invoice, false)) return;
     // The invoice amount is always the sum of its items.
     db.action([&] { updateTotal(invoice); });
     Pokaz();
@@ -254,7 +263,7 @@ void TFakturyE_Form::ZPlikuClick()
     const std::optional<EInvoice> chosen = EInvoice::choose(this);
     if (!chosen) return;
     const EInvoice& invoice = *chosen;
-    const QString company = invoice.sellerOrAsk(db);
+    const QString company = Sellers::findOrAsk(db, invoice);
     Edit1->setText(invoice.number);
     if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
     // The issuer is the file's seller or nobody: a declined seller never leaves the previous company.

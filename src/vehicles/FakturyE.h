@@ -12,16 +12,19 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class Windows;
+class TFirmy;
+class TFE_Pozycje_Form;
 
 // "Faktury Obce": enters the heads of operating-cost invoices (car costs and others) and their items.
 class TFakturyE_Form : public Form {
     Q_OBJECT
 public:
     QString CompanyId;  // the seller of the next invoice (ID_F as text)
-    TFakturyE_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TFakturyE_Form(Database& db, TFirmy& companies, TFE_Pozycje_Form& items, QWidget* parent = nullptr);
+    // Opens to enter invoices of employee `employee`.
+    void open(qint64 employee, const QString& name);
 
-    QString EmployeeId;
+    qint64 EmployeeId = 0;
     QString EmployeeName;
 
     QLineEdit* Edit1;              // "Numer Faktury"
@@ -67,5 +70,6 @@ protected:
 private:
     void updateTotal(qint64 invoice);  // the invoice amount is the sum of its items
     Database& db;
-    Windows& windows;
+    TFirmy& companies;
+    TFE_Pozycje_Form& items;
 };

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm11::TForm11(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Nowy Samochód"), parent), db(db)
+TForm11::TForm11(Database& db, QWidget* parent) : Form(QStringLiteral("Nowy Samochód"), parent), db(db)
 {
     IBQuery1 = new DataSet(db, this);
     Edit1 = new QLineEdit(this);

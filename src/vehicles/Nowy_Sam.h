@@ -8,13 +8,12 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class Windows;
 
 // "Nowy Samochód": the company's cars; add, edit, delete, and switch a car active or inactive.
 class TForm11 : public Form {
     Q_OBJECT
 public:
-    TForm11(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TForm11(Database& db, QWidget* parent = nullptr);
 
     QLineEdit* Edit1;     // "Producent"
     QLineEdit* Edit2;     // "Marka"

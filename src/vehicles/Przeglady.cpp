@@ -1,7 +1,7 @@
 #include "vehicles/Przeglady.h"
 #include "platform/ui/DataGrid.h"
 
-TPrzeglad_Form::TPrzeglad_Form(Database& db, Windows&, QWidget* parent)
+TPrzeglad_Form::TPrzeglad_Form(Database& db, QWidget* parent)
     : CarRecords(QStringLiteral("Przeglądy"),
                  {QStringLiteral("Przeglady"), QStringLiteral("ID_PR"), QStringLiteral("Informacje o przeglądzie"),
                   {{QStringLiteral("ID_PR"), QStringLiteral("ID_Przegladu"), true, 100},

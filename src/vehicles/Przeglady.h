@@ -5,7 +5,7 @@
 class TPrzeglad_Form : public CarRecords {
     Q_OBJECT
 public:
-    TPrzeglad_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TPrzeglad_Form(Database& db, QWidget* parent = nullptr);
 
     DataGrid* DBGPrzeglad;
     TableDataSet* IBTPrzeglad;

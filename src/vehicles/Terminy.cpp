@@ -1,12 +1,10 @@
 #include "vehicles/Terminy.h"
-#include "app/Windows.h"
+#include "vehicles/CarRecords.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
-#include "vehicles/Przeglady.h"
-#include "vehicles/Ubezpieczenia.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,8 +16,8 @@ const int DaysAhead = 30;
 const char* const Insurance = "Ubezpieczenie";
 }
 
-TTerminyForm::TTerminyForm(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Terminy"), parent), db(db), windows(windows)
+TTerminyForm::TTerminyForm(Database& db, CarRecords& insurance, CarRecords& inspections, QWidget* parent)
+    : Form(QStringLiteral("Terminy"), parent), db(db), insurance(insurance), inspections(inspections)
 {
     IBQuery1 = new DataSet(db, this);
     Label1 = new QLabel(this);
@@ -77,18 +75,20 @@ bool TTerminyForm::Pokaz()
     return IBQuery1->recordCount() > 0;
 }
 
+void TTerminyForm::open(qint64 employee)
+{
+    EmployeeId = employee;
+    ModalHost::show(*this);
+}
+
 void TTerminyForm::FormShow() { Pokaz(); }
 
 void TTerminyForm::Otworz_btnClick()
 {
     if (IBQuery1->recordCount() == 0) return;
-    const QString car = IBQuery1->fieldByName(QStringLiteral("ID_S")).asString();
-    CarRecords* window = IBQuery1->fieldByName(QStringLiteral("Okres")).asString() == QLatin1String(Insurance)
-                             ? static_cast<CarRecords*>(windows.Ubez_Form)
-                             : static_cast<CarRecords*>(windows.Przeglad_Form);
-    window->EmployeeId = EmployeeId;
-    window->ShowCarId = car;
-    ModalHost::show(*window);
+    const qint64 car = IBQuery1->fieldByName(QStringLiteral("ID_S")).asInteger();
+    CarRecords& window = IBQuery1->fieldByName(QStringLiteral("Okres")).asString() == QLatin1String(Insurance) ? insurance : inspections;
+    window.open(EmployeeId, car);
     Pokaz();  // a period added meanwhile takes the car off the list
 }
 

@@ -7,7 +7,7 @@ class DataSet;
 class Database;
 class QLabel;
 class QPushButton;
-class Windows;
+class CarRecords;
 
 // "Terminy": every active car whose insurance or inspection ends within the next 30 days, or has
 // ended with no later period, soonest first, overdue ones in red. Opening a row opens that car's
@@ -15,9 +15,11 @@ class Windows;
 class TTerminyForm : public Form {
     Q_OBJECT
 public:
-    TTerminyForm(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TTerminyForm(Database& db, CarRecords& insurance, CarRecords& inspections, QWidget* parent = nullptr);
+    // Opens the list for employee `employee` (the windows opened from it add rows for them).
+    void open(qint64 employee);
 
-    QString EmployeeId;   // in: the current employee (for the windows opened from here)
+    qint64 EmployeeId = 0; // in: the current employee (for the windows opened from here)
     QDate Today;          // the day the deadlines count from (today when not set)
     QLabel* Label1;
     DataGrid* DBGrid1;
@@ -35,5 +37,6 @@ public:
 
 private:
     Database& db;
-    Windows& windows;
+    CarRecords& insurance;
+    CarRecords& inspections;
 };

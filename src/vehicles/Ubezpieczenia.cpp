@@ -1,7 +1,7 @@
 #include "vehicles/Ubezpieczenia.h"
 #include "platform/ui/DataGrid.h"
 
-TUbez_Form::TUbez_Form(Database& db, Windows&, QWidget* parent)
+TUbez_Form::TUbez_Form(Database& db, QWidget* parent)
     : CarRecords(QStringLiteral("Ubezpieczenia"),
                  {QStringLiteral("Ubezpieczenia"), QStringLiteral("ID_UB"), QStringLiteral("Informacje ubezpieczeniowe"),
                   {{QStringLiteral("ID_UB"), QStringLiteral("ID_Ubezpieczenia"), true, 110},

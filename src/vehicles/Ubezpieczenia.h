@@ -5,7 +5,7 @@
 class TUbez_Form : public CarRecords {
     Q_OBJECT
 public:
-    TUbez_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TUbez_Form(Database& db, QWidget* parent = nullptr);
 
     DataGrid* DBGUbez;
     TableDataSet* IBTUbez;

@@ -1,6 +1,6 @@
 #include "vehicles/Znajdz_Fv_Eksp.h"
 #include "platform/Text.h"
-#include "app/Windows.h"
+#include "vehicles/FE_Pozycje.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -8,6 +8,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include "vehicles/CostInvoices.h"
 #include <QAction>
 #include <QComboBox>
@@ -20,8 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* parent)
-    : Form(QStringLiteral("Znajdź Fakturę"), parent), db(db), windows(windows)
+TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, TFirmy& companies, TFE_Pozycje_Form& items, QWidget* parent)
+    : Form(QStringLiteral("Znajdź Fakturę"), parent), db(db), companies(companies), items(items)
 {
     IBQuery1 = new DataSet(db, this);
     Edit1 = new QLineEdit(this);
@@ -103,6 +104,12 @@ TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* 
     DBGrid1->setPopupMenu(PozycjePop);
 }
 
+void TFind_FV_Eksp_Form::open(qint64 employee)
+{
+    EmployeeId = employee;
+    ModalHost::show(*this);
+}
+
 void TFind_FV_Eksp_Form::FormShow()
 {
     // A list read for an earlier opening may belong to another employee: every opening starts empty.
@@ -115,7 +122,7 @@ QString TFind_FV_Eksp_Form::listHead() const
            + QStringLiteral(",CASE \"Roz\" WHEN '1' THEN 'Rozliczona' WHEN '0' THEN 'Nie rozliczona' END \"Roz2\",")
            + CostInvoices::paymentWords()
            + QStringLiteral(",\"Roz\" from \"FakturyEksp\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"FakturyEksp\".\"Wystawil\" and \"ID_P\"='")
-           + Sql::quote(EmployeeId) + QStringLiteral("' and ");
+           + QString::number(EmployeeId) + QStringLiteral("' and ");
 }
 
 void TFind_FV_Eksp_Form::ZnajdzClick()
@@ -162,7 +169,7 @@ void TFind_FV_Eksp_Form::Rozlicz_btnClick()
     const int changed = db.action([&] {
         Statement st(db);
         st.exec(QStringLiteral("UPDATE \"FakturyEksp\" SET \"Roz\"='1' where (\"ID_FE\"='") + QString::number(key) + QStringLiteral("' and \"ID_P\"='")
-                + Sql::quote(EmployeeId) + QStringLiteral("');"));
+                + QString::number(EmployeeId) + QStringLiteral("');"));
         return st.rowsAffected();
     });
     Pokaz(QString::number(key));
@@ -187,7 +194,7 @@ void TFind_FV_Eksp_Form::Usun_btnClick()
     const int deleted = db.action([&] {
         Statement st(db);
         st.exec(QStringLiteral("Delete from \"FakturyEksp\" where \"ID_FE\"='") + key + QStringLiteral("' and \"ID_P\"='")
-                + Sql::quote(EmployeeId) + QStringLiteral("';"));
+                + QString::number(EmployeeId) + QStringLiteral("';"));
         if (st.rowsAffected() == 0) return 0;
         const int invoices = st.rowsAffected();
         st.exec(QStringLiteral("Delete from \"FakturyEkspPoz\" where \"ID_FE\"='") + key + QStringLiteral("';"));
@@ -200,13 +207,13 @@ void TFind_FV_Eksp_Form::Usun_btnClick()
 
 void TFind_FV_Eksp_Form::Pozycje1Click()
 {
-    CostInvoices::showItems(windows, IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger(), true);
+    items.open(IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger(), true);
 }
 
 void TFind_FV_Eksp_Form::Firmy_btnClick()
 {
     // Closed without a pick: the seller criterion stays as it was ("Wyczysc" clears it).
-    const auto chosen = windows.Firmy->choose(sellerId_);
+    const auto chosen = companies.choose(sellerId_);
     if (!chosen) return;
     sellerId_ = *chosen;
     Edit2->setText(TFirmy::nameOf(db, sellerId_));

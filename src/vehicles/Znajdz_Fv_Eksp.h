@@ -11,15 +11,18 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class Windows;
+class TFirmy;
+class TFE_Pozycje_Form;
 
 // "Znajdź Fakturę": the employee's operating-cost invoices by status; settles and deletes them.
 class TFind_FV_Eksp_Form : public Form {
     Q_OBJECT
 public:
-    TFind_FV_Eksp_Form(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TFind_FV_Eksp_Form(Database& db, TFirmy& companies, TFE_Pozycje_Form& items, QWidget* parent = nullptr);
+    // Opens on the invoices of employee `employee`.
+    void open(qint64 employee);
 
-    QString EmployeeId;
+    qint64 EmployeeId = 0;
 
     QLineEdit* Edit1;           // "Numer Faktury": part of the number
     QLineEdit* PrzebiegEdit;    // "Przebieg": beginning of the odometer reading
@@ -57,5 +60,6 @@ private:
     QString listHead() const;
     QString sellerId_;          // the seller chosen as a criterion, empty for any
     Database& db;
-    Windows& windows;
+    TFirmy& companies;
+    TFE_Pozycje_Form& items;
 };

@@ -1,9 +1,10 @@
-#include "staff/Wybierz_Program.h"
+#include "invoices/Wybierz_Program.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ QString productColumn(int i) { return QStringLiteral("Produkt") + QChar(QLatin1C
 QString flag(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 }
 
-TProgramForm::TProgramForm(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Wybierz Program"), parent), db(db)
+TProgramForm::TProgramForm(Database& db, QWidget* parent) : Form(QStringLiteral("Wybierz Program"), parent), db(db)
 {
     auto* grid = new QGridLayout;
     for (int i = 0; i < 10; ++i) {
@@ -54,6 +55,13 @@ TProgramForm::TProgramForm(Database& db, Windows&, QWidget* parent) : Form(QStri
 
 void TProgramForm::CBInneClick() { InneE->setVisible(CBInne->isChecked()); }
 
+void TProgramForm::open(qint64 invoice, qint64 product)
+{
+    InvoiceId = invoice;
+    ProductId = product;
+    ModalHost::show(*this);
+}
+
 void TProgramForm::FormShow()
 {
     for (QCheckBox* box : CBProdukt) box->setChecked(false);
@@ -61,7 +69,7 @@ void TProgramForm::FormShow()
     CBInne->setChecked(false);
     InneE->clear();
     DataSet row(db);
-    row.open(QStringLiteral("Select * from \"Produkt\" where \"ID_PROD\"='") + Sql::quote(ProductId) + QStringLiteral("'"));
+    row.open(QStringLiteral("Select * from \"Produkt\" where \"ID_PROD\"='") + QString::number(ProductId) + QStringLiteral("'"));
     if (row.recordCount() == 0) return;
     for (int i = 0; i < CBProdukt.size(); ++i) CBProdukt[i]->setChecked(row.fieldByName(productColumn(i)).asString() == QLatin1String("1"));
     CBOgolne->setChecked(row.fieldByName(QStringLiteral("Ogolne")).asString() == QLatin1String("1"));
@@ -78,24 +86,24 @@ void TProgramForm::BitBtnZapiszClick()
     const QString other = CBInne->isChecked() ? InneE->text() : QString();
     db.action([&] {
         Statement st(db);
-        if (ProductId != QLatin1String("0")) {
+        if (ProductId != 0) {
             QString sets;
             for (int i = 0; i < flags.size(); ++i) sets += QStringLiteral("\"%1\"='%2',").arg(productColumn(i), flags[i]);
             st.exec(QStringLiteral("UPDATE \"Produkt\" SET ") + sets + QStringLiteral("\"Ogolne\"='") + general
                     + QStringLiteral("',\"Inne\"='") + Sql::quote(other) + QStringLiteral("' where (\"ID_PROD\"='")
-                    + Sql::quote(ProductId) + QStringLiteral("');"));
+                    + QString::number(ProductId) + QStringLiteral("');"));
             return;
         }
         // Rows left behind by an earlier invoice with the same key are not this invoice's allocation.
-        st.exec(QStringLiteral("Delete from \"Produkt\" where \"ID_FV\"='") + Sql::quote(InvoiceId) + QStringLiteral("'"));
+        st.exec(QStringLiteral("Delete from \"Produkt\" where \"ID_FV\"='") + QString::number(InvoiceId) + QStringLiteral("'"));
         st.exec(QStringLiteral("INSERT INTO \"Produkt\"(\"ProduktA\",\"ProduktB\",\"ProduktC\",\"ProduktD\", \"ProduktE\",\"ProduktF\","
                                "\"ProduktG\",\"ProduktH\",\"ProduktI\", \"ProduktJ\",\"Ogolne\",\"Inne\",\"ID_FV\") VALUES ('")
                 + flags.join(QStringLiteral("','")) + QStringLiteral("','") + general + QStringLiteral("','") + Sql::quote(other)
-                + QStringLiteral("','") + Sql::quote(InvoiceId) + QStringLiteral("');"));
-        st.exec(QStringLiteral("Select \"ID_PROD\" from \"Produkt\" where (\"ID_FV\"='") + Sql::quote(InvoiceId) + QStringLiteral("');"));
-        const QString newId = st.asString();
-        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_PROD\"='") + newId + QStringLiteral("' where (\"ID_F\"='")
-                + Sql::quote(InvoiceId) + QStringLiteral("');"));
+                + QStringLiteral("','") + QString::number(InvoiceId) + QStringLiteral("');"));
+        st.exec(QStringLiteral("Select \"ID_PROD\" from \"Produkt\" where (\"ID_FV\"='") + QString::number(InvoiceId) + QStringLiteral("');"));
+        const qint64 newId = st.asInteger();
+        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_PROD\"='") + QString::number(newId) + QStringLiteral("' where (\"ID_F\"='")
+                + QString::number(InvoiceId) + QStringLiteral("');"));
         ProductId = newId;
     });
     accept();

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <optional>
 
-class Database;
 class QWidget;
 
 // An invoice of the national e-invoice system, read from its XML file (logical structure FA(3), or
@@ -46,10 +45,6 @@ struct EInvoice {
     double litres() const;
     // Whether an item's name names a motor fuel (petrol, diesel, LPG, CNG), not an oil or a fluid.
     static bool isMotorFuel(const QString& name);
-    // The company in `Firmy` with the seller's tax number (compared as digits); empty when none.
-    QString findSeller(Database& db) const;
-    // Adds the seller to `Firmy` (name, street, postcode and town from the address); its key.
-    QString addSeller(Database& db) const;
-    // The seller found by its tax number, or added when the user agrees; empty otherwise.
-    QString sellerOrAsk(Database& db) const;
+    // The digits of a text: the form tax numbers are compared in.
+    static QString digits(const QString& text);
 };

@@ -6,16 +6,17 @@ class Database;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class Windows;
 
 // "Wybierz Program": the products (and general or other costs) a trip invoice is charged to.
 class TProgramForm : public Form {
     Q_OBJECT
 public:
-    TProgramForm(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TProgramForm(Database& db, QWidget* parent = nullptr);
 
-    QString InvoiceId;                 // in: the invoice's ID_F
-    QString ProductId;                 // in: the invoice's ID_PROD, "0" when it has none
+    // Opens on the products of invoice `invoice` (ID_F) whose allocation row is `product` (0: none yet).
+    void open(qint64 invoice, qint64 product);
+    qint64 InvoiceId = 0;              // in: the invoice's ID_F
+    qint64 ProductId = 0;              // in: the invoice's ID_PROD, 0 when it has none
 
     QVector<QCheckBox*> CBProdukt;     // CBProduktA ... CBProduktJ
     QCheckBox* CBOgolne;

@@ -1,8 +1,9 @@
-#include "staff/Dzial.h"
+#include "invoices/Dzial.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Messages.h"
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TDzialForm::TDzialForm(Database& db, Windows&, QWidget* parent) : Form(QStringLiteral("Wybierz Dzial"), parent), db(db)
+TDzialForm::TDzialForm(Database& db, QWidget* parent) : Form(QStringLiteral("Wybierz Dzial"), parent), db(db)
 {
     RadioGroup1 = new QGroupBox(QStringLiteral("Koszt Działu"), this);
     Choices = new QButtonGroup(this);
@@ -36,10 +37,16 @@ TDzialForm::TDzialForm(Database& db, Windows&, QWidget* parent) : Form(QStringLi
 
 int TDzialForm::ItemIndex() const { return Choices->checkedId(); }
 
+void TDzialForm::open(qint64 invoice)
+{
+    InvoiceId = invoice;
+    ModalHost::show(*this);
+}
+
 void TDzialForm::FormShow()
 {
     Statement st(db);
-    st.exec(QStringLiteral("Select \"ID_DZIAL\" from \"Faktury\" where (\"ID_F\"='") + Sql::quote(InvoiceId) + QStringLiteral("');"));
+    st.exec(QStringLiteral("Select \"ID_DZIAL\" from \"Faktury\" where (\"ID_F\"='") + QString::number(InvoiceId) + QStringLiteral("');"));
     Choices->button(int(std::clamp<qint64>(st.asInteger(), 0, 2)))->setChecked(true);  // above 2: the last choice
 }
 
@@ -47,7 +54,7 @@ void TDzialForm::BitBtnZapiszClick()
 {
     db.action([&] {
         Statement(db).exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_DZIAL\"='") + QString::number(ItemIndex())
-                           + QStringLiteral("' where (\"ID_F\"='") + Sql::quote(InvoiceId) + QStringLiteral("');"));
+                           + QStringLiteral("' where (\"ID_F\"='") + QString::number(InvoiceId) + QStringLiteral("');"));
     });
     accept();
 }

@@ -6,15 +6,16 @@ class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-class Windows;
 
 // "Wybierz Dzial": the department a trip invoice is charged to.
 class TDzialForm : public Form {
     Q_OBJECT
 public:
-    TDzialForm(Database& db, Windows& windows, QWidget* parent = nullptr);
+    TDzialForm(Database& db, QWidget* parent = nullptr);
 
-    QString InvoiceId;              // in: the invoice's ID_F
+    // Opens on the department of invoice `invoice` (ID_F); "Zapisz" writes the choice.
+    void open(qint64 invoice);
+    qint64 InvoiceId = 0;           // in: the invoice's ID_F
 
     QGroupBox* RadioGroup1;         // "Koszt Działu"
     QButtonGroup* Choices;          // 0 "Administracja", 1 "KORA", 2 "TEMAR"

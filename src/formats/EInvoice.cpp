@@ -1,27 +1,22 @@
-#include "invoices/EInvoice.h"
+#include "formats/EInvoice.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
-#include "platform/db/DataSet.h"
-#include "platform/db/Database.h"
-#include "platform/db/Keys.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/FileDialogs.h"
-#include "platform/ui/Messages.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-namespace {
-QString digits(const QString& text)
+QString EInvoice::digits(const QString& text)
 {
     QString out;
     for (const QChar c : text)
         if (c.isDigit()) out += c;
     return out;
 }
+
+namespace {
 
 // An XML decimal as the e-invoice schema writes it: digits, an optional full stop and fraction,
 // an optional minus. "1 234,50", "2O7,5O" or "abc" are not numbers here.
@@ -36,7 +31,7 @@ std::optional<double> decimal(const QString& text)
 // biodiesel blends (2710 20 11..19), LPG and natural gas (2711). Lubricating oils are 2710 19 71..99.
 bool fuelCode(const QString& cn)
 {
-    const QString c = digits(cn);
+    const QString c = EInvoice::digits(cn);
     if (c.isEmpty()) return false;
     if (c.startsWith(QLatin1String("271012")) || c.startsWith(QLatin1String("2711"))) return true;
     if (c.startsWith(QLatin1String("271019")) && c.size() >= 8) {
@@ -219,42 +214,4 @@ double EInvoice::litres() const
     for (const Item& i : items)
         if (litre.match(i.unit.trimmed()).hasMatch() && i.isFuel()) sum += i.quantity;
     return sum;
-}
-
-QString EInvoice::findSeller(Database& db) const
-{
-    if (sellerNip.isEmpty()) return QString();
-    DataSet companies(db);
-    companies.open(QStringLiteral("Select \"ID_F\",\"Nip\" from \"Firmy\" where \"Nip\" is not null order by \"ID_F\""));
-    for (int r = 0; r < companies.recordCount(); ++r)
-        if (digits(companies.value(r, 1).asString()) == sellerNip) return companies.value(r, 0).asString();
-    return QString();
-}
-
-QString EInvoice::addSeller(Database& db) const
-{
-    static const QRegularExpression postcode(QStringLiteral("^(\\d{2}-\\d{3})\\s+(.*)$"));
-    const auto m = postcode.match(sellerAddress2.trimmed());
-    const QString code = m.hasMatch() ? m.captured(1) : QString();
-    const QString town = m.hasMatch() ? m.captured(2) : sellerAddress2.trimmed();
-    const qint64 key = db.action([&] {
-        return insertWithNextKey(db, QStringLiteral("Firmy"), QStringLiteral("ID_F"), [&](qint64 k) {
-            Statement(db).exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"telefon\") "
-                                              "VALUES ('%1','%2','%3','%4','%5','%6','')")
-                                   .arg(k)
-                                   .arg(Sql::quote(sellerName.left(200)), Sql::quote(sellerAddress1.left(100)), Sql::quote(town.left(100)),
-                                        Sql::quote(code), Sql::quote(sellerNip)));
-        });
-    });
-    return QString::number(key);
-}
-
-QString EInvoice::sellerOrAsk(Database& db) const
-{
-    const QString found = findSeller(db);
-    if (!found.isEmpty() || sellerName.isEmpty()) return found;
-    if (!Messages::ask(QStringLiteral("Sprzedawcy %1 (NIP %2) nie ma w słowniku firm. Dodać go?").arg(sellerName, sellerNip),
-                       QStringLiteral("E-faktura")))
-        return QString();
-    return addSeller(db);
 }

@@ -1,0 +1,49 @@
+#include "dictionaries/Sellers.h"
+#include "formats/EInvoice.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Keys.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Messages.h"
+#include <QRegularExpression>
+
+namespace Sellers {
+QString find(Database& db, const EInvoice& invoice)
+{
+    if (invoice.sellerNip.isEmpty()) return QString();
+    DataSet companies(db);
+    companies.open(QStringLiteral("Select \"ID_F\",\"Nip\" from \"Firmy\" where \"Nip\" is not null order by \"ID_F\""));
+    for (int r = 0; r < companies.recordCount(); ++r)
+        if (EInvoice::digits(companies.value(r, 1).asString()) == invoice.sellerNip) return companies.value(r, 0).asString();
+    return QString();
+}
+
+QString add(Database& db, const EInvoice& invoice)
+{
+    static const QRegularExpression postcode(QStringLiteral("^(\\d{2}-\\d{3})\\s+(.*)$"));
+    const auto m = postcode.match(invoice.sellerAddress2.trimmed());
+    const QString code = m.hasMatch() ? m.captured(1) : QString();
+    const QString town = m.hasMatch() ? m.captured(2) : invoice.sellerAddress2.trimmed();
+    const qint64 key = db.action([&] {
+        return insertWithNextKey(db, QStringLiteral("Firmy"), QStringLiteral("ID_F"), [&](qint64 k) {
+            Statement(db).exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"telefon\") "
+                                              "VALUES ('%1','%2','%3','%4','%5','%6','')")
+                                   .arg(k)
+                                   .arg(Sql::quote(invoice.sellerName.left(200)), Sql::quote(invoice.sellerAddress1.left(100)), Sql::quote(town.left(100)),
+                                        Sql::quote(code), Sql::quote(invoice.sellerNip)));
+        });
+    });
+    return QString::number(key);
+}
+
+QString findOrAsk(Database& db, const EInvoice& invoice)
+{
+    const QString found = find(db, invoice);
+    if (!found.isEmpty() || invoice.sellerName.isEmpty()) return found;
+    if (!Messages::ask(QStringLiteral("Sprzedawcy %1 (NIP %2) nie ma w słowniku firm. Dodać go?").arg(invoice.sellerName, invoice.sellerNip),
+                       QStringLiteral("E-faktura")))
+        return QString();
+    return add(db, invoice);
+}
+}
