@@ -1,5 +1,4 @@
 #include "vehicles/CostInvoices.h"
-#include "app/Windows.h"
 #include "platform/ui/Messages.h"
 #include "vehicles/FE_Pozycje.h"
 
