@@ -215,11 +215,11 @@ TEST_F(AppFixture, CarDeadlinesListWhatEndsWithin30DaysOrHasEnded)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     modal.shown.clear();
-    deadlines.showOncePerDay();
-    deadlines.showOncePerDay();
+    deadlines.showOncePerDay(1);
+    deadlines.showOncePerDay(1);
     EXPECT_EQ(modal.shown, QStringList{QStringLiteral("Terminy")});
     deadlines.Today = today.addDays(1);
-    deadlines.showOncePerDay();
+    deadlines.showOncePerDay(1);
     EXPECT_EQ(modal.shown.size(), 2);
 }
 

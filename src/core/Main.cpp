@@ -366,8 +366,7 @@ void TForm1::FormShow()
     if (CheckDeadlines) {
         CheckDeadlines = false;
         QTimer::singleShot(0, this, guarded([this] {
-            Terminy->EmployeeId = CurrentEmployeeId;
-            Terminy->showOncePerDay();
+            Terminy->showOncePerDay(CurrentEmployeeId);
         }));
     }
 }
@@ -376,8 +375,7 @@ void TForm1::ImportEFaktur1Click()
 {
     const QStringList files = EInvoice::chooseMany(this);
     if (files.isEmpty()) return;
-    TImportEFaktur window(db, this);
-    window.EmployeeId = CurrentEmployeeId;
+    TImportEFaktur window(db, CurrentEmployeeId, this);
     {
         WaitCursor wait;
         window.load(files);
@@ -729,16 +727,17 @@ void TForm1::EdytujDelegacj1Click()
 void TForm1::UsuDelegacj1Click()
 {
     if (Messages::ask(QStringLiteral("Czy napewno usunac delegacje?"), QStringLiteral("Potwierdzenie"))) {
-        const QString id = DBGrid1->cell(ColID_D).asString();
-        if (id.isEmpty()) {
+        const qint64 id = currentTrip().tripId;
+        if (id == 0) {
             Messages::info(QStringLiteral("Brak Delegacji"));  // nothing selected: nothing to delete
         } else {
             Statement st(db);
             db.action([&] {
-                InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_D\"='") + Sql::quote(id) + QLatin1Char('\''));
-                st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"='") + Sql::quote(id) + QStringLiteral("';"));
-                st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_D\"='") + Sql::quote(id) + QStringLiteral("';"));
-                PerDiem::store(db, id.toLongLong(), std::nullopt);
+                const QString key = QString::number(id);
+                InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_D\"='") + key + QLatin1Char('\''));
+                st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"='") + key + QStringLiteral("';"));
+                st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_D\"='") + key + QStringLiteral("';"));
+                PerDiem::store(db, id, std::nullopt);
             });
         }
     }

@@ -16,7 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TImportEFaktur::TImportEFaktur(Database& db, QWidget* parent) : Form(QStringLiteral("Import e-faktur"), parent), db(db)
+TImportEFaktur::TImportEFaktur(Database& db, qint64 employee, QWidget* parent)
+    : Form(QStringLiteral("Import e-faktur"), parent), EmployeeId(employee), db(db)
 {
     Label1 = new QLabel(QStringLiteral("Zaznacz faktury do zaksięgowania i wybierz ich delegacje:"), this);
     Tabela = new QTableWidget(0, 8, this);

@@ -13,9 +13,10 @@ class QTableWidget;
 class TImportEFaktur : public Form {
     Q_OBJECT
 public:
-    TImportEFaktur(Database& db, QWidget* parent = nullptr);
+    // Books invoices onto the trips of employee `employee`.
+    TImportEFaktur(Database& db, qint64 employee, QWidget* parent = nullptr);
 
-    qint64 EmployeeId = 0;   // in: whose trips the invoices go to
+    const qint64 EmployeeId;  // whose trips the invoices go to
     QTableWidget* Tabela;
     QLabel* Label1;
     QPushButton* Importuj_btn;

@@ -57,7 +57,7 @@ void TForm9::BitBtn1Click()
         Messages::info(QStringLiteral("Brak faktury do usunięcia."));
         return;
     }
-    const QString key = IBQuery1->field(0).asString();
+    const QString key = QString::number(IBQuery1->field(0).asInteger());  // a key enters a statement as a number
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
     // The invoice and its product allocation go together.
     const int deleted = db.action([&] {

@@ -40,7 +40,7 @@ void TForm3::FormShow()
     Edit7->setText(IBQuery1->displayText(IBQuery1->currentRow(), ColZaliczka));
     HotelId = IBQuery1->field(ColHotel).asString();
     openCars(QStringLiteral("ID_S"));
-    tripKey_ = IBQuery1->field(ColID_D).asString();
+    tripKey_ = IBQuery1->recordCount() > 0 ? IBQuery1->field(ColID_D).asInteger() : 0;
     Statement st(db);
     st.exec(QStringLiteral("Select \"ID_S\" from \"Samochody\" where \"Nr_rej\"='") + Sql::quote(IBQuery1->field(ColSamochod).asString())
             + QStringLiteral("';"));
@@ -64,7 +64,7 @@ void TForm3::FormShow()
 
 void TForm3::BitBtn2Click()
 {
-    if (tripKey_.isEmpty()) {
+    if (tripKey_ == 0) {
         Messages::info(QStringLiteral("Brak Delegacji"));
         return;
     }
@@ -79,7 +79,7 @@ void TForm3::BitBtn2Click()
             + Sql::date(DateTimePicker2->date()) + QStringLiteral("',\"Ilosc_dni\"='") + Sql::quote(Edit3->text())
             + QStringLiteral("',\"Diety\"='") + Sql::quote(perDiem) + QStringLiteral("',\"Hotel\"='") + Sql::quote(HotelId)
             + QStringLiteral("',\"Miasto\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Samochod\"='")
-            + Sql::quote(selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where \"ID_D\"='") + tripKey_
+            + Sql::quote(selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where \"ID_D\"='") + QString::number(tripKey_)
             + QStringLiteral("';"));
         if (st.rowsAffected() > 0) PerDiem::store(db, TripId, Statutory);
         return st.rowsAffected();

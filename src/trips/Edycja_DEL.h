@@ -19,5 +19,5 @@ public:
     void BitBtn3Click() override;   // "Koniec"
 
 private:
-    QString tripKey_;    // the key read on show; the update is addressed by it
+    qint64 tripKey_ = 0; // the key read on show; the update is addressed by it
 };

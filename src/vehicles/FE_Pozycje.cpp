@@ -67,7 +67,7 @@ void TFE_Pozycje_Form::clearBoxes()
 {
     PozycjaE->clear();
     KwotaE->clear();
-    loadedItemId_.clear();
+    loadedItemId_ = 0;
 }
 
 bool TFE_Pozycje_Form::open(qint64 invoice, bool readOnly)
@@ -104,7 +104,7 @@ void TFE_Pozycje_Form::DBGrid1CellClick()
 {
     PozycjaE->setText(IBQPozycje->displayText(IBQPozycje->currentRow(), IBQPozycje->fieldIndex(QStringLiteral("Nazwa"))));
     KwotaE->setText(IBQPozycje->fieldByName(QStringLiteral("Kwota")).asString());
-    loadedItemId_ = IBQPozycje->fieldByName(QStringLiteral("ID_Poz")).asString();
+    loadedItemId_ = IBQPozycje->fieldByName(QStringLiteral("ID_Poz")).asInteger();
 }
 
 void TFE_Pozycje_Form::Dodaj_btnClick()
@@ -125,14 +125,14 @@ void TFE_Pozycje_Form::Dodaj_btnClick()
 void TFE_Pozycje_Form::Edytuj_btnClick()
 {
     // The boxes hold the item last clicked: that item is the one changed.
-    if (loadedItemId_.isEmpty()) {
+    if (loadedItemId_ == 0) {
         Messages::info(QStringLiteral("Wybierz pozycję z listy."));
         return;
     }
     const QString amount = Text::money(Text::parseNumber(KwotaE->text(), QStringLiteral("Kwota")));
     db.action([&] {
         Statement(db).exec(QStringLiteral("Update \"FakturyEkspPoz\" SET \"Nazwa\"='") + Sql::quote(PozycjaE->text())
-                           + QStringLiteral("', \"Kwota\"='") + amount + QStringLiteral("' where \"ID_Poz\"='") + loadedItemId_
+                           + QStringLiteral("', \"Kwota\"='") + amount + QStringLiteral("' where \"ID_Poz\"='") + QString::number(loadedItemId_)
                            + QLatin1Char('\''));
     });
     PokazPoz();
@@ -146,7 +146,7 @@ void TFE_Pozycje_Form::Usun_btnClick()
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy usunąć zaznaczoną pozycję?"), QStringLiteral("Potwierdzenie"))) return;
-    const QString key = IBQPozycje->fieldByName(QStringLiteral("ID_Poz")).asString();
+    const QString key = QString::number(IBQPozycje->fieldByName(QStringLiteral("ID_Poz")).asInteger());
     db.action([&] { Statement(db).exec(QStringLiteral("Delete From \"FakturyEkspPoz\" where \"ID_Poz\"='") + key + QLatin1Char('\'')); });
     PokazPoz();
     clearBoxes();

@@ -40,6 +40,6 @@ public:
 private:
     void PokazPoz();
     void clearBoxes();
-    QString loadedItemId_;      // the item whose values the boxes hold
+    qint64 loadedItemId_ = 0;   // the item whose values the boxes hold (ID_Poz)
     Database& db;
 };

@@ -196,9 +196,9 @@ void TFakturyE_Form::Dodaj_btnClick()
     const QString advance = Text::money(Text::parseNumber(ZaliczkaE->text(), QStringLiteral("Zaliczka")));
     const QString mileage = PrzebiegE->text().trimmed().isEmpty() ? QStringLiteral("0")
                                                                    : Text::typedNumber(PrzebiegE->text(), QStringLiteral("Przebieg"));
-    const QString car = CBSamochod->isChecked() && IBTSamochod->recordCount() > 0
-                            ? IBTSamochod->fieldByName(QStringLiteral("ID_S")).asString()
-                            : QStringLiteral("0");
+    const QString car = QString::number(CBSamochod->isChecked() && IBTSamochod->recordCount() > 0
+                                            ? IBTSamochod->fieldByName(QStringLiteral("ID_S")).asInteger()
+                                            : 0);
     if (Edit1->text().trimmed().isEmpty()) throw AppError(QStringLiteral("Numer Faktury: wpisz numer faktury."));
     if (CompanyId.isEmpty()) throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
     // The refusal is shown after the action, never while its transaction is open.

@@ -89,7 +89,10 @@ void TForm11::FormShow()
     Pokaz();
 }
 
-QString TForm11::selectedKey() const { return IBQuery1->fieldByName(QStringLiteral("ID_S")).asString(); }
+qint64 TForm11::selectedKey() const
+{
+    return IBQuery1->recordCount() > 0 && IBQuery1->currentRow() >= 0 ? IBQuery1->fieldByName(QStringLiteral("ID_S")).asInteger() : 0;
+}
 
 void TForm11::clearBoxes()
 {
@@ -125,9 +128,9 @@ void TForm11::BitBtn2Click()
 
 void TForm11::Edytuj1Click()
 {
-    const QString key = selectedKey();
-    if (key.isEmpty()) return;
-    EditedCarId = key.toLongLong();
+    const qint64 key = selectedKey();
+    if (key == 0) return;
+    EditedCarId = key;
     Edit1->setText(IBQuery1->fieldByName(QStringLiteral("Producent")).asString());
     Edit2->setText(IBQuery1->fieldByName(QStringLiteral("Marka")).asString());
     Edit3->setText(IBQuery1->fieldByName(QStringLiteral("Pojemnosc")).asString());
@@ -182,7 +185,7 @@ void TForm11::BitBtn4Click()
     EditedCarId = 0;
 }
 
-QString TForm11::usedBy(const QString& key)
+QString TForm11::usedBy(qint64 key)
 {
     const QString uses = describeUses(db, {
         {QStringLiteral("delegacje"), QStringLiteral("Select count(*) from \"Delegacje\" where \"Samochod\"=(Select \"Nr_rej\" from "
@@ -198,8 +201,8 @@ QString TForm11::usedBy(const QString& key)
 
 void TForm11::BitBtn1Click()
 {
-    const QString key = selectedKey();
-    if (key.isEmpty()) {
+    const qint64 key = selectedKey();
+    if (key == 0) {
         Messages::info(QStringLiteral("Lista jest pusta: nie ma czego usunąć."));
         return;
     }
@@ -211,7 +214,7 @@ void TForm11::BitBtn1Click()
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć ten rekord?"), QStringLiteral("Potwierdzenie"))) return;
     const int deleted = db.action([&] {
         Statement st(db);
-        st.exec(QStringLiteral("Delete from \"Samochody\" where \"ID_S\"='") + key + QStringLiteral("';"));
+        st.exec(QStringLiteral("Delete from \"Samochody\" where \"ID_S\"='") + QString::number(key) + QStringLiteral("';"));
         return st.rowsAffected();
     });
     Messages::changed(deleted, QStringLiteral("Samochód został usunięty"),
@@ -221,15 +224,15 @@ void TForm11::BitBtn1Click()
 
 void TForm11::Nie1Click()
 {
-    const QString key = selectedKey();
-    if (key.isEmpty()) return;
+    const qint64 key = selectedKey();
+    if (key == 0) return;
     Statement st(db);
-    st.exec(QStringLiteral("Select \"Status\" from \"Samochody\" where \"ID_S\"='") + key + QStringLiteral("'"));
+    st.exec(QStringLiteral("Select \"Status\" from \"Samochody\" where \"ID_S\"='") + QString::number(key) + QStringLiteral("'"));
     const QString status = Text::unpadded(st.asString()) == QLatin1String("aktywny") ? QStringLiteral("nieaktywny")
                                                                                       : QStringLiteral("aktywny");
     if (!Messages::ask(QStringLiteral("Czy zmienic status samochodu?"), QStringLiteral("Potwierdzenie"))) return;
     db.action([&] {
-        st.exec(QStringLiteral("Update \"Samochody\" SET \"Status\"='") + status + QStringLiteral("' where \"ID_S\"='") + key
+        st.exec(QStringLiteral("Update \"Samochody\" SET \"Status\"='") + status + QStringLiteral("' where \"ID_S\"='") + QString::number(key)
                 + QStringLiteral("'"));
     });
     Pokaz();

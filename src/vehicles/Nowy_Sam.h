@@ -41,9 +41,9 @@ public:
 private:
     void requireRegistration() const;  // throws AppError naming the box when it is empty
     void Pokaz();
-    QString selectedKey() const;
+    qint64 selectedKey() const;   // the car on the current row (ID_S), 0 for none
     // Why the car may not be deleted (trips, insurance, inspections, invoices that use it); empty when it may.
-    QString usedBy(const QString& key);
+    QString usedBy(qint64 key);
     qint64 EditedCarId = 0;  // the car whose values "Edytuj" put into the boxes
     void clearBoxes();
     Database& db;

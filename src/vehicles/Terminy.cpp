@@ -92,8 +92,9 @@ void TTerminyForm::Otworz_btnClick()
     Pokaz();  // a period added meanwhile takes the car off the list
 }
 
-void TTerminyForm::showOncePerDay()
+void TTerminyForm::showOncePerDay(qint64 employee)
 {
+    EmployeeId = employee;
     QSettings settings;
     const QString today = Sql::date(Today.isValid() ? Today : QDate::currentDate());
     if (settings.value(QStringLiteral("Terminy/pokazano")).toString() == today) return;

@@ -33,7 +33,7 @@ public:
     void Otworz_btnClick();
     // Shows the window at the start of the day's work: only when something is due, at most once a
     // day (the day is remembered in the user's settings).
-    void showOncePerDay();
+    void showOncePerDay(qint64 employee);
 
 private:
     Database& db;

@@ -148,15 +148,15 @@ void TFind_FV_Eksp_Form::ZnajdzClick()
 
 void TFind_FV_Eksp_Form::Pokaz()
 {
-    Pokaz(IBQuery1->fieldByName(QStringLiteral("ID_FE")).asString());
+    Pokaz(IBQuery1->recordCount() > 0 ? IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger() : 0);
 }
 
-void TFind_FV_Eksp_Form::Pokaz(const QString& key)
+void TFind_FV_Eksp_Form::Pokaz(qint64 key)
 {
     IBQuery1->close();
     IBQuery1->open(listHead() + QStringLiteral("\"Roz\" like '%')  Order by \"ID_FE\";"));
     // The highlight stays on the same invoice, found by its key, never on whatever took its place.
-    if (!key.isEmpty()) IBQuery1->locate(QStringLiteral("ID_FE"), key);
+    if (key != 0) IBQuery1->locate(QStringLiteral("ID_FE"), QString::number(key));
 }
 
 void TFind_FV_Eksp_Form::Rozlicz_btnClick()
@@ -172,7 +172,7 @@ void TFind_FV_Eksp_Form::Rozlicz_btnClick()
                 + QString::number(EmployeeId) + QStringLiteral("');"));
         return st.rowsAffected();
     });
-    Pokaz(QString::number(key));
+    Pokaz(key);
     Messages::changed(changed, QStringLiteral("Status Faktury zmieniony na: Rozliczona"),
                       QStringLiteral("Tej faktury nie ma już wśród faktur pracownika; nic nie zmieniono."));
 }
@@ -183,21 +183,21 @@ void TFind_FV_Eksp_Form::Usun_btnClick()
         Messages::info(QStringLiteral("Brak faktury do usunięcia."));
         return;
     }
-    const QString key = QString::number(IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger());
+    const qint64 key = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger();
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
     // Afterwards the highlight goes to the invoice that followed it on screen (or preceded it, at the end).
     const int row = IBQuery1->currentRow();
     const int neighbour = row + 1 < IBQuery1->recordCount() ? row + 1 : row - 1;
-    const QString next = neighbour >= 0 ? IBQuery1->value(neighbour, IBQuery1->fieldIndex(QStringLiteral("ID_FE"))).asString() : QString();
+    const qint64 next = neighbour >= 0 ? IBQuery1->value(neighbour, IBQuery1->fieldIndex(QStringLiteral("ID_FE"))).asInteger() : 0;
     // The invoice and its items go together.
     // Only this employee's invoice: a row from an older list never deletes another employee's.
     const int deleted = db.action([&] {
         Statement st(db);
-        st.exec(QStringLiteral("Delete from \"FakturyEksp\" where \"ID_FE\"='") + key + QStringLiteral("' and \"ID_P\"='")
+        st.exec(QStringLiteral("Delete from \"FakturyEksp\" where \"ID_FE\"='") + QString::number(key) + QStringLiteral("' and \"ID_P\"='")
                 + QString::number(EmployeeId) + QStringLiteral("';"));
         if (st.rowsAffected() == 0) return 0;
         const int invoices = st.rowsAffected();
-        st.exec(QStringLiteral("Delete from \"FakturyEkspPoz\" where \"ID_FE\"='") + key + QStringLiteral("';"));
+        st.exec(QStringLiteral("Delete from \"FakturyEkspPoz\" where \"ID_FE\"='") + QString::number(key) + QStringLiteral("';"));
         return invoices;
     });
     Pokaz(deleted > 0 ? next : key);

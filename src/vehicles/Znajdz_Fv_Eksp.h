@@ -48,7 +48,7 @@ public:
     void FormShow() override;
     void ZnajdzClick();
     void Pokaz();
-    void Pokaz(const QString& key);  // reloads and highlights the invoice with this ID_FE
+    void Pokaz(qint64 key);  // reloads and highlights the invoice with this ID_FE
     void Rozlicz_btnClick();
     void Usun_btnClick();
     void Pozycje1Click();
