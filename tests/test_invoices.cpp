@@ -479,7 +479,7 @@ TEST_F(Invoices, SampleEInvoicesFillTheBoxesOrAreRefusedWithTheirReason)
         const EInvoice e = EInvoice::read(path);
         EXPECT_EQ(e.number, QLatin1String(c.number)) << c.file;
         EXPECT_EQ(Text::date(e.date), QLatin1String(c.date)) << c.file;
-        EXPECT_EQ(Text::money(e.gross), QLatin1String(c.amount)) << c.file;
+        EXPECT_EQ(e.gross.text(), QLatin1String(c.amount)) << c.file;
         EXPECT_EQ(e.goods(100), QString::fromUtf8(c.goods)) << c.file;
         EXPECT_EQ(Text::money(e.litres()), QLatin1String(c.litres)) << c.file;
         EXPECT_EQ(e.sellerNip, QLatin1String(c.nip)) << c.file;

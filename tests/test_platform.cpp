@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "TestSupport.h"
 #include "platform/Error.h"
+#include "platform/Money.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Sql.h"
@@ -290,7 +291,37 @@ TEST(Text, AmountsInPolishWords)
         {-12.5, "minus dwanaście złotych 50/100"},
         {0.004, "zero złotych 00/100"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text::inWords(c.amount), QString::fromUtf8(c.words)) << c.amount;
+    for (const Case& c : cases) EXPECT_EQ(Money::fromDouble(c.amount).inWords(), QString::fromUtf8(c.words)) << c.amount;
+}
+
+// Amounts are whole grosze: the largest a column holds goes in and comes back to the grosz, typed
+// the Polish way or read from a file; sums and shares never drift.
+TEST(Money, AmountsKeepEveryGrosz)
+{
+    struct Case { const char* typed; const char* text; };
+    const Case cases[] = {{"99999999999999.99", "99999999999999.99"}, {"99 999 999 999 999,99", "99999999999999.99"},
+                          {"-99999999999999,99", "-99999999999999.99"}, {"0,005", "0.01"}, {"-0,005", "-0.01"},
+                          {"1.004", "1.00"}, {"150,5", "150.50"}, {"-0", "0.00"}, {"0", "0.00"}};
+    for (const Case& c : cases) EXPECT_EQ(Money::typed(QString::fromUtf8(c.typed), QStringLiteral("Kwota")).text(), QLatin1String(c.text)) << c.typed;
+    EXPECT_EQ(Money::fromDecimal(QStringLiteral("99999999999999.99"))->grosze(), 9999999999999999LL);
+    for (const char* bad : {"1,5", "1 234.50", "abc", "", "1e5", "1000000000000000"})
+        EXPECT_FALSE(Money::fromDecimal(QLatin1String(bad))) << bad;
+    auto refusal = [](const char* typed) {
+        try {
+            Money::typed(QString::fromUtf8(typed), QStringLiteral("Kwota"));
+        } catch (const AppError& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal("abc"), QString::fromUtf8("Kwota: „abc” nie jest poprawną liczbą."));
+    EXPECT_EQ(refusal("1000000000000000"), QString::fromUtf8("Kwota: liczba „1000000000000000” jest za duża."));
+
+    Money sum;
+    for (int i = 0; i < 1000; ++i) sum += Money::parse(QStringLiteral("0.10"));
+    EXPECT_EQ(sum.text(), QStringLiteral("100.00"));
+    EXPECT_EQ(Money::parse(QStringLiteral("45.01")).times(0.5).text(), QStringLiteral("22.51"));
+    EXPECT_EQ(Money::parse(QStringLiteral("2000000000000")).inWords(), QString::fromUtf8("dwa biliony złotych 00/100"));
 }
 
 // A disk that fills up during a copy: the copy is not left behind and the message gives the real

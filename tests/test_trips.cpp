@@ -303,8 +303,8 @@ TEST(PerDiemRules, StatutoryDomesticPerDiem)
     };
     const QDateTime start(QDate(2026, 5, 4), QTime(8, 0));
     for (const Case& c : cases) {
-        const PerDiem::Result r = PerDiem::statutory(start, start.addSecs(c.minutes * 60), 45, c.breakfasts, c.lunches, c.dinners);
-        EXPECT_DOUBLE_EQ(r.amount, c.amount) << c.minutes << " min " << r.breakdown.join(QLatin1Char('|')).toStdString();
+        const PerDiem::Result r = PerDiem::statutory(start, start.addSecs(c.minutes * 60), Money::grosze(4500), c.breakfasts, c.lunches, c.dinners);
+        EXPECT_EQ(r.amount, Money::fromDouble(c.amount)) << c.minutes << " min " << r.breakdown.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(r.breakdown.last().contains(Text::money(c.amount))) << c.minutes;
     }
 }

@@ -333,14 +333,14 @@ void TForm1::Check()
 
 void TForm1::Saldo()
 {
-    double extra = 0;
+    Money extra;
     if (CBEkspolatacja->isChecked()) {
         // "Kwota" of operating invoices is text: cast it to sum it; a missing total or advance counts as 0.
         IBQuery3->close();
         IBQuery3->open(QStringLiteral(
             "Select coalesce(SUM(cast(\"FakturyEksp\".\"Kwota\" as numeric(18,2))),0)-coalesce(SUM(\"FakturyEksp\".\"Zaliczka\"),0) "
             "as SUMA from \"FakturyEksp\" where (\"Roz\"='0' and \"Platnosc\"='0');"));
-        extra = IBQuery3->field(0).asFloat();
+        extra = IBQuery3->field(0).asMoney();
     }
     IBQuery3->close();
     IBQuery3->open(QStringList{QStringLiteral("Select SUM(") + TripQueries::balance() + QStringLiteral(") from \"Delegacje\" where ("),
@@ -348,7 +348,7 @@ void TForm1::Saldo()
                                QStringLiteral("and \"ID_P\"='") + QString::number(CurrentEmployeeId)
                                    + QStringLiteral("' and \"Roz\"='0');")}
                        .join(QLatin1Char('\n')));
-    Edit_Saldo->setText(Text::money(IBQuery3->field(0).asFloat() + extra));
+    Edit_Saldo->setText((IBQuery3->field(0).asMoney() + extra).text());
 }
 
 void TForm1::open(const Employee& employee, bool checkDeadlines)
@@ -452,7 +452,7 @@ void TForm1::Data_ODChange()
 {
     IBQuery3->close();
     IBQuery3->open(rangeSumSql());
-    Edit_Saldo->setText(Text::money(IBQuery3->field(0).asFloat()));
+    Edit_Saldo->setText(IBQuery3->field(0).asMoney().text());
     if (RB_Roz->isChecked())
         PokazRoz();
     else

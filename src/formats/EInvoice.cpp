@@ -78,16 +78,26 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
     EInvoice inv;
     QStringList path_;  // the open elements, by local name
     Item item;
-    double itemNet = 0, itemRate = -1;
+    Money itemNet;
+    double itemRate = -1;
     bool invoice = false, hasAmount = false, hasDate = false;
     QString refused;  // the first element whose value cannot be read
     // A value the invoice's figures depend on; one that is no number refuses the whole file.
-    auto number = [&](const QString& element, const QString& text) {
-        const std::optional<double> v = decimal(text);
-        if (!v && refused.isEmpty())
+    auto refuse = [&](const QString& element, const QString& text) {
+        if (refused.isEmpty())
             refused = QStringLiteral("Plik %1: element %2 („%3”) nie jest poprawną liczbą; plik nie został odczytany.")
                           .arg(name, element, text);
+    };
+    auto number = [&](const QString& element, const QString& text) {
+        const std::optional<double> v = decimal(text);
+        if (!v) refuse(element, text);
         return v.value_or(0);
+    };
+    // An amount, read exactly to the grosz.
+    auto amount = [&](const QString& element, const QString& text) {
+        const std::optional<Money> v = decimal(text) ? Money::fromDecimal(text) : std::nullopt;
+        if (!v) refuse(element, text);
+        return v.value_or(Money());
     };
     while (!xml.atEnd()) {
         xml.readNext();
@@ -103,14 +113,14 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
             path_ << element;
             if (element == QLatin1String("FaWiersz")) {
                 item = Item();
-                itemNet = 0;
+                itemNet = Money();
                 itemRate = -1;
             }
             continue;
         }
         if (xml.isEndElement()) {
             if (path_.value(path_.size() - 1) == QLatin1String("FaWiersz")) {
-                if (item.gross == 0 && itemNet != 0) item.gross = itemNet * (1 + std::max(0.0, itemRate) / 100);
+                if (item.gross == Money() && itemNet != Money()) item.gross = itemNet.times(1 + std::max(0.0, itemRate) / 100);
                 inv.items << item;
             }
             if (!path_.isEmpty()) path_.removeLast();
@@ -130,7 +140,7 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
                     refused = QStringLiteral("Plik %1: element P_1 („%2”) nie jest poprawną datą; plik nie został odczytany.").arg(name, text);
             } else if (element == QLatin1String("P_15")) {
                 hasAmount = true;
-                inv.gross = number(element, text);
+                inv.gross = amount(element, text);
             }
             else if (element == QLatin1String("KodWaluty")) inv.currency = text;
             else if (element == QLatin1String("RodzajFaktury")) inv.kind = text;
@@ -138,8 +148,8 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
             if (element == QLatin1String("P_7")) item.name = text;
             else if (element == QLatin1String("P_8A")) item.unit = text;
             else if (element == QLatin1String("P_8B")) item.quantity = number(element, text);
-            else if (element == QLatin1String("P_11A")) item.gross = number(element, text);
-            else if (element == QLatin1String("P_11")) itemNet = number(element, text);
+            else if (element == QLatin1String("P_11A")) item.gross = amount(element, text);
+            else if (element == QLatin1String("P_11")) itemNet = amount(element, text);
             else if (element == QLatin1String("P_12")) itemRate = decimal(text).value_or(0);  // "zw", "np", "oo": no VAT added
             else if (element == QLatin1String("GTU")) item.gtu = text;
             else if (element == QLatin1String("CN")) item.cn = text;
@@ -167,9 +177,9 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
                                       .arg(inv.number));
     else if (!inv.currency.isEmpty() && inv.currency != QLatin1String("PLN"))
         fail(Problem::NotPln, QStringLiteral("Faktura %1 jest wystawiona w walucie %2; program przyjmuje faktury w złotych.").arg(inv.number, inv.currency));
-    else if (inv.gross < 0)
+    else if (inv.gross < Money())
         fail(Problem::Unreadable, QStringLiteral("Plik %1: kwota należności (element P_15) %2 jest ujemna; plik nie został odczytany.")
-                                      .arg(name, Text::money(inv.gross)));
+                                      .arg(name, inv.gross.text()));
     return inv;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Money.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ struct EInvoice {
         QString name;      // P_7
         QString unit;      // P_8A
         double quantity = 0;  // P_8B
-        double gross = 0;  // P_11A, or net P_11 plus its VAT rate P_12
+        Money gross;       // P_11A, or net P_11 plus its VAT rate P_12
         QString gtu;       // GTU: the goods group marker (GTU_02: motor fuels)
         QString cn;        // CN: the combined nomenclature code
         // Motor fuel: by the GTU marker, else by the goods code, else by the item's name.
@@ -22,7 +23,7 @@ struct EInvoice {
     };
     QString number;        // Fa/P_2
     QDate date;            // Fa/P_1
-    double gross = 0;      // Fa/P_15
+    Money gross;           // Fa/P_15
     QString currency;      // Fa/KodWaluty
     QString kind;          // Fa/RodzajFaktury: VAT, KOR (a correcting invoice), ...
     QString sellerNip;     // Podmiot1/DaneIdentyfikacyjne/NIP, digits only

@@ -121,7 +121,7 @@ void TForm6::BitBtn2Click()
         Messages::info(QStringLiteral("Wybierz fakturę z listy."));
         return;
     }
-    const QString amount = Text::money(Text::parseNumber(KwotaEdit->text(), QStringLiteral("Kwota")));
+    const QString amount = Money::typed(KwotaEdit->text(), QStringLiteral("Kwota")).text();
     if (PaliwoEdit->text().trimmed().isEmpty()) PaliwoEdit->setText(QStringLiteral("0.00"));
     const QString fuel = Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
     const int changed = db.action([&] {

@@ -88,7 +88,7 @@ void TImportEFaktur::load(const QStringList& paths)
         text(2, read ? sellerShown : QString());
         text(3, read ? row.invoice.number : QString());
         text(4, read && row.invoice.date.isValid() ? Text::date(row.invoice.date) : QString());
-        text(5, read ? Text::money(row.invoice.gross) : QString(), true);
+        text(5, read ? row.invoice.gross.text() : QString(), true);
         QString status;
         switch (row.problem) {
         case EInvoice::Problem::None: status = row.booked ? QStringLiteral("już zaksięgowana") : QStringLiteral("nowa"); break;
@@ -167,7 +167,7 @@ void TImportEFaktur::Importuj_btnClick()
                 skipped << QStringLiteral("%1: już zaksięgowana").arg(QFileInfo(rows_[p.row].path).fileName());
                 continue;
             }
-            InvoiceQueries::insert(db, {QString::number(EmployeeId), p.trip, seller, invoice.goods(100), Text::money(invoice.gross),
+            InvoiceQueries::insert(db, {QString::number(EmployeeId), p.trip, seller, invoice.goods(100), invoice.gross.text(),
                                         invoice.number, Text::money(invoice.litres()), invoice.date});
             ++booked;
         }

@@ -97,7 +97,7 @@ std::optional<QVariant> InvoiceListForm::frxReport1GetValue(const QString& name)
         Statement st(db);
         st.exec(QStringLiteral("Select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"='") + trip()
                 + QStringLiteral("'"));
-        return QVariant(Text::inWords(st.asFloat()));
+        return QVariant(st.asMoney().inWords());
     }
     return std::nullopt;
 }
@@ -124,7 +124,7 @@ void InvoiceEntryForm::openList(const QString& fields)
                    + trip() + QStringLiteral("' and \"ID_P\"='") + employee() + QStringLiteral("' and \"Roz\"='0')  Order by \"Faktury\".\"ID_F\";"));
     Statement total(db);
     total.exec(QStringLiteral("Select SUM(\"Kwota\") from \"Faktury\" Where (\"ID_D\"='") + trip() + QStringLiteral("') ;"));
-    Edit7->setText(total.value().isNull() ? QString() : Text::money(total.asFloat()));
+    Edit7->setText(total.value().isNull() ? QString() : total.asMoney().text());
 }
 
 void InvoiceEntryForm::Ustaw()

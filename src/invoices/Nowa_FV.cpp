@@ -130,7 +130,7 @@ void TForm5::BitBtn2Click()
         throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
     }
     // Amounts are exact to the cent; a text that is no number is refused with the conversion error.
-    const QString amount = Text::money(Text::parseNumber(Edit4->text(), QStringLiteral("Kwota")));
+    const QString amount = Money::typed(Edit4->text(), QStringLiteral("Kwota")).text();
     const QString fuel = PaliwoEdit->text().trimmed().isEmpty() ? QStringLiteral("0.00")
                                                                 : Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
     const QString company = CompanyId;
@@ -185,7 +185,7 @@ void TForm5::ZPlikuClick()
     const QString company = Sellers::findOrAsk(db, invoice);
     Edit1->setText(invoice.number);
     if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
-    Edit4->setText(Text::money(invoice.gross));
+    Edit4->setText(invoice.gross.text());
     Edit3->setText(invoice.goods(100));  // the width of the goods column
     PaliwoEdit->setText(Text::money(invoice.litres()));
     // The issuer is the file's seller or nobody: a declined seller never leaves the previous company.

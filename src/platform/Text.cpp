@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 #include "platform/Error.h"
+#include "platform/Money.h"
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
@@ -24,20 +25,9 @@ QString number(double v)
     return full;
 }
 
-double roundCents(double v)
-{
-    // Scale with a nudge so values such as 1.005 (stored as 1.00499999...) round as typed.
-    const double scaled = v * 100.0;
-    double r = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7));
-    return r / 100.0;
-}
+double roundCents(double v) { return Money::fromDouble(v).toDouble(); }
 
-QString money(double v)
-{
-    double r = roundCents(v);
-    if (r == 0) r = 0;  // no "-0.00"
-    return QString::number(r, 'f', 2);
-}
+QString money(double v) { return Money::fromDouble(v).text(); }
 
 double toFloat(const QString& text)
 {
@@ -82,15 +72,22 @@ QString canonicalNumber(const QString& typed, bool allowFraction)
 }
 }
 
-double parseNumber(const QString& text, const QString& box)
+QString typedDecimal(const QString& text, const QString& box)
 {
     const QString typed = text.trimmed();
     if (typed.isEmpty()) throw AppError(QStringLiteral("%1: wpisz liczbę.").arg(box));
     const QString canonical = canonicalNumber(typed, true);
+    if (canonical.isEmpty()) throw AppError(QStringLiteral("%1: „%2” nie jest poprawną liczbą.").arg(box, typed));
+    return canonical;
+}
+
+double parseNumber(const QString& text, const QString& box)
+{
+    const QString canonical = typedDecimal(text, box);
     bool ok = false;
     const double v = canonical.toDouble(&ok);
-    if (canonical.isEmpty() || !ok) throw AppError(QStringLiteral("%1: „%2” nie jest poprawną liczbą.").arg(box, typed));
-    if (std::fabs(v) >= LargestNumber) throw AppError(QStringLiteral("%1: liczba „%2” jest za duża.").arg(box, typed));
+    if (!ok) throw AppError(QStringLiteral("%1: „%2” nie jest poprawną liczbą.").arg(box, text.trimmed()));
+    if (std::fabs(v) >= LargestNumber) throw AppError(QStringLiteral("%1: liczba „%2” jest za duża.").arg(box, text.trimmed()));
     return v;
 }
 
@@ -169,73 +166,17 @@ bool isNewerVersion(const QString& candidate, const QString& current)
 }
 
 namespace Text {
-namespace {
-// The three forms of a counted noun: 1, 2-4 (not 12-14), the rest.
-QString form(qint64 n, const char* one, const char* few, const char* many)
+QString polishForm(qint64 n, const QString& one, const QString& few, const QString& many)
 {
-    if (n == 1) return QString::fromUtf8(one);
-    const qint64 last = n % 10, lastTwo = n % 100;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return QString::fromUtf8(few);
-    return QString::fromUtf8(many);
-}
-
-// 1..999 in words.
-QStringList hundreds(int n)
-{
-    static const char* const units[] = {"", "jeden", "dwa", "trzy", "cztery", "pięć", "sześć", "siedem", "osiem", "dziewięć"};
-    static const char* const teens[] = {"dziesięć", "jedenaście", "dwanaście", "trzynaście", "czternaście", "piętnaście",
-                                        "szesnaście", "siedemnaście", "osiemnaście", "dziewiętnaście"};
-    static const char* const tens[] = {"", "", "dwadzieścia", "trzydzieści", "czterdzieści", "pięćdziesiąt", "sześćdziesiąt",
-                                       "siedemdziesiąt", "osiemdziesiąt", "dziewięćdziesiąt"};
-    static const char* const hundredWords[] = {"", "sto", "dwieście", "trzysta", "czterysta", "pięćset", "sześćset", "siedemset",
-                                               "osiemset", "dziewięćset"};
-    QStringList words;
-    if (n / 100) words << QString::fromUtf8(hundredWords[n / 100]);
-    const int rest = n % 100;
-    if (rest >= 10 && rest < 20) {
-        words << QString::fromUtf8(teens[rest - 10]);
-    } else {
-        if (rest / 10) words << QString::fromUtf8(tens[rest / 10]);
-        if (rest % 10) words << QString::fromUtf8(units[rest % 10]);
-    }
-    return words;
-}
-}
-
-QString inWords(double amount)
-{
-    const qint64 cents = qint64(std::llround(std::fabs(roundCents(amount)) * 100));
-    qint64 whole = cents / 100;
-    QStringList words;
-    if (roundCents(amount) < 0) words << QStringLiteral("minus");
-    if (whole == 0) {
-        words << QStringLiteral("zero");
-    } else {
-        struct Group { qint64 size; const char *one, *few, *many; };
-        static const Group groups[] = {{1000000000, "miliard", "miliardy", "miliardów"},
-                                       {1000000, "milion", "miliony", "milionów"},
-                                       {1000, "tysiąc", "tysiące", "tysięcy"}};
-        for (const Group& g : groups) {
-            const qint64 count = whole / g.size;
-            whole %= g.size;
-            if (count == 0) continue;
-            if (count > 1) words << hundreds(int(count % 1000));  // "tysiąc", not "jeden tysiąc"
-            words << form(count, g.one, g.few, g.many);
-        }
-        words << hundreds(int(whole));
-    }
-    const qint64 zlote = cents / 100;
-    words << form(zlote, "złoty", "złote", "złotych");
-    return words.join(QLatin1Char(' ')) + QStringLiteral(" %1/100").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    const qint64 a = n < 0 ? -n : n;
+    const qint64 last = a % 10, lastTwo = a % 100;
+    return a == 1 ? one : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? few : many;
 }
 }
 
 QString Text::counted(qint64 n, const QString& one, const QString& few, const QString& many)
 {
-    const qint64 a = n < 0 ? -n : n;
-    const qint64 last = a % 10, lastTwo = a % 100;
-    const QString& form = a == 1 ? one : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? few : many;
-    return QStringLiteral("%1 %2").arg(n).arg(form);
+    return QStringLiteral("%1 %2").arg(n).arg(polishForm(n, one, few, many));
 }
 
 QString Text::days(qint64 n) { return counted(n, QStringLiteral("dzień"), QStringLiteral("dni"), QStringLiteral("dni")); }

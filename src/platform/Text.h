@@ -6,7 +6,8 @@
 namespace Text {
 // Shortest text of a float, at most 15 significant digits, no thousands separator ("1", "3.2", "120.5").
 QString number(double v);
-// Money with exactly two decimals, rounded at the cent ("1234.50").
+// A figure with exactly two decimals, rounded at the hundredth as money is ("1234.50"); amounts
+// themselves are Money values.
 QString money(double v);
 // Rounds to whole cents, half away from zero.
 double roundCents(double v);
@@ -18,6 +19,8 @@ qint64 toInteger(const QString& text);
 // "1 234,50" (spaces between groups of three digits), a leading minus. Anything else throws AppError
 // with one Polish sentence naming the box: "Kwota: „abc” nie jest poprawną liczbą."
 double parseNumber(const QString& text, const QString& box);
+// The same reading, as an exact decimal text ("1 234,50" gives "1234.50"); throws the same refusals.
+QString typedDecimal(const QString& text, const QString& box);
 qint64 parseInteger(const QString& text, const QString& box);
 // "2025-01-31", "31.01.2025" or "1.2.2025".
 QDate parseDate(const QString& text, const QString& box);
@@ -33,11 +36,10 @@ QString date(const QDate& d);
 // A count with its Polish form: counted(1, "dzień", "dni", "dni") gives "1 dzień", 2 gives "2 dni",
 // 5 and 12 give the third form, 22 the second ("22 dni", "5 dób", "22 doby").
 QString counted(qint64 n, const QString& one, const QString& few, const QString& many);
+// The form alone: polishForm(5, "doba", "doby", "dób") gives "dób".
+QString polishForm(qint64 n, const QString& one, const QString& few, const QString& many);
 // The same for days: "1 dzień", "2 dni".
 QString days(qint64 n);
-// An amount in Polish words as payment documents write it: "dwieście pięćdziesiąt złotych 50/100",
-// "jeden złoty 00/100", "minus dwanaście złotych 50/100".
-QString inWords(double amount);
 // Whether a dotted version text (blanks and line breaks around it ignored) is newer than another:
 // "3.10" is newer than "3.2", "3.2\n" is not newer than "3.2"; a text that is no version is never newer.
 bool isNewerVersion(const QString& candidate, const QString& current);

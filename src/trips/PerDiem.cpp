@@ -14,33 +14,33 @@
 #include <QVBoxLayout>
 
 namespace PerDiem {
-Result statutory(const QDateTime& departure, const QDateTime& arrival, double rate, int breakfasts, int lunches, int dinners)
+Result statutory(const QDateTime& departure, const QDateTime& arrival, Money rate, int breakfasts, int lunches, int dinners)
 {
     Result r;
     const qint64 minutes = std::max<qint64>(0, departure.secsTo(arrival) / 60);
     const qint64 day = 24 * 60, eight = 8 * 60, twelve = 12 * 60;
     const QString length = QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
-    double amount = 0;
+    const Money half = rate.times(0.5);
+    Money amount;
     if (minutes <= day) {
-        const double share = minutes < eight ? 0 : minutes <= twelve ? 0.5 : 1;
-        amount = share * rate;
-        r.breakdown << QStringLiteral("Podróż %1 (do doby): %2").arg(length, Text::money(amount));
+        amount = minutes < eight ? Money() : minutes <= twelve ? half : rate;
+        r.breakdown << QStringLiteral("Podróż %1 (do doby): %2").arg(length, amount.text());
     } else {
         const qint64 days = minutes / day, rest = minutes % day;
-        amount = days * rate;
+        amount = rate * days;
         r.breakdown << QStringLiteral("Podróż %1: %2 × %3 = %4")
                            .arg(length, Text::counted(days, QStringLiteral("pełna doba"), QStringLiteral("pełne doby"), QStringLiteral("pełnych dób")),
-                                Text::money(rate), Text::money(amount));
+                                rate.text(), amount.text());
         if (rest > 0) {
-            const double part = (rest <= eight ? 0.5 : 1) * rate;
+            const Money part = rest <= eight ? half : rate;
             amount += part;
-            r.breakdown << QStringLiteral("Rozpoczęta doba (%1 h %2 min): %3").arg(rest / 60).arg(rest % 60).arg(Text::money(part));
+            r.breakdown << QStringLiteral("Rozpoczęta doba (%1 h %2 min): %3").arg(rest / 60).arg(rest % 60).arg(part.text());
         }
     }
-    const double meals = rate * (0.25 * breakfasts + 0.5 * lunches + 0.25 * dinners);
-    if (meals > 0) r.breakdown << QStringLiteral("Zapewnione posiłki: −%1").arg(Text::money(meals));
-    r.amount = std::max(0.0, Text::roundCents(amount - meals));
-    r.breakdown << QStringLiteral("Dieta: %1 zł").arg(Text::money(r.amount));
+    const Money meals = rate.times(0.25 * breakfasts + 0.5 * lunches + 0.25 * dinners);
+    if (meals > Money()) r.breakdown << QStringLiteral("Zapewnione posiłki: −%1").arg(meals.text());
+    r.amount = std::max(Money(), amount - meals);
+    r.breakdown << QStringLiteral("Dieta: %1 zł").arg(r.amount.text());
     return r;
 }
 }
@@ -141,7 +141,7 @@ std::optional<PerDiemForm::Outcome> PerDiemForm::calculate(const PerDiem::Decisi
     st.exec(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='1d';"));
     if (st.value().isNull())
         throw AppError(QStringLiteral("Brak aktualnej stawki diety jednodniowej (1d). Uzupełnij ją w menu Słowniki > Stawki."));
-    rate_ = st.asFloat();
+    rate_ = st.asMoney();
     {
         const QSignalBlocker a(Wyjazd), b(Powrot);
         Wyjazd->setDateTime(start.departure);
@@ -160,10 +160,10 @@ std::optional<PerDiemForm::Outcome> PerDiemForm::calculate(const PerDiem::Decisi
 void PerDiemForm::recompute()
 {
     result_ = PerDiem::statutory(Wyjazd->dateTime(), Powrot->dateTime(), rate_, Sniadania->value(), Obiady->value(), Kolacje->value());
-    Wynik->setText(QStringLiteral("Stawka za dobę: %1 zł\n").arg(Text::money(rate_)) + result_.breakdown.join(QLatin1Char('\n')));
+    Wynik->setText(QStringLiteral("Stawka za dobę: %1 zł\n").arg(rate_.text()) + result_.breakdown.join(QLatin1Char('\n')));
 }
 
-QString PerDiemForm::amountText() const { return Text::money(result_.amount); }
+QString PerDiemForm::amountText() const { return result_.amount.text(); }
 
 void PerDiemForm::OkBtnClick()
 {

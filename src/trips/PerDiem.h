@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Money.h"
 #include "platform/ui/Widgets.h"
 #include <QDateTime>
 #include <QStringList>
@@ -18,10 +19,10 @@ class QSpinBox;
 //  - each provided breakfast takes 25 %, lunch 50 %, dinner 25 % of the rate; never below 0.
 namespace PerDiem {
 struct Result {
-    double amount = 0;
+    Money amount;
     QStringList breakdown;  // the lines of the computation, as the window shows them
 };
-Result statutory(const QDateTime& departure, const QDateTime& arrival, double rate, int breakfasts, int lunches, int dinners);
+Result statutory(const QDateTime& departure, const QDateTime& arrival, Money rate, int breakfasts, int lunches, int dinners);
 
 // What the calculator decided for a trip: kept with the trip, so reopening it shows what produced
 // its per diem.
@@ -65,6 +66,6 @@ public:
 
 private:
     Database& db;
-    double rate_ = 0;
+    Money rate_;
     PerDiem::Result result_;
 };

@@ -26,7 +26,7 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     // The balance of the printed trip in words, as payment documents carry it.
     // Slownie: the balance in words; Dni: the trip's days with their Polish form ("1 dzień", "3 dni").
     frxReport1->setValueCallback({QStringLiteral("Slownie"), QStringLiteral("Dni")}, [this](const QString& name) -> std::optional<QVariant> {
-        if (name == QLatin1String("Slownie")) return QVariant(Text::inWords(IBQuery2->fieldByName(QStringLiteral("F_2")).asFloat()));
+        if (name == QLatin1String("Slownie")) return QVariant(IBQuery2->fieldByName(QStringLiteral("F_2")).asMoney().inWords());
         if (name == QLatin1String("Dni")) return QVariant(Text::days(IBQuery2->fieldByName(QStringLiteral("Ilosc_dni")).asInteger()));
         return std::nullopt;
     });
@@ -121,7 +121,7 @@ void TForm4::FormShow()
     openInvoices();
     Statement sum(db);
     sum.exec(QStringLiteral("Select SUM(\"Kwota\") from \"Faktury\" Where (\"ID_D\"='") + QString::number(TripId) + QStringLiteral("');"));
-    Edit4->setText(Text::money(sum.asFloat()));
+    Edit4->setText(sum.asMoney().text());
     Edit1->setText(EmployeeName);
     Edit2->setText(TripNumber);
     Edit3->setText(TripCity);

@@ -133,11 +133,11 @@ void TripForm::computeDaysAndPerDiem()
             rate.open(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='2d';"));
             if (rate.recordCount() == 0 || rate.field(0).isNull())
                 throw AppError(QStringLiteral("Brak aktualnej stawki diety wielodniowej (2d). Uzupełnij ją w menu Słowniki > Stawki."));
-            const double perDay = rate.field(0).asFloat();
-            if (perDay != std::floor(perDay))
+            const Money perDay = rate.field(0).asMoney();
+            if (perDay.grosze() % 100 != 0)
                 throw AppError(QStringLiteral("Stawka diety wielodniowej (2d) %1 nie jest liczbą całkowitą. Popraw ją w menu Słowniki > Stawki.")
                                    .arg(rate.displayText(0, 0)));
-            Edit4->setText(QString::number(qint64(perDay) * days));
+            Edit4->setText(QString::number(perDay.grosze() / 100 * days));
         }
     } catch (const AppError&) {
         Edit4->clear();  // never leave a per diem that belongs to other dates
@@ -162,7 +162,7 @@ void TripForm::datesChanged()
 void TripForm::sayPerDiemChange(const QString& before, const QString& why)
 {
     const QString after = Edit4->text();
-    auto amount = [](const QString& text) { return text.isEmpty() ? QStringLiteral("brak") : Text::money(Text::toFloat(text)); };
+    auto amount = [](const QString& text) { return text.isEmpty() ? QStringLiteral("brak") : Money::parse(text).text(); };
     if (before.isEmpty() || amount(before) == amount(after)) {
         showStatutory();
         return;
@@ -190,8 +190,8 @@ void TripForm::PrzepisyBtnClick()
     showDays();
     Edit4->setText(outcome->amount);
     showStatutory();
-    if (!before.isEmpty() && Text::money(Text::toFloat(before)) != outcome->amount)
-        DietyInfo->setText(QStringLiteral("Dieta zmieniona z %1 na %2.\n").arg(Text::money(Text::toFloat(before)), outcome->amount)
+    if (!before.isEmpty() && Money::parse(before).text() != outcome->amount)
+        DietyInfo->setText(QStringLiteral("Dieta zmieniona z %1 na %2.\n").arg(Money::parse(before).text(), outcome->amount)
                            + DietyInfo->text());
 }
 
@@ -218,7 +218,7 @@ void TripForm::showHotelName()
 
 QString TripForm::advanceText() const
 {
-    return Text::money(Text::parseNumber(Edit7->text(), QStringLiteral("Zaliczka")));
+    return Money::typed(Edit7->text(), QStringLiteral("Zaliczka")).text();
 }
 
 void TripForm::requireNumberAndPlace() const

@@ -109,7 +109,7 @@ void TFE_Pozycje_Form::DBGrid1CellClick()
 
 void TFE_Pozycje_Form::Dodaj_btnClick()
 {
-    const QString amount = Text::money(Text::parseNumber(KwotaE->text(), QStringLiteral("Kwota")));
+    const QString amount = Money::typed(KwotaE->text(), QStringLiteral("Kwota")).text();
     db.action([&] {
         insertWithNextKey(db, QStringLiteral("FakturyEkspPoz"), QStringLiteral("ID_Poz"), [&](qint64 key) {
             Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" VALUES ('") + QString::number(key) + QStringLiteral("','")
@@ -129,7 +129,7 @@ void TFE_Pozycje_Form::Edytuj_btnClick()
         Messages::info(QStringLiteral("Wybierz pozycję z listy."));
         return;
     }
-    const QString amount = Text::money(Text::parseNumber(KwotaE->text(), QStringLiteral("Kwota")));
+    const QString amount = Money::typed(KwotaE->text(), QStringLiteral("Kwota")).text();
     db.action([&] {
         Statement(db).exec(QStringLiteral("Update \"FakturyEkspPoz\" SET \"Nazwa\"='") + Sql::quote(PozycjaE->text())
                            + QStringLiteral("', \"Kwota\"='") + amount + QStringLiteral("' where \"ID_Poz\"='") + QString::number(loadedItemId_)

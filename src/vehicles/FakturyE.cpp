@@ -144,7 +144,7 @@ void TFakturyE_Form::SumaFaktur()
     // "Kwota" is text: it is summed as an exact number.
     Statement st(db);
     st.exec(QStringLiteral("Select SUM(cast(\"Kwota\" as numeric(18,2))) from \"FakturyEksp\" Where (\"Roz\"=0);"));
-    Razem_Edit->setText(st.value().isNull() ? QString() : Text::money(st.asFloat()));
+    Razem_Edit->setText(st.value().isNull() ? QString() : st.asMoney().text());
 }
 
 void TFakturyE_Form::open(qint64 employee, const QString& name)
@@ -193,7 +193,7 @@ void TFakturyE_Form::CBSamochodClick()
 
 void TFakturyE_Form::Dodaj_btnClick()
 {
-    const QString advance = Text::money(Text::parseNumber(ZaliczkaE->text(), QStringLiteral("Zaliczka")));
+    const QString advance = Money::typed(ZaliczkaE->text(), QStringLiteral("Zaliczka")).text();
     const QString mileage = PrzebiegE->text().trimmed().isEmpty() ? QStringLiteral("0")
                                                                    : Text::typedNumber(PrzebiegE->text(), QStringLiteral("Przebieg"));
     const QString car = QString::number(CBSamochod->isChecked() && IBTSamochod->recordCount() > 0
@@ -222,7 +222,7 @@ void TFakturyE_Form::Dodaj_btnClick()
                     st.exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" VALUES ('%1','%2','%3','%4');")
                                 .arg(key)
                                 .arg(invoiceKey)
-                                .arg(Sql::quote(item.first), Text::money(item.second)));
+                                .arg(Sql::quote(item.first), item.second.text()));
                 });
             updateTotal(invoiceKey);
         }
@@ -253,7 +253,7 @@ void TFakturyE_Form::updateTotal(qint64 invoice)
     Statement st(db);
     st.exec(QStringLiteral("Select SUM(coalesce((cast(\"Kwota\" as numeric(18,2))),0)) from \"FakturyEkspPoz\" Where (\"ID_FE\"='")
             + QString::number(invoice) + QStringLiteral("');"));
-    const QString sum = Text::money(st.asFloat());
+    const QString sum = st.asMoney().text();
     st.exec(QStringLiteral("UPDATE \"FakturyEksp\" SET \"Kwota\"='") + sum + QStringLiteral("' where (ID_FE='") + QString::number(invoice)
             + QStringLiteral("');"));
 }
@@ -273,12 +273,12 @@ void TFakturyE_Form::ZPlikuClick()
     // difference of the lines' VAT goes to the last one).
     ImportedNumber = invoice.number;
     ImportedItems.clear();
-    double sum = 0;
+    Money sum;
     for (const EInvoice::Item& item : invoice.items) {
-        ImportedItems.append({item.name.left(100), Text::roundCents(item.gross)});
-        sum += Text::roundCents(item.gross);
+        ImportedItems.append({item.name.left(100), item.gross});
+        sum += item.gross;
     }
-    if (!ImportedItems.isEmpty()) ImportedItems.last().second += Text::roundCents(invoice.gross - sum);
+    if (!ImportedItems.isEmpty()) ImportedItems.last().second += invoice.gross - sum;
     Dodaj_btn->setFocus();
 }
 

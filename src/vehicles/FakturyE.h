@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Money.h"
 #include "platform/ui/Widgets.h"
 
 class DataGrid;
@@ -48,7 +49,7 @@ public:
     QPushButton* ZPliku;         // "Z pliku e-faktury…"
     // Read from an e-invoice: its number and items (name, gross), added with the invoice on "Dodaj".
     QString ImportedNumber;
-    QList<QPair<QString, double>> ImportedItems;
+    QList<QPair<QString, Money>> ImportedItems;
     QPushButton* Koniec_btn;
     DataSet* IBQuery1;
     DataSet* IBTSamochod;

@@ -54,6 +54,22 @@ double Field::asFloat() const
     }
 }
 
+Money Field::asMoney() const
+{
+    if (isNull()) return Money();
+    switch (v_.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Money::parse(v_.toString());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return Money::grosze(v_.toLongLong() * 100);
+    default:
+        return Money::fromDouble(v_.toDouble());
+    }
+}
+
 QDate Field::asDate() const
 {
     if (isNull()) return QDate();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include "platform/Money.h"
 
 class Database;
 
@@ -19,6 +20,8 @@ public:
     QString asString() const;
     qint64 asInteger() const;
     double asFloat() const;
+    // An amount: a float rounded at the grosz, a text read exactly.
+    Money asMoney() const;
     QDate asDate() const;
 private:
     QVariant v_;

@@ -21,4 +21,5 @@ void Statement::exec(const QString& sql)
 
 qint64 Statement::asInteger() const { return Field(value_).asInteger(); }
 double Statement::asFloat() const { return Field(value_).asFloat(); }
+Money Statement::asMoney() const { return Field(value_).asMoney(); }
 QString Statement::asString() const { return Field(value_).asString(); }

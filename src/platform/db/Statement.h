@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include "platform/Money.h"
 
 class Database;
 
@@ -16,6 +17,7 @@ public:
     // The first value in the toolkit's conversions: NULL or no row reads as 0 / empty text.
     qint64 asInteger() const;
     double asFloat() const;
+    Money asMoney() const;
     QString asString() const;
 
 private:

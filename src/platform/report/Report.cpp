@@ -33,7 +33,7 @@ mstch::map rowMap(const DataSet& data, int row, bool words = false)
     for (int c = 0; c < data.fieldCount(); ++c) {
         m.emplace(s(data.fieldName(c)), s(data.displayText(row, c)));
         if (words && isAmount(data, c) && !data.value(row, c).isNull())
-            m.emplace(s(data.fieldName(c) + QStringLiteral("_slownie")), s(Text::inWords(data.value(row, c).asFloat())));
+            m.emplace(s(data.fieldName(c) + QStringLiteral("_slownie")), s(data.value(row, c).asMoney().inWords()));
     }
     return m;
 }
@@ -44,17 +44,24 @@ mstch::map sumsOf(const DataSet& data, int from, int to, bool words = false)
 {
     mstch::map sums;
     for (int c = 0; c < data.fieldCount(); ++c) {
+        // Amounts (two decimals) add up in grosze; other numbers as they are, shown to the hundredth.
+        const bool amounts = data.fieldScale(c) > 0;
         double sum = 0;
+        Money total;
         bool numeric = to > from;
         for (int r = from; r < to && numeric; ++r) {
             const Field f = data.value(r, c);
             if (f.isNull()) continue;
             const int type = f.value().typeId();
             numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
-            if (numeric) sum += f.asFloat();
+            if (!numeric) break;
+            if (amounts) total += f.asMoney();
+            else sum += f.asFloat();
         }
-        if (numeric) sums.emplace(s(data.fieldName(c)), s(data.fieldScale(c) > 0 ? Text::money(sum) : Text::number(Text::roundCents(sum))));
-        if (numeric && words) sums.emplace(s(data.fieldName(c) + QStringLiteral("_slownie")), s(Text::inWords(sum)));
+        if (!numeric) continue;
+        if (!amounts) total = Money::fromDouble(sum);
+        sums.emplace(s(data.fieldName(c)), s(amounts ? total.text() : Text::number(total.toDouble())));
+        if (words) sums.emplace(s(data.fieldName(c) + QStringLiteral("_slownie")), s(total.inWords()));
     }
     return sums;
 }
@@ -187,7 +194,7 @@ QString Report::render(const QString& templateText, const QList<Source>& sources
             } else if (base.startsWith(QLatin1String("Slownie_"))) {
                 // Any amount the window answers, in words: {{Slownie_Name}} for {{Name}}.
                 if (const std::optional<QVariant> amount = callback(base.mid(8)))
-                    root.emplace(s(base), s(Text::inWords(Text::toFloat(amount->toString()))));
+                    root.emplace(s(base), s(Money::parse(amount->toString()).inWords()));
             }
         }
     }

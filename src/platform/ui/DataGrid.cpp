@@ -81,7 +81,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         const int col = fieldOf_.value(index.column(), -1);
         const Field f = data_.value(index.row(), col);
-        if (money && !f.isNull()) return Text::money(f.asFloat());
+        if (money && !f.isNull()) return f.asMoney().text();
         return data_.displayText(index.row(), col);
     }
     if (role == Qt::EditRole) return data_.value(index.row(), fieldOf_.value(index.column(), -1)).asString();

@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// An amount of money in whole grosze (a 64-bit integer): what the program computes, converts and
+// sums in C++ never loses a grosz to floating point. Parsing and formatting of amounts live here.
+class Money {
+public:
+    // The largest amount typed or read (below the NUMERIC(18,2) columns' limit, with room).
+    static constexpr qint64 LimitGrosze = 100000000000000000LL;  // 10^15 zł
+
+    constexpr Money() = default;
+    static constexpr Money grosze(qint64 g) { return Money(g); }
+    // A value the driver gave as a float (DOUBLE columns and NUMERIC columns alike), rounded half
+    // away from zero at the grosz.
+    static Money fromDouble(double v);
+    // A decimal text as files and the program write it: an optional minus, digits, an optional full
+    // stop and fraction; rounded half away from zero at the grosz. Nothing when it is no such number
+    // or out of range.
+    static std::optional<Money> fromDecimal(const QString& text);
+    // The program's own text ("1234.50", "-3"); throws AppError when it is none.
+    static Money parse(const QString& text);
+    // What a user typed into the box `box`, the Polish way ("1 234,50", "1.5", "-3"); throws AppError
+    // with one sentence naming the box.
+    static Money typed(const QString& text, const QString& box);
+
+    constexpr qint64 grosze() const { return g_; }
+    double toDouble() const { return double(g_) / 100.0; }
+    // "1234.50", "-0.50", "0.00": what the program shows and writes into statements.
+    QString text() const;
+    // In Polish words as payment documents write it: "dwieście pięćdziesiąt złotych 50/100".
+    QString inWords() const;
+
+    // This amount times `factor` (a share of a day's rate), rounded half away from zero at the grosz.
+    Money times(double factor) const;
+    constexpr Money operator-() const { return Money(-g_); }
+    constexpr Money operator+(Money o) const { return Money(g_ + o.g_); }
+    constexpr Money operator-(Money o) const { return Money(g_ - o.g_); }
+    constexpr Money operator*(qint64 n) const { return Money(g_ * n); }
+    Money& operator+=(Money o) { g_ += o.g_; return *this; }
+    Money& operator-=(Money o) { g_ -= o.g_; return *this; }
+    constexpr bool operator==(Money o) const { return g_ == o.g_; }
+    constexpr bool operator!=(Money o) const { return g_ != o.g_; }
+    constexpr bool operator<(Money o) const { return g_ < o.g_; }
+    constexpr bool operator>(Money o) const { return g_ > o.g_; }
+    constexpr bool operator<=(Money o) const { return g_ <= o.g_; }
+    constexpr bool operator>=(Money o) const { return g_ >= o.g_; }
+
+private:
+    constexpr explicit Money(qint64 g) : g_(g) {}
+    qint64 g_ = 0;
+};
