@@ -54,7 +54,7 @@ public:
         password.setProcessChannelMode(QProcess::MergedChannels);
         password.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), security});
         password.waitForStarted();
-        password.write(QStringLiteral("create or alter user SYSDBA password '%1'; commit;\n").arg(QLatin1String(Database::Password)).toUtf8());
+        password.write(QStringLiteral("create or alter user SYSDBA password '%1'; commit;\n").arg(Credentials::builtIn().password).toUtf8());
         password.closeWriteChannel();
         password.waitForFinished(20000);
         if (password.exitCode() != 0) {

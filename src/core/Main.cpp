@@ -514,7 +514,7 @@ void TForm1::backupTo(const QString& target)
     // A server keeps its file open: the engine makes the backup while everyone goes on working.
     const QString name = db.name();
     Ui::runWithProgress(QStringLiteral("Kopia zapasowa bazy %1…").arg(name),
-                        [&](const std::atomic_bool& cancelled) { ServerBackup::toFile(name, target, &cancelled); }, this);
+                        [&](const std::atomic_bool& cancelled) { ServerBackup::toFile(name, target, db.credentials(), &cancelled); }, this);
 }
 
 void TForm1::restoreOnServer(const QString& source)
@@ -532,13 +532,13 @@ void TForm1::restoreOnServer(const QString& source)
     QString failure;
     try {
         Ui::runWithProgress(QStringLiteral("Odtwarzanie bazy %1 z kopii…").arg(name),
-                            [&](const std::atomic_bool& cancelled) { ServerBackup::fromFile(source, name, &cancelled); }, this);
+                            [&](const std::atomic_bool& cancelled) { ServerBackup::fromFile(source, name, db.credentials(), &cancelled); }, this);
     } catch (const AppError& e) {
         failure = e.text();
         // The server may have dropped the database before the restore failed: the kept copy goes back.
         try {
             WaitCursor wait;
-            ServerBackup::fromFile(QLatin1String(BeforeImport), name);
+            ServerBackup::fromFile(QLatin1String(BeforeImport), name, db.credentials());
         } catch (const AppError& again) {
             failure += QStringLiteral("\n\nPrzywrócenie poprzedniej bazy również się nie udało; jej kopia jest w pliku %1.\n%2")
                            .arg(QLatin1String(BeforeImport), again.text());
@@ -560,7 +560,7 @@ void TForm1::checkBackup(const QString& path)
         const QString copy = scratch.filePath(QStringLiteral("sprawdzana_kopia.GDB"));
         Files::copyAtomically(path, copy);
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        Database backup;
+        Database backup(db.credentials());
         backup.connect(copy);
         Statement version(backup);
         version.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1;"));

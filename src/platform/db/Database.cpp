@@ -104,8 +104,8 @@ namespace {
 QAtomicInt connectionCounter;
 }
 
-Database::Database()
-    : connectionName_(QStringLiteral("delegacje-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+Database::Database(Credentials credentials)
+    : credentials_(std::move(credentials)), connectionName_(QStringLiteral("delegacje-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
 {
 }
 
@@ -156,8 +156,8 @@ void Database::connect(const QString& name)
         throw AppError(QStringLiteral("Brak sterownika bazy danych Firebird (QIBASE)"));
     name_ = name;
     db.setDatabaseName(name);
-    db.setUserName(QLatin1String(UserName));
-    db.setPassword(QLatin1String(Password));
+    db.setUserName(credentials_.user);
+    db.setPassword(credentials_.password);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open()) fail(db.lastError());
 }

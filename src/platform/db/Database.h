@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include "platform/db/Credentials.h"
 #include <exception>
 #include <functional>
 #include <memory>
@@ -13,14 +14,13 @@
 // when it completes and rolls back whole when anything in it fails.
 class Database {
 public:
-    static constexpr const char* UserName = "SYSDBA";
-    static constexpr const char* Password = "quillpond";
-
     // Inside an action, a statement that waits this long for a row another workstation is
     // changing is cancelled: the action fails with a Polish message instead of freezing the program.
     int LockWaitSeconds = 5;
 
-    Database();
+    // Connects as `credentials` (the program's built-in account unless given).
+    explicit Database(Credentials credentials = Credentials::builtIn());
+    const Credentials& credentials() const { return credentials_; }
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -98,6 +98,7 @@ private:
     void disarmLockWatch();
     struct LockWatch;
     std::unique_ptr<LockWatch> lockWatch_;
+    Credentials credentials_;
     QString connectionName_;
     QString name_;
     int actionDepth_ = 0;

@@ -10,10 +10,9 @@ namespace {
 const QString Tool = QStringLiteral("gbak");
 
 // The user and password go through the environment, never on a command line others can read.
-QStringList credentials()
+QStringList environment(const Credentials& credentials)
 {
-    return {QStringLiteral("ISC_USER=") + QLatin1String(Database::UserName),
-            QStringLiteral("ISC_PASSWORD=") + QLatin1String(Database::Password)};
+    return {QStringLiteral("ISC_USER=") + credentials.user, QStringLiteral("ISC_PASSWORD=") + credentials.password};
 }
 
 // gbak's own transfer format, written next to `file` and removed afterwards in any case.
@@ -25,14 +24,14 @@ struct TransferFile {
 }
 
 namespace ServerBackup {
-void toFile(const QString& connection, const QString& file, const std::atomic_bool* cancelled)
+void toFile(const QString& connection, const QString& file, const Credentials& credentials, const std::atomic_bool* cancelled)
 {
     const QString target = QFileInfo(file).absoluteFilePath();
     TransferFile transfer(target);
     const QString fresh = Files::temporarySibling(target);
-    Process::run(Tool, {QStringLiteral("-b"), QStringLiteral("-g"), connection, transfer.path}, credentials(), cancelled);
+    Process::run(Tool, {QStringLiteral("-b"), QStringLiteral("-g"), connection, transfer.path}, environment(credentials), cancelled);
     try {
-        Process::run(Tool, {QStringLiteral("-c"), transfer.path, fresh}, credentials(), cancelled);
+        Process::run(Tool, {QStringLiteral("-c"), transfer.path, fresh}, environment(credentials), cancelled);
     } catch (...) {
         QFile::remove(fresh);
         throw;
@@ -40,12 +39,12 @@ void toFile(const QString& connection, const QString& file, const std::atomic_bo
     Files::commitTemporary(fresh, target);
 }
 
-void fromFile(const QString& file, const QString& connection, const std::atomic_bool* cancelled)
+void fromFile(const QString& file, const QString& connection, const Credentials& credentials, const std::atomic_bool* cancelled)
 {
     const QString source = QFileInfo(file).absoluteFilePath();
     TransferFile transfer(source);
-    Process::run(Tool, {QStringLiteral("-b"), QStringLiteral("-g"), source, transfer.path}, credentials(), cancelled);
-    Process::run(Tool, {QStringLiteral("-rep"), transfer.path, connection}, credentials(), cancelled);
+    Process::run(Tool, {QStringLiteral("-b"), QStringLiteral("-g"), source, transfer.path}, environment(credentials), cancelled);
+    Process::run(Tool, {QStringLiteral("-rep"), transfer.path, connection}, environment(credentials), cancelled);
 }
 
 int otherAttachments(Database& db)
