@@ -98,14 +98,14 @@ void createBaseTables(Database& db, const QString& cityListPath)
 
     for (const char* ddl : BaseTables) exec(db, QLatin1String(ddl));  // DDL commits on its own
     db.action([&] {
-        exec(db, QStringLiteral("INSERT INTO \"Firmy\" VALUES (1, 'Firma nieokreślona', '', '', '', '', '')"));
-        exec(db, QStringLiteral("INSERT INTO \"Hotel\" VALUES (1, 'Bez hotelu', '', '', '', '', '')"));
+        exec(db, QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"telefon\") VALUES (1, 'Firma nieokreślona', '', '', '', '', '')"));
+        exec(db, QStringLiteral("INSERT INTO \"Hotel\" (\"ID_H\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"Telefon\") VALUES (1, 'Bez hotelu', '', '', '', '', '')"));
         // Polish statutory domestic per diem: 45 zł a day.
-        exec(db, QStringLiteral("INSERT INTO \"Stawki\" VALUES (1, 45, '1', '1d')"));
-        exec(db, QStringLiteral("INSERT INTO \"Stawki\" VALUES (2, 45, '1', '2d')"));
+        exec(db, QStringLiteral("INSERT INTO \"Stawki\" (\"ID_ST\",\"Wartosc\",\"Aktualne\",\"Parent\") VALUES (1, 45, '1', '1d')"));
+        exec(db, QStringLiteral("INSERT INTO \"Stawki\" (\"ID_ST\",\"Wartosc\",\"Aktualne\",\"Parent\") VALUES (2, 45, '1', '2d')"));
         int id = 0;
         for (const QString& name : names)
-            exec(db, QStringLiteral("INSERT INTO \"JST\" VALUES (%1, '%2')").arg(++id).arg(Sql::quote(name)));
+            exec(db, QStringLiteral("INSERT INTO \"JST\" (\"ID\",\"Nazwa\") VALUES (%1, '%2')").arg(++id).arg(Sql::quote(name)));
         // The generator continues after the keys given here (the city trigger draws from it later).
         exec(db, QStringLiteral("SET GENERATOR GEN_PB TO %1").arg(id));
     });

@@ -162,3 +162,36 @@ TEST(Ladder, AFailingStepStopsTheRestAndTheNextStartResumesThere)
     EXPECT_EQ(messages.texts(QStringLiteral("info")).value(0), msg("2.5"));
     expectCurrent(t);
 }
+
+// A step of several statements is written whole or not at all: a failure leaves nothing that would
+// stop the next start, and a start cut off after a new column was committed goes on to fill it.
+TEST(Ladder, AStepCutOffHalfwayLeavesNothingThatStopsTheNextStart)
+{
+    TestDb t(TestDb::Kind::Base);
+    bringTo(t, "2.6");
+    t.exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER;"));  // the third statement of 2.7 fails
+    {
+        ScriptedMessages messages;
+        guard([&] { SchemaLadder(t.db(), shown).run(); });
+        ASSERT_EQ(messages.errors().size(), 1u);
+    }
+    EXPECT_EQ(t.count(QStringLiteral("Select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='Produkt'")), 0);
+    EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 2.6);
+    t.exec(QStringLiteral("ALTER TABLE \"Faktury\" DROP \"ID_DZIAL\";"));
+    {
+        ScriptedMessages messages;
+        SchemaLadder(t.db(), shown).run();
+        EXPECT_TRUE(messages.errors().isEmpty());
+    }
+    expectCurrent(t);
+
+    TestDb cut(TestDb::Kind::Base);
+    bringTo(cut, "1.1");
+    cut.exec(QStringLiteral("INSERT INTO \"Stawki\" (\"ID_ST\",\"Wartosc\",\"Aktualne\",\"Parent\") VALUES (9, 30, '0', '1d')"));
+    cut.exec(QStringLiteral("ALTER TABLE \"Stawki\" ADD \"Uwagi\" Char(100);"));  // committed, then the start was cut off
+    ScriptedMessages messages;
+    SchemaLadder(cut.db(), shown).run();
+    EXPECT_TRUE(messages.errors().isEmpty());
+    EXPECT_EQ(cut.scalar(QStringLiteral("Select \"Uwagi\" from \"Stawki\" where \"ID_ST\"=9")).toString().trimmed(), QStringLiteral("brak uwag"));
+    expectCurrent(cut);
+}

@@ -75,7 +75,7 @@ TForm1::TForm1(Database& db, const MainWindows& opens, Edition edition, QWidget*
     IBQuery3 = new DataSet(db, this);
     IBQuery4 = new DataSet(db, this);
     IBSQL2 = new Statement(db);
-    frxReport1 = new Report;
+    frxReport1 = std::make_unique<Report>();
     frxReport1->addDataSet(QStringLiteral("frxDBDataset1"), *IBQuery1);
     frxReport1->addDataSet(QStringLiteral("frxDane_pr"), *IBQuery4);
     frxReport1->setValueCallback({QStringLiteral("Druk"), QStringLiteral("DataOd"), QStringLiteral("DataDo")}, [this](const QString& name) { return frxReport1GetValue(name); });
@@ -189,7 +189,6 @@ TForm1::TForm1(Database& db, const MainWindows& opens, Edition edition, QWidget*
 TForm1::~TForm1()
 {
     delete IBSQL2;
-    delete frxReport1;
 }
 
 void TForm1::buildMenus()

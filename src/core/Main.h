@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "platform/Edition.h"
 #include "platform/ui/Widgets.h"
 #include "staff/Employee.h"
@@ -122,7 +123,7 @@ public:
     DataSet* IBQuery3;      // sums for the balance
     DataSet* IBQuery4;      // the report's employee (report data set "frxDane_pr")
     Statement* IBSQL2;      // counts
-    Report* frxReport1;
+    std::unique_ptr<Report> frxReport1;
 
     // Main menu
     QMenuBar* MainMenu;

@@ -49,6 +49,14 @@ void SchemaLadder::exec(const QString& sql)
     st.exec(sql);
 }
 
+bool SchemaLadder::columnExists(const QString& table, const QString& column)
+{
+    Statement st(db_);
+    st.exec(QStringLiteral("Select COUNT(*) from \"RDB$RELATION_FIELDS\" where \"RDB$RELATION_NAME\"='") + Sql::quote(table)
+            + QStringLiteral("' and \"RDB$FIELD_NAME\"='") + Sql::quote(column) + QStringLiteral("';"));
+    return st.asInteger() != 0;
+}
+
 bool SchemaLadder::tableExists(const QString& table)
 {
     Statement st(db_);
@@ -93,11 +101,30 @@ void SchemaLadder::run(const QString& lastStep)
         }
         stopAfter(v);
     };
+    // A step whose statements and the new version are written together or not at all (the engine
+    // takes several definitions in one transaction).
     auto step = [&](const char* v, Test test, const std::function<void()>& body) {
         if (due(QLatin1String(v), test)) {
             listener_.told(updateMessage(v));
-            body();
-            setVersion(QLatin1String(v));
+            db_.action([&] {
+                body();
+                setVersion(QLatin1String(v));
+            });
+        }
+        stopAfter(v);
+    };
+    // A step that adds a column and then fills it: the engine sees a new column only after its
+    // definition is committed, so the two go in turn. A start cut off between them finds the column
+    // there and goes on with the filling.
+    auto columnStep = [&](const char* v, Test test, const char* table, const char* column, const char* type, const QString& fill) {
+        if (due(QLatin1String(v), test)) {
+            listener_.told(updateMessage(v));
+            if (!columnExists(QLatin1String(table), QLatin1String(column)))
+                exec(QStringLiteral("ALTER TABLE \"%1\" ADD \"%2\" %3;").arg(QLatin1String(table), QLatin1String(column), QLatin1String(type)));
+            db_.action([&] {
+                exec(fill);
+                setVersion(QLatin1String(v));
+            });
         }
         stopAfter(v);
     };
@@ -105,8 +132,10 @@ void SchemaLadder::run(const QString& lastStep)
     auto tableStep = [&](const char* v, const char* table, const char* ddl) {
         if (due(QLatin1String(v), Test::Text) && !tableExists(QLatin1String(table))) {
             listener_.told(updateMessage(v));
-            exec(QLatin1String(ddl));
-            setVersion(QLatin1String(v));
+            db_.action([&] {
+                exec(QLatin1String(ddl));
+                setVersion(QLatin1String(v));
+            });
         }
         stopAfter(v);
     };
@@ -116,8 +145,11 @@ void SchemaLadder::run(const QString& lastStep)
         if (!tableExists(QStringLiteral("Conf"))) {
             listener_.told(updateMessage("0.9"));
             exec(QLatin1String(ConfDdl));
-            exec(QStringLiteral("Insert INTO \"Conf\" Values (1,0.9);"));
         }
+        // The version row comes after its table is committed; a start cut off between them adds it now.
+        Statement versionRow(db_);
+        versionRow.exec(QStringLiteral("Select count(*) from \"Conf\" where \"ID_C\"=1;"));
+        if (versionRow.asInteger() == 0) exec(QStringLiteral("Insert INTO \"Conf\" (\"ID_C\",\"Ver\") Values (1,0.9);"));
         readVersion();
         stopAfter("0.9");
 
@@ -135,21 +167,17 @@ void SchemaLadder::run(const QString& lastStep)
             }
         });
         step("1.1", Test::Numeric, [&] { exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"Paliwo\" Float;")); });
-        step("1.2", Test::Numeric, [&] {
-            exec(QStringLiteral("ALTER TABLE \"Stawki\" ADD \"Uwagi\" Char(100);"));
-            exec(QStringLiteral("UPDATE \"Stawki\" SET \"Uwagi\"='brak uwag';"));
-        });
-        step("1.3", Test::Text, [&] {
-            exec(QStringLiteral("ALTER TABLE \"Hotel\" ADD \"Uwagi\" Char(500);"));
-            exec(QStringLiteral("UPDATE \"Hotel\" SET \"Uwagi\"='brak uwag';"));
-        });
+        columnStep("1.2", Test::Numeric, "Stawki", "Uwagi", "Char(100)", QStringLiteral("UPDATE \"Stawki\" SET \"Uwagi\"='brak uwag';"));
+        columnStep("1.3", Test::Text, "Hotel", "Uwagi", "Char(500)", QStringLiteral("UPDATE \"Hotel\" SET \"Uwagi\"='brak uwag';"));
         tableStep("1.4", "FakturyEksp", FakturyEkspDdl);
         tableStep("1.5", "Ubezpieczenia", UbezpieczeniaDdl);
         if (due(QStringLiteral("1.6"), Test::Text)) {
             const bool exists = tableExists(QStringLiteral("Przeglady"));
             listener_.told(updateMessage("1.6"));
-            if (!exists) exec(QLatin1String(PrzegladyDdl));
-            setVersion(QStringLiteral("1.6"));
+            db_.action([&] {
+                if (!exists) exec(QLatin1String(PrzegladyDdl));
+                setVersion(QStringLiteral("1.6"));
+            });
         }
         stopAfter("1.6");
         plainStep("1.7", Test::Numeric);
@@ -159,15 +187,19 @@ void SchemaLadder::run(const QString& lastStep)
         plainStep("1.9", Test::Text);
         if (due(QStringLiteral("2"), Test::Text)) {
             listener_.told(updateMessage("2.0"));
-            exec(QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"ID_S\" Integer;"));
-            setVersion(QStringLiteral("2.0"));
+            db_.action([&] {
+                exec(QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"ID_S\" Integer;"));
+                setVersion(QStringLiteral("2.0"));
+            });
         }
         stopAfter("2.0");
         if (due(QStringLiteral("2.1"), Test::Text)) {
             const bool exists = tableExists(QStringLiteral("FakturyEkspPoz"));
             listener_.told(updateMessage("2.1"));
-            if (!exists) exec(QLatin1String(FakturyEkspPozDdl));
-            setVersion(QStringLiteral("2.1"));
+            db_.action([&] {
+                if (!exists) exec(QLatin1String(FakturyEkspPozDdl));
+                setVersion(QStringLiteral("2.1"));
+            });
         }
         stopAfter("2.1");
         step("2.2", Test::Text, [&] {
@@ -181,12 +213,14 @@ void SchemaLadder::run(const QString& lastStep)
         if (due(QStringLiteral("2.7"), Test::Text)) {
             const bool exists = tableExists(QStringLiteral("Produkt"));
             listener_.told(updateMessage("2.7"));
-            if (!exists) {
-                exec(QLatin1String(ProduktDdl));
-                exec(trigger("TRIG_PROD_1", "Produkt", "ID_PROD"));
-            }
-            exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER, ADD \"ID_PROD\" INTEGER;"));
-            setVersion(QStringLiteral("2.7"));
+            db_.action([&] {
+                if (!exists) {
+                    exec(QLatin1String(ProduktDdl));
+                    exec(trigger("TRIG_PROD_1", "Produkt", "ID_PROD"));
+                }
+                exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER, ADD \"ID_PROD\" INTEGER;"));
+                setVersion(QStringLiteral("2.7"));
+            });
         }
         stopAfter("2.7");
         step("2.8", Test::Text, [&] { exec(QStringLiteral("ALTER TABLE \"Produkt\" ADD \"ID_FV\" INTEGER;")); });
@@ -202,8 +236,10 @@ void SchemaLadder::run(const QString& lastStep)
         if (due(QStringLiteral("3.2"), Test::Text)) {
             listener_.told(updateMessage("3.2"));
             listener_.told(QStringLiteral("Poprawki: \rDodano opcje wlaczania/wylaczania aktualizacji"));
-            exec(QStringLiteral("INSERT INTO \"Conf\" Values(2,1);"));
-            setVersion(QStringLiteral("3.2"));
+            db_.action([&] {
+                exec(QStringLiteral("INSERT INTO \"Conf\" (\"ID_C\",\"Ver\") Values(2,1);"));
+                setVersion(QStringLiteral("3.2"));
+            });
         }
         stopAfter("3.2");
         // What the statutory per diem calculator decided for a trip, and the program's own settings

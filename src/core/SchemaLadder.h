@@ -5,8 +5,10 @@ class Database;
 
 // Brings a database of any older schema version (or one without "Conf") to the current version,
 // telling its listener about every step (the start window shows each to the user, the database
-// tool stays quiet). Each statement commits on its own, so a failure leaves the
-// version at the last completed step and the next start resumes there.
+// tool stays quiet). A step's definitions and its new version are written in one transaction, so a
+// failure leaves the version at the last completed step, nothing of the failed one, and the next
+// start resumes there; a column the engine must commit before it can be filled is added only when
+// missing, so a start cut off between the two goes on with the filling.
 class SchemaLadder {
 public:
     static constexpr const char* CurrentVersion = "3.3";
@@ -33,6 +35,7 @@ private:
     bool due(const QString& step, Test test) const;
     void exec(const QString& sql);
     bool tableExists(const QString& table);
+    bool columnExists(const QString& table, const QString& column);
     void readVersion();
     void setVersion(const QString& v);
 

@@ -24,7 +24,7 @@ InvoiceListForm::InvoiceListForm(const QString& caption, Database& db, QWidget* 
 {
     IBQuery1 = new DataSet(db, this);
     IBQuery3 = new DataSet(db, this);
-    frxReport1 = new Report;
+    frxReport1 = std::make_unique<Report>();
     frxReport1->setValueCallback({QStringLiteral("NrDel"), QStringLiteral("Imie_Nazwisko"), QStringLiteral("Auto"), QStringLiteral("NrRej"),
                                   QStringLiteral("Del"), QStringLiteral("Pracownik")},
                                  [this](const QString& name) { return frxReport1GetValue(name); });
@@ -47,7 +47,7 @@ InvoiceListForm::InvoiceListForm(const QString& caption, Database& db, QWidget* 
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 }
 
-InvoiceListForm::~InvoiceListForm() { delete frxReport1; }
+InvoiceListForm::~InvoiceListForm() = default;  // the report is complete here
 
 QHBoxLayout* InvoiceListForm::printBar()
 {

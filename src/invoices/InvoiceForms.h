@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "platform/ui/Widgets.h"
 #include "trips/TripContext.h"
 #include <QVariant>
@@ -44,7 +45,7 @@ public:
     QPushButton* BitBtn3;        // "Koniec"
     DataSet* IBQuery1;           // the invoice list
     DataSet* IBQuery3;           // the second report data set (the allocation row)
-    Report* frxReport1;
+    std::unique_ptr<Report> frxReport1;
 
     virtual void Pokaz() = 0;
     void FormClick() override { ++DesignClicks; }

@@ -26,7 +26,7 @@ bool InvoiceQueries::exists(Database& db, const QString& number, const QString& 
 qint64 InvoiceQueries::insert(Database& db, const NewInvoice& i)
 {
     return insertWithNextKey(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"), [&](qint64 key) {
-        Statement(db).exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES('") + QString::number(key) + QStringLiteral("','") + Sql::quote(i.employee)
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Faktury\" (\"ID_F\",\"ID_P\",\"ID_D\",\"Roz\",\"Wystawil\",\"Towar\",\"Kwota\",\"Nr_Fv\",\"Data\",\"Paliwo\",\"ID_DZIAL\",\"ID_PROD\") VALUES('") + QString::number(key) + QStringLiteral("','") + Sql::quote(i.employee)
                            + QStringLiteral("','") + Sql::quote(i.trip) + QStringLiteral("','0','") + Sql::quote(i.company) + QStringLiteral("','")
                            + Sql::quote(i.goods) + QStringLiteral("','") + i.amount + QStringLiteral("','") + Sql::quote(i.number)
                            + QStringLiteral("','") + Sql::date(i.date) + QStringLiteral("','") + i.fuel + QStringLiteral("',null,0) ;"));

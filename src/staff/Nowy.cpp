@@ -71,7 +71,7 @@ void TForm10::BitBtn2Click()
 {
     db.action([&] {
         insertWithNextKey(db, QStringLiteral("Pracownicy"), QStringLiteral("ID_P"), [&](qint64 key) {
-            Statement(db).exec(QStringLiteral("INSERT INTO \"Pracownicy\" Values ('") + QString::number(key) + QStringLiteral("','")
+            Statement(db).exec(QStringLiteral("INSERT INTO \"Pracownicy\" (\"ID_P\",\"Imie\",\"Nazwisko\",\"Stanowisko\") Values ('") + QString::number(key) + QStringLiteral("','")
                                + Sql::quote(Edit1->text()) + QStringLiteral("','") + Sql::quote(Edit2->text())
                                + QStringLiteral("','") + Sql::quote(Edit3->text()) + QStringLiteral("');"));
         });

@@ -49,7 +49,7 @@ TKilom_Form::TKilom_Form(Database& db, QWidget* parent) : Form(QStringLiteral("K
     IBQuery1 = new DataSet(db, this);
     IBQuery2 = new DataSet(db, this);
     IBQuery3 = new DataSet(db, this);
-    frxReport1 = new Report;
+    frxReport1 = std::make_unique<Report>();
     frxReport1->addDataSet(QStringLiteral("frxKilometrowka"), *IBQuery1);
     frxReport1->addDataSet(QStringLiteral("frxDane"), *IBQuery2);
     // A period may hold legs of several cars: each car's legs print under its own heading.
@@ -167,7 +167,7 @@ TKilom_Form::TKilom_Form(Database& db, QWidget* parent) : Form(QStringLiteral("K
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 }
 
-TKilom_Form::~TKilom_Form() { delete frxReport1; }
+TKilom_Form::~TKilom_Form() = default;  // the report is complete here
 
 void TKilom_Form::openLegs()
 {

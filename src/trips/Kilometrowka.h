@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "platform/ui/Widgets.h"
 #include <QVariant>
 #include <optional>
@@ -55,7 +56,7 @@ public:
     DataSet* IBQuery1;           // the legs (report data set "frxKilometrowka")
     DataSet* IBQuery2;           // the print data (report data set "frxDane")
     DataSet* IBQuery3;           // consumption figures
-    Report* frxReport1;
+    std::unique_ptr<Report> frxReport1;
 
     void FormShow() override;
     void FormClick() override { ++DesignClicks; }

@@ -20,7 +20,7 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
 {
     IBQuery1 = new DataSet(db, this);
     IBQuery2 = new DataSet(db, this);
-    frxReport1 = new Report;
+    frxReport1 = std::make_unique<Report>();
     frxReport1->addDataSet(QStringLiteral("frxDelegacje"), *IBQuery2);
     frxReport1->addDataSet(QStringLiteral("frxFaktury"), *IBQuery1);
     // The balance of the printed trip in words, as payment documents carry it.
@@ -72,7 +72,7 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
-TForm4::~TForm4() { delete frxReport1; }
+TForm4::~TForm4() = default;  // the report is complete here
 
 QString TForm4::tripCondition() const
 {

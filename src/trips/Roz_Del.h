@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "platform/ui/Widgets.h"
 #include "trips/TripContext.h"
 
@@ -38,7 +39,7 @@ public:
     QPushButton* BitBtn1;    // "Koniec"
     DataSet* IBQuery1;       // invoices (report data set "frxFaktury")
     DataSet* IBQuery2;       // the trip summary (report data set "frxDelegacje")
-    Report* frxReport1;
+    std::unique_ptr<Report> frxReport1;
 
     void FormShow() override;
     void FormClick() override { ++DesignClicks; }

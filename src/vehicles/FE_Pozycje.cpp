@@ -112,7 +112,7 @@ void TFE_Pozycje_Form::Dodaj_btnClick()
     const QString amount = Money::typed(KwotaE->text(), QStringLiteral("Kwota")).text();
     db.action([&] {
         insertWithNextKey(db, QStringLiteral("FakturyEkspPoz"), QStringLiteral("ID_Poz"), [&](qint64 key) {
-            Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" VALUES ('") + QString::number(key) + QStringLiteral("','")
+            Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" (\"ID_Poz\",\"ID_FE\",\"Nazwa\",\"Kwota\") VALUES ('") + QString::number(key) + QStringLiteral("','")
                                + QString::number(CostInvoiceId) + QStringLiteral("','") + Sql::quote(PozycjaE->text())
                                + QStringLiteral("','") + amount + QStringLiteral("');"));
         });

@@ -219,7 +219,7 @@ void TFakturyE_Form::Dodaj_btnClick()
         if (!ImportedItems.isEmpty() && Edit1->text() == ImportedNumber) {
             for (const auto& item : ImportedItems)
                 insertWithNextKey(db, QStringLiteral("FakturyEkspPoz"), QStringLiteral("ID_Poz"), [&](qint64 key) {
-                    st.exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" VALUES ('%1','%2','%3','%4');")
+                    st.exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" (\"ID_Poz\",\"ID_FE\",\"Nazwa\",\"Kwota\") VALUES ('%1','%2','%3','%4');")
                                 .arg(key)
                                 .arg(invoiceKey)
                                 .arg(Sql::quote(item.first), item.second.text()));

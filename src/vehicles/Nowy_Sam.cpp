@@ -114,7 +114,7 @@ void TForm11::BitBtn2Click()
     requireRegistration();
     db.action([&] {
         insertWithNextKey(db, QStringLiteral("Samochody"), QStringLiteral("ID_S"), [&](qint64 key) {
-            Statement(db).exec(QStringLiteral("INSERT INTO \"Samochody\" Values ('") + QString::number(key) + QStringLiteral("','")
+            Statement(db).exec(QStringLiteral("INSERT INTO \"Samochody\" (\"ID_S\",\"Producent\",\"Marka\",\"Pojemnosc\",\"Rok\",\"Nr_rej\",\"Status\") Values ('") + QString::number(key) + QStringLiteral("','")
                                + Sql::quote(Edit1->text()) + QStringLiteral("','") + Sql::quote(Edit2->text()) + QStringLiteral("','")
                                + Sql::quote(Edit3->text()) + QStringLiteral("','") + Sql::quote(Edit4->text()) + QStringLiteral("','")
                                + Sql::quote(Edit5->text()) + QStringLiteral("','aktywny');"));

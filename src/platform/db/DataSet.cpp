@@ -88,7 +88,9 @@ void DataSet::open(const QString& sql)
     sql_ = sql;
     QSqlQuery q(db_.handle());
     q.setForwardOnly(true);
-    if (!q.exec(sql)) Database::fail(q.lastError());
+    bool ok = false;
+    db_.watched([&] { ok = q.exec(sql); });  // a read inside an action waits no longer than a write
+    if (!ok) Database::fail(q.lastError());
     const QSqlRecord rec = q.record();
     QStringList names;
     QVector<int> scales, types, lengths;

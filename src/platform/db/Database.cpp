@@ -35,7 +35,7 @@ isc_db_handle nativeHandle(const QSqlDatabase& db)
 struct Database::LockWatch {
     std::mutex mutex;
     std::condition_variable changed;
-    bool armed = false, quit = false;
+    bool armed = false, quit = false, fired = false;
     std::chrono::steady_clock::time_point deadline;
     isc_db_handle handle = 0;
     std::thread thread{[this] { run(); }};
@@ -59,6 +59,7 @@ struct Database::LockWatch {
                 ISC_STATUS_ARRAY status;
                 fb_cancel_operation(status, &handle, fb_cancel_raise);
                 armed = false;
+                fired = true;
             }
         }
     }
@@ -69,13 +70,22 @@ struct Database::LockWatch {
             handle = h;
             deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
             armed = true;
+            fired = false;
         }
         changed.notify_all();
     }
+    // Stops the watch; once it returns the watch cannot fire for this statement. A cancel raised
+    // just as the statement finished would stay pending and hit the next statement: it is withdrawn.
     void disarm()
     {
         std::lock_guard<std::mutex> lock(mutex);
         armed = false;
+        if (fired) {
+            ISC_STATUS_ARRAY status;
+            fb_cancel_operation(status, &handle, fb_cancel_disable);
+            fb_cancel_operation(status, &handle, fb_cancel_enable);
+            fired = false;
+        }
     }
 };
 
