@@ -23,23 +23,16 @@
 #include <QVBoxLayout>
 
 TSzukajFvForm::TSzukajFvForm(Database& db, TFirmy& companies, QWidget* parent)
-    : Form(QStringLiteral("Szukanie Faktur"), parent), db(db), companies(companies)
+    : TripSearchForm(QStringLiteral("Szukanie Faktur"), db, parent), companies(companies)
 {
-    IBQuery1 = new DataSet(db, this);
     NumerEdit = new QLineEdit(this);
     KwotaEdit = new QLineEdit(this);
     TowarEdit = new QLineEdit(this);
     TowarEdit->setToolTip(QStringLiteral("Kliknij \"Enter\" aby wgrac podpowiedz"));
     FirmaEdit = new QLineEdit(this);
-    FirmaEdit->setReadOnly(true);
     wybierzBitBtn = Ui::smallButton(QStringLiteral("Wybierz firmę"), this);
-    DataCheck = new QCheckBox(this);
-    DataOd = Ui::datePicker(this, false);
-    DataDo = Ui::datePicker(this, false);
     NrDel_Edit = new QLineEdit(this);
     Miasto_Edit = new QLineEdit(this);
-    CheckGroup = Ui::radioGroup(QStringLiteral("Status"),
-                                {QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")}, Status, this);
     DBGSzukaj = new DataGrid(*IBQuery1, this);
     DBGSzukaj->setColumns({{QStringLiteral("Nr_Fv"), QString(), true, 120},
                            {QStringLiteral("DEL"), QStringLiteral("Delegacja"), true, 100},
@@ -52,57 +45,17 @@ TSzukajFvForm::TSzukajFvForm(Database& db, TFirmy& companies, QWidget* parent)
     PopSzczegol = new QMenu(this);
     Delegacja1 = PopSzczegol->addAction(QStringLiteral("Delegacja"));
     Firma1 = PopSzczegol->addAction(QStringLiteral("Firma"));
-    Imie_Nazwisko_Edit = Ui::displayBox(this);
-    Search_Edit = new QPushButton(QStringLiteral("Szukaj"), this);
-    WyczyscBitBtn = new QPushButton(QStringLiteral("Wyczysc"), this);
-    End_BitBtn = new QPushButton(QStringLiteral("Koniec"), this);
-    for (QPushButton* b : {wybierzBitBtn, Search_Edit, WyczyscBitBtn, End_BitBtn}) b->setAutoDefault(false);
 
-    auto* criteria = new QGridLayout;
-    auto add = [&](int row, int col, const QString& label, QWidget* w) {
-        auto* l = new QLabel(label, this);
-        l->setBuddy(w);
-        criteria->addWidget(l, row * 2, col);
-        criteria->addWidget(w, row * 2 + 1, col);
-    };
-    add(0, 0, QStringLiteral("&Numer Faktury"), NumerEdit);
-    add(0, 1, QStringLiteral("&Kwota brutto"), KwotaEdit);
-    add(0, 2, QStringLiteral("&Towar"), TowarEdit);
-    add(1, 0, QStringLiteral("Numer &Delegacji"), NrDel_Edit);
-    add(1, 1, QStringLiteral("&Miasto"), Miasto_Edit);
-    auto* company = new QHBoxLayout;
-    company->addWidget(FirmaEdit, 1);
-    company->addWidget(wybierzBitBtn);
-    criteria->addWidget(new QLabel(QStringLiteral("Firma"), this), 2, 2);
-    criteria->addLayout(company, 3, 2);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(DataCheck);
-    dates->addWidget(DataOd);
-    dates->addWidget(DataDo);
-    criteria->addWidget(new QLabel(QStringLiteral("Data Od / Data Do"), this), 4, 0);
-    criteria->addLayout(dates, 5, 0, 1, 2);
-    auto* top = new QHBoxLayout;
-    top->addLayout(criteria, 1);
-    top->addWidget(CheckGroup);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Search_Edit);
-    buttons->addWidget(WyczyscBitBtn);
-    buttons->addStretch();
-    buttons->addWidget(Imie_Nazwisko_Edit);
-    buttons->addWidget(End_BitBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGSzukaj, 1);
-    layout->addLayout(buttons);
-    resize(900, 560);
-    Search_Edit->setDefault(true);
+    addCriterion(0, 0, QStringLiteral("&Numer Faktury"), NumerEdit);
+    addCriterion(0, 1, QStringLiteral("&Kwota brutto"), KwotaEdit);
+    addCriterion(0, 2, QStringLiteral("&Towar"), TowarEdit);
+    addCriterion(1, 0, QStringLiteral("Numer &Delegacji"), NrDel_Edit);
+    addCriterion(1, 1, QStringLiteral("&Miasto"), Miasto_Edit);
+    addCriterion(1, 2, QStringLiteral("Firma"), chooser(FirmaEdit, wybierzBitBtn));
+    finishLayout(DBGSzukaj, 900, 560);
 
-    connect(Search_Edit, &QPushButton::clicked, this, guarded([this] { Search_EditClick(); }));
-    connect(WyczyscBitBtn, &QPushButton::clicked, this, guarded([this] { WyczyscBitBtnClick(); }));
-    connect(End_BitBtn, &QPushButton::clicked, this, guarded([this] { End_BitBtnClick(); }));
     connect(TowarEdit, &QLineEdit::returnPressed, this, guarded([this] { TowarEditKeyPress(); }));
     connect(wybierzBitBtn, &QPushButton::clicked, this, guarded([this] { wybierzBitBtnClick(); }));
-    connect(DataCheck, &QCheckBox::toggled, this, [this] { DataCheckClick(); });
     connect(Delegacja1, &QAction::triggered, this, guarded([this] { Delegacja1Click(); }));
     connect(Firma1, &QAction::triggered, this, guarded([this] { Firma1Click(); }));
     connect(DBGSzukaj, &DataGrid::cellDoubleClicked, this, guarded([this] { Delegacja1Click(); }));
@@ -112,19 +65,13 @@ TSzukajFvForm::TSzukajFvForm(Database& db, TFirmy& companies, QWidget* parent)
 std::optional<FoundTrip> TSzukajFvForm::find(const QString& name)
 {
     EmployeeName = name;
-    ModalHost::show(*this);
-    if (FoundTripId == 0) return std::nullopt;
-    return FoundTrip{FoundTripId, FoundTripRoz};
+    return search();
 }
 
 void TSzukajFvForm::FormShow()
 {
     CompanyFilterId = 0;
-    FoundTripId = 0;  // a pick from an earlier use is never handed back again
-    Imie_Nazwisko_Edit->setText(EmployeeName);
-    DataOd->setDate(QDate::currentDate());
-    DataDo->setDate(QDate::currentDate());
-    NumerEdit->setFocus();
+    startOver(NumerEdit);
 }
 
 void TSzukajFvForm::Szukaj()
@@ -157,9 +104,7 @@ void TSzukajFvForm::Czysc()
     FoundTripId = 0;
     for (QLineEdit* e : {NumerEdit, KwotaEdit, TowarEdit, FirmaEdit, NrDel_Edit, Miasto_Edit}) e->clear();
     CompanyFilterId = 0;
-    Status->button(2)->setChecked(true);
-    DataCheck->setChecked(false);
-    DataCheckClick();
+    clearRangeAndStatus();
 }
 
 void TSzukajFvForm::End_BitBtnClick()
@@ -183,19 +128,7 @@ void TSzukajFvForm::wybierzBitBtnClick()
     FirmaEdit->setText(TFirmy::nameOf(db, *chosen));
 }
 
-void TSzukajFvForm::DataCheckClick()
-{
-    DataOd->setEnabled(DataCheck->isChecked());
-    DataDo->setEnabled(DataCheck->isChecked());
-}
-
-void TSzukajFvForm::Delegacja1Click()
-{
-    if (IBQuery1->recordCount() == 0) return;  // nothing found: nothing picked
-    FoundTripId = IBQuery1->fieldByName(QStringLiteral("ID_D")).asInteger();
-    FoundTripRoz = IBQuery1->fieldByName(QStringLiteral("Roz")).asString();
-    accept();
-}
+void TSzukajFvForm::Delegacja1Click() { pickCurrent(); }
 
 void TSzukajFvForm::Firma1Click()
 {

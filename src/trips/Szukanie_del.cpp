@@ -26,22 +26,15 @@
 #include <QVBoxLayout>
 
 TSzukaj_DEL::TSzukaj_DEL(Database& db, THotel& hotels, ShowInvoices showInvoices, QWidget* parent)
-    : Form(QStringLiteral("Szukanie Delegacji"), parent), db(db), hotels(hotels), showInvoices(std::move(showInvoices))
+    : TripSearchForm(QStringLiteral("Szukanie Delegacji"), db, parent), hotels(hotels), showInvoices(std::move(showInvoices))
 {
-    IBQuery1 = new DataSet(db, this);
     NumerEdit = new QLineEdit(this);
     ZaliczkaEdit = new QLineEdit(this);
-    DataCheck = new QCheckBox(this);
-    DataOd = Ui::datePicker(this, false);
-    DataDo = Ui::datePicker(this, false);
     MiastoEdit = new QLineEdit(this);
     MiastoEdit->setToolTip(QStringLiteral("Enter podpowiada miejscowość"));
-    CheckGroup = Ui::radioGroup(QStringLiteral("Status"),
-                                {QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")}, Status, this);
     CzasEdit = new QLineEdit(this);
     DietyEdit = new QLineEdit(this);
     HotelEdit = new QLineEdit(this);
-    HotelEdit->setReadOnly(true);
     wybierzBitBtn = Ui::smallButton(QStringLiteral("Wybierz hotel"), this);
     CarEdit = new QLineEdit(this);
     DBGWynik = new DataGrid(*IBQuery1, this);
@@ -66,56 +59,16 @@ TSzukaj_DEL::TSzukaj_DEL(Database& db, THotel& hotels, ShowInvoices showInvoices
     Szczeg1 = PopupSzczegol->addAction(QStringLiteral("Wybierz"));
     Faktury1 = PopupSzczegol->addAction(QStringLiteral("Faktury"));
     Hotel1 = PopupSzczegol->addAction(QStringLiteral("Hotel"));
-    Imie_Nazwisko_Edit = Ui::displayBox(this);
-    Search_Edit = new QPushButton(QStringLiteral("Szukaj"), this);
-    Search_Edit->setDefault(true);
-    WyczyscBitBtn = new QPushButton(QStringLiteral("Wyczysc"), this);
-    End_BitBtn = new QPushButton(QStringLiteral("Koniec"), this);
-    for (QPushButton* b : {wybierzBitBtn, WyczyscBitBtn, End_BitBtn}) b->setAutoDefault(false);
 
-    auto* criteria = new QGridLayout;
-    auto add = [&](int row, int col, const QString& label, QWidget* w) {
-        auto* l = new QLabel(label, this);
-        l->setBuddy(w);
-        criteria->addWidget(l, row * 2, col);
-        criteria->addWidget(w, row * 2 + 1, col);
-    };
-    add(0, 0, QStringLiteral("&Numer Delegacji"), NumerEdit);
-    add(0, 1, QStringLiteral("&Zaliczka"), ZaliczkaEdit);
-    add(0, 2, QStringLiteral("&Miejsce"), MiastoEdit);
-    add(1, 0, QStringLiteral("&Ilość Dni"), CzasEdit);
-    add(1, 1, QStringLiteral("&Diety"), DietyEdit);
-    add(1, 2, QStringLiteral("&Samochód"), CarEdit);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(DataCheck);
-    dates->addWidget(DataOd);
-    dates->addWidget(DataDo);
-    criteria->addWidget(new QLabel(QStringLiteral("Data Od / Data Do"), this), 4, 0);
-    criteria->addLayout(dates, 5, 0, 1, 2);
-    auto* hotel = new QHBoxLayout;
-    hotel->addWidget(HotelEdit, 1);
-    hotel->addWidget(wybierzBitBtn);
-    criteria->addWidget(new QLabel(QStringLiteral("Hotel"), this), 4, 2);
-    criteria->addLayout(hotel, 5, 2);
-    auto* top = new QHBoxLayout;
-    top->addLayout(criteria, 1);
-    top->addWidget(CheckGroup);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Search_Edit);
-    buttons->addWidget(WyczyscBitBtn);
-    buttons->addStretch();
-    buttons->addWidget(Imie_Nazwisko_Edit);
-    buttons->addWidget(End_BitBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGWynik, 1);
-    layout->addLayout(buttons);
-    resize(1100, 600);
+    addCriterion(0, 0, QStringLiteral("&Numer Delegacji"), NumerEdit);
+    addCriterion(0, 1, QStringLiteral("&Zaliczka"), ZaliczkaEdit);
+    addCriterion(0, 2, QStringLiteral("&Miejsce"), MiastoEdit);
+    addCriterion(1, 0, QStringLiteral("&Ilość Dni"), CzasEdit);
+    addCriterion(1, 1, QStringLiteral("&Diety"), DietyEdit);
+    addCriterion(1, 2, QStringLiteral("&Samochód"), CarEdit);
+    addCriterion(2, 2, QStringLiteral("Hotel"), chooser(HotelEdit, wybierzBitBtn));
+    finishLayout(DBGWynik, 1100, 600);
 
-    connect(Search_Edit, &QPushButton::clicked, this, guarded([this] { Search_EditClick(); }));
-    connect(WyczyscBitBtn, &QPushButton::clicked, this, guarded([this] { WyczyscBitBtnClick(); }));
-    connect(End_BitBtn, &QPushButton::clicked, this, guarded([this] { End_BitBtnClick(); }));
-    connect(DataCheck, &QCheckBox::toggled, this, [this] { DataCheckClick(); });
     connect(wybierzBitBtn, &QPushButton::clicked, this, guarded([this] { wybierzBitBtnClick(); }));
     connect(MiastoEdit, &QLineEdit::returnPressed, this, guarded([this] { MiastoEditKeyPress(); }));
     connect(Szczeg1, &QAction::triggered, this, guarded([this] { Szczeg1Click(); }));
@@ -129,19 +82,13 @@ std::optional<FoundTrip> TSzukaj_DEL::find(qint64 employee, const QString& name)
 {
     EmployeeId = employee;
     EmployeeName = name;
-    ModalHost::show(*this);
-    if (FoundTripId == 0) return std::nullopt;
-    return FoundTrip{FoundTripId, FoundTripRoz};
+    return search();
 }
 
 void TSzukaj_DEL::FormShow()
 {
     HotelFilterId = 0;
-    FoundTripId = 0;  // a pick from an earlier use is never handed back again
-    Imie_Nazwisko_Edit->setText(EmployeeName);
-    DataOd->setDate(QDate::currentDate());
-    DataDo->setDate(QDate::currentDate());
-    NumerEdit->setFocus();
+    startOver(NumerEdit);
 }
 
 QString TSzukaj_DEL::statusPattern() const
@@ -190,18 +137,8 @@ void TSzukaj_DEL::Pokaz()
 void TSzukaj_DEL::WyczyscBitBtnClick()
 {
     for (QLineEdit* e : {NumerEdit, ZaliczkaEdit, MiastoEdit, CzasEdit, DietyEdit, HotelEdit, CarEdit}) e->clear();
-    DataOd->setDate(QDate::currentDate());
-    DataDo->setDate(QDate::currentDate());
-    DataCheck->setChecked(false);
-    DataCheckClick();
     HotelFilterId = 0;
-    Status->button(2)->setChecked(true);
-}
-
-void TSzukaj_DEL::DataCheckClick()
-{
-    DataOd->setEnabled(DataCheck->isChecked());
-    DataDo->setEnabled(DataCheck->isChecked());
+    clearRangeAndStatus();
 }
 
 void TSzukaj_DEL::wybierzBitBtnClick()
@@ -218,13 +155,7 @@ void TSzukaj_DEL::MiastoEditKeyPress()
     if (!city.isEmpty()) MiastoEdit->setText(city);  // no such city: the typed text stays
 }
 
-void TSzukaj_DEL::Szczeg1Click()
-{
-    if (IBQuery1->recordCount() == 0) return;
-    FoundTripId = IBQuery1->fieldByName(QStringLiteral("ID_D")).asInteger();
-    FoundTripRoz = IBQuery1->fieldByName(QStringLiteral("Roz")).asString();
-    accept();
-}
+void TSzukaj_DEL::Szczeg1Click() { pickCurrent(); }
 
 void TSzukaj_DEL::Faktury1Click()
 {

@@ -1,25 +1,17 @@
 #pragma once
 #include <functional>
-#include <optional>
-#include "trips/FoundTrip.h"
-#include "platform/ui/Widgets.h"
+#include "trips/TripSearchForm.h"
 
 class ClickableLineEdit;
 class DataGrid;
-class DataSet;
-class Database;
 class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QDateEdit;
-class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class THotel;
 
 // "Szukanie Delegacji": finds the employee's trips by any of their values and hands one back.
-class TSzukaj_DEL : public Form {
+class TSzukaj_DEL : public TripSearchForm {
     Q_OBJECT
 public:
     // Shows the invoices of a found trip (the invoice list lives above the trips).
@@ -30,19 +22,11 @@ public:
     std::optional<FoundTrip> find(qint64 employee, const QString& name);
 
     qint64 EmployeeId = 0;
-    QString EmployeeName;
-    qint64 FoundTripId = 0;     // out: 0 when nothing was picked
-    QString FoundTripRoz;       // out: "0" or "1"
     qint64 HotelFilterId = 0;   // the hotel criterion, 0 = any
 
     QLineEdit* NumerEdit;
     QLineEdit* ZaliczkaEdit;
-    QCheckBox* DataCheck;
-    QDateEdit* DataOd;
-    QDateEdit* DataDo;
     QLineEdit* MiastoEdit;
-    QGroupBox* CheckGroup;       // "Status"
-    QButtonGroup* Status;        // 0 "Nie rozliczone", 1 "Rozliczone", 2 "Wszystkie"
     QLineEdit* CzasEdit;
     QLineEdit* DietyEdit;
     QLineEdit* HotelEdit;
@@ -53,23 +37,17 @@ public:
     QAction* Szczeg1;            // "Wybierz"
     QAction* Faktury1;           // "Faktury"
     QAction* Hotel1;             // "Hotel"
-    QLineEdit* Imie_Nazwisko_Edit;
-    QPushButton* Search_Edit;    // "Szukaj"
-    QPushButton* WyczyscBitBtn;  // "Wyczysc"
-    QPushButton* End_BitBtn;     // "Koniec"
-    DataSet* IBQuery1;
 
     void FormShow() override;
-    void Search_EditClick();
+    void Search_EditClick() override;
     void Pokaz();
-    void WyczyscBitBtnClick();
-    void DataCheckClick();
+    void WyczyscBitBtnClick() override;
     void wybierzBitBtnClick();
     void MiastoEditKeyPress();
     void Szczeg1Click();
     void Faktury1Click();
     void Hotel1Click();
-    void End_BitBtnClick();
+    void End_BitBtnClick() override;
     void FormClose();
 
 protected:
@@ -77,7 +55,6 @@ protected:
 
 private:
     QString statusPattern() const;
-    Database& db;
     THotel& hotels;
     ShowInvoices showInvoices;
 };
