@@ -1,4 +1,5 @@
 #include "dictionaries/Sellers.h"
+#include "dictionaries/Slow_Firm.h"
 #include "formats/EInvoice.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -6,6 +7,8 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Messages.h"
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace Sellers {
@@ -45,5 +48,26 @@ QString findOrAsk(Database& db, const EInvoice& invoice)
                        QStringLiteral("E-faktura")))
         return QString();
     return add(db, invoice);
+}
+
+bool alreadyBooked(Database& db, const QString& table, const QString& number, const QString& seller)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select Count(*) from \"%1\" where (\"Nr_Fv\" = '").arg(table) + Sql::quote(number)
+            + QStringLiteral("' and \"Wystawil\"='") + Sql::quote(seller) + QStringLiteral("');"));
+    return st.asInteger() != 0;
+}
+
+std::optional<EInvoice> fillFromFile(QWidget* parent, Database& db, QLineEdit* number, QDateEdit* date, QString& sellerId,
+                                     QLineEdit* sellerName)
+{
+    std::optional<EInvoice> invoice = EInvoice::choose(parent);
+    if (!invoice) return std::nullopt;
+    const QString seller = findOrAsk(db, *invoice);
+    number->setText(invoice->number);
+    if (invoice->date.isValid()) date->setDate(invoice->date);
+    sellerId = seller;
+    sellerName->setText(seller.isEmpty() ? QString() : TFirmy::nameOf(db, seller));
+    return invoice;
 }
 }

@@ -1,8 +1,12 @@
 #pragma once
 #include <QString>
+#include <optional>
+#include "formats/EInvoice.h"
 
 class Database;
-struct EInvoice;
+class QDateEdit;
+class QLineEdit;
+class QWidget;
 
 // The seller of an e-invoice in the company dictionary `Firmy`, found by its tax number.
 namespace Sellers {
@@ -12,4 +16,12 @@ QString find(Database& db, const EInvoice& invoice);
 QString add(Database& db, const EInvoice& invoice);
 // The seller found, or added when the user agrees; empty otherwise.
 QString findOrAsk(Database& db, const EInvoice& invoice);
+// Whether the seller's invoice with this number is already booked in `table` ("Faktury", the trip
+// invoices, or "FakturyEksp", the operating-cost ones): the same invoice is never booked twice.
+bool alreadyBooked(Database& db, const QString& table, const QString& number, const QString& seller);
+// Reads the e-invoice file the user picks and puts what every invoice window has into its boxes:
+// number, date and seller (found, added when the user agrees, or none: a declined seller never
+// leaves the previous company). Nothing when no file was picked.
+std::optional<EInvoice> fillFromFile(QWidget* parent, Database& db, QLineEdit* number, QDateEdit* date, QString& sellerId,
+                                     QLineEdit* sellerName);
 }

@@ -62,7 +62,7 @@ void TImportEFaktur::load(const QStringList& paths)
         QString sellerShown = row.invoice.sellerName;
         if (row.problem == EInvoice::Problem::None) {
             const QString seller = Sellers::find(db, row.invoice);
-            row.booked = !seller.isEmpty() && InvoiceQueries::exists(db, row.invoice.number, seller);
+            row.booked = !seller.isEmpty() && Sellers::alreadyBooked(db, QStringLiteral("Faktury"), row.invoice.number, seller);
             // The company the invoice will be booked to; the file's own name beside it where they differ.
             if (seller.isEmpty()) {
                 sellerShown = QStringLiteral("%1 (nowa firma w słowniku)").arg(row.invoice.sellerName);
@@ -163,7 +163,7 @@ void TImportEFaktur::Importuj_btnClick()
             const EInvoice& invoice = rows_[p.row].invoice;
             QString seller = Sellers::find(db, invoice);
             if (seller.isEmpty()) seller = Sellers::add(db, invoice);  // joins this action
-            if (InvoiceQueries::exists(db, invoice.number, seller)) {
+            if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), invoice.number, seller)) {
                 skipped << QStringLiteral("%1: już zaksięgowana").arg(QFileInfo(rows_[p.row].path).fileName());
                 continue;
             }

@@ -15,14 +15,6 @@ void InvoiceQueries::deleteAllocations(Statement& st, const QString& invoiceCond
             + QStringLiteral(") or \"ID_FV\" in (Select \"ID_F\" from \"Faktury\" where ") + invoiceCondition + QStringLiteral(")"));
 }
 
-bool InvoiceQueries::exists(Database& db, const QString& number, const QString& company)
-{
-    Statement st(db);
-    st.exec(QStringLiteral("Select Count(\"ID_F\") from \"Faktury\" where (\"Nr_Fv\" = '") + Sql::quote(number)
-            + QStringLiteral("' and \"Wystawil\"='") + Sql::quote(company) + QStringLiteral("');"));
-    return st.asInteger() != 0;
-}
-
 qint64 InvoiceQueries::insert(Database& db, const NewInvoice& i)
 {
     return insertWithNextKey(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"), [&](qint64 key) {

@@ -19,8 +19,6 @@ struct NewInvoice {
     QString employee, trip, company, goods, amount, number, fuel;  // amount and fuel: "12.50"
     QDate date;
 };
-// Whether the company already has an invoice of this number.
-bool exists(Database& db, const QString& number, const QString& company);
 // Inserts it with the next key; the key.
 qint64 insert(Database& db, const NewInvoice& invoice);
 }

@@ -136,7 +136,7 @@ void TForm5::BitBtn2Click()
     const QString company = CompanyId;
     // The refusal is shown after the action, never while its transaction is open.
     const bool added = db.action([&] {
-        if (InvoiceQueries::exists(db, Edit1->text(), company)) return false;
+        if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), Edit1->text(), company)) return false;
         const qint64 key = InvoiceQueries::insert(
             db, {employee(), trip(), company, Edit3->text(), amount, Edit1->text(), fuel, DateTimePicker1->date()});
         CurrentInvoiceId = key;
@@ -179,18 +179,11 @@ void TForm5::DBGrid2DblClick()
 
 void TForm5::ZPlikuClick()
 {
-    const std::optional<EInvoice> chosen = EInvoice::choose(this);
-    if (!chosen) return;
-    const EInvoice& invoice = *chosen;
-    const QString company = Sellers::findOrAsk(db, invoice);
-    Edit1->setText(invoice.number);
-    if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
-    Edit4->setText(invoice.gross.text());
-    Edit3->setText(invoice.goods(100));  // the width of the goods column
-    PaliwoEdit->setText(Text::money(invoice.litres()));
-    // The issuer is the file's seller or nobody: a declined seller never leaves the previous company.
-    CompanyId = company;
-    Edit2->setText(company.isEmpty() ? QString() : TFirmy::nameOf(db, CompanyId));
+    const std::optional<EInvoice> invoice = Sellers::fillFromFile(this, db, Edit1, DateTimePicker1, CompanyId, Edit2);
+    if (!invoice) return;
+    Edit4->setText(invoice->gross.text());
+    Edit3->setText(invoice->goods(100));  // the width of the goods column
+    PaliwoEdit->setText(Text::money(invoice->litres()));
     BitBtn2->setDefault(true);  // checked by the user, then Enter (or "Dodaj") as always
     BitBtn2->setFocus();
 }

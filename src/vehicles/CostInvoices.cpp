@@ -13,4 +13,16 @@ QString carWords()
     return QStringLiteral("CASE \"FakturyEksp\".\"ID_S\" WHEN '0' THEN 'Nie' ELSE (Select \"Nr_rej\" from \"Samochody\" where "
                           "\"ID_S\"=\"FakturyEksp\".\"ID_S\") END \"Samochod\"");
 }
+
+QVector<GridColumn> listColumns(std::initializer_list<GridColumn> more)
+{
+    QVector<GridColumn> columns = {{QStringLiteral("ID_FE"), QString(), false, 30},
+                                   {QStringLiteral("Nr_Fv"), QString(), true, 110},
+                                   {QStringLiteral("Nazwa"), QStringLiteral("Sprzedajacy"), true, 170},
+                                   {QStringLiteral("Data"), QString(), true, 85},
+                                   {QStringLiteral("Platnosc2"), QStringLiteral("Platnosc"), true, 70},
+                                   {QStringLiteral("Kwota"), QString(), true, 80}};
+    for (const GridColumn& c : more) columns << c;
+    return columns;
+}
 }

@@ -58,16 +58,10 @@ TFakturyE_Form::TFakturyE_Form(Database& db, TFirmy& companies, TFE_Pozycje_Form
     Ui::limitTyping(PrzebiegE, 20);
     Imie_Nazwisko_Edit = Ui::displayBox(this);
     DBGrid1 = new DataGrid(*IBQuery1, this);
-    DBGrid1->setColumns({{QStringLiteral("ID_FE"), QString(), false, 30},
-                         {QStringLiteral("Nr_Fv"), QString(), true, 110},
-                         {QStringLiteral("Nazwa"), QStringLiteral("Sprzedajacy"), true, 170},
-                         {QStringLiteral("Data"), QString(), true, 85},
-                         {QStringLiteral("Platnosc2"), QStringLiteral("Platnosc"), true, 70},
-                         {QStringLiteral("Kwota"), QString(), true, 80},
-                         {QStringLiteral("Samochod"), QString(), true, 90},
+    DBGrid1->setColumns(CostInvoices::listColumns({{QStringLiteral("Samochod"), QString(), true, 90},
                          {QStringLiteral("Przebieg"), QString(), true, 70},
                          {QStringLiteral("Towar"), QString(), false, 30},
-                         {QStringLiteral("Roz"), QString(), false, 30}});
+                         {QStringLiteral("Roz"), QString(), false, 30}}));
     PozycjePop = new QMenu(this);
     DodajPozycj1 = PozycjePop->addAction(QStringLiteral("Pozycje"));
     Szczegoly1 = PozycjePop->addAction(QStringLiteral("Szczegoly"));
@@ -203,10 +197,8 @@ void TFakturyE_Form::Dodaj_btnClick()
     if (CompanyId.isEmpty()) throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
     // The refusal is shown after the action, never while its transaction is open.
     const bool added = db.action([&] {
+        if (Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), Edit1->text(), CompanyId)) return false;
         Statement st(db);
-        st.exec(QStringLiteral("Select Count(\"ID_FE\") from \"FakturyEksp\" where (\"Nr_Fv\" = '") + Sql::quote(Edit1->text())
-                + QStringLiteral("' and \"Wystawil\"='") + Sql::quote(CompanyId) + QStringLiteral("');"));
-        if (st.asInteger() != 0) return false;
         const qint64 invoiceKey = insertWithNextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"), [&](qint64 key) {
             st.exec(QStringLiteral("INSERT INTO \"FakturyEksp\"(\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Zaliczka\","
                                    "\"ID_S\",\"Przebieg\") VALUES('")
@@ -260,15 +252,9 @@ void TFakturyE_Form::updateTotal(qint64 invoice)
 
 void TFakturyE_Form::ZPlikuClick()
 {
-    const std::optional<EInvoice> chosen = EInvoice::choose(this);
+    const std::optional<EInvoice> chosen = Sellers::fillFromFile(this, db, Edit1, DateTimePicker1, CompanyId, Edit2);
     if (!chosen) return;
     const EInvoice& invoice = *chosen;
-    const QString company = Sellers::findOrAsk(db, invoice);
-    Edit1->setText(invoice.number);
-    if (invoice.date.isValid()) DateTimePicker1->setDate(invoice.date);
-    // The issuer is the file's seller or nobody: a declined seller never leaves the previous company.
-    CompanyId = company;
-    Edit2->setText(company.isEmpty() ? QString() : TFirmy::nameOf(db, CompanyId));
     // The items go in with the invoice on "Dodaj"; their total is the e-invoice's (a rounding
     // difference of the lines' VAT goes to the last one).
     ImportedNumber = invoice.number;

@@ -48,15 +48,9 @@ TFind_FV_Eksp_Form::TFind_FV_Eksp_Form(Database& db, TFirmy& companies, TFE_Pozy
     RozCB->addItems({QStringLiteral("Nie rozliczone"), QStringLiteral("Rozliczone"), QStringLiteral("Wszystkie")});
     RozCB->setCurrentIndex(2);
     DBGrid1 = new DataGrid(*IBQuery1, this);
-    DBGrid1->setColumns({{QStringLiteral("ID_FE"), QString(), false, 30},
-                         {QStringLiteral("Nr_Fv"), QString(), true, 110},
-                         {QStringLiteral("Nazwa"), QStringLiteral("Sprzedajacy"), true, 170},
-                         {QStringLiteral("Data"), QString(), true, 85},
-                         {QStringLiteral("Platnosc2"), QStringLiteral("Platnosc"), true, 70},
-                         {QStringLiteral("Kwota"), QString(), true, 80},
-                         {QStringLiteral("Roz2"), QStringLiteral("Status"), true, 100},
+    DBGrid1->setColumns(CostInvoices::listColumns({{QStringLiteral("Roz2"), QStringLiteral("Status"), true, 100},
                          {QStringLiteral("Samochod"), QString(), true, 90},
-                         {QStringLiteral("Roz"), QString(), false, 30}});
+                         {QStringLiteral("Roz"), QString(), false, 30}}));
     PozycjePop = new QMenu(this);
     Pozycje1 = PozycjePop->addAction(QStringLiteral("Pozycje"));
     Znajdz = new QPushButton(QStringLiteral("Znajdź"), this);
