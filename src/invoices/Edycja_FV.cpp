@@ -42,33 +42,8 @@ TForm6::TForm6(Database& db, TDzialForm& departments, TProgramForm& products, TF
     BitBtn2 = new QPushButton(QStringLiteral("Modyfikuj"), this);
     for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
 
-    auto* company = new QHBoxLayout;
-    company->addWidget(Edit2, 1);
-    company->addWidget(BitBtn1);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Numer Faktury"), Edit1);
-    form->addRow(QStringLiteral("&Zakup"), Edit3);
-    form->addRow(QStringLiteral("&Kwota"), KwotaEdit);
-    form->addRow(QStringLiteral("&Data"), DateTimePicker1);
-    form->addRow(QStringLiteral("Wystawił"), company);
-    form->addRow(QStringLiteral("&Paliwo"), PaliwoEdit);
-    form->addRow(QStringLiteral("Delegacja Numer"), Edit5);
-    form->addRow(QStringLiteral("Pracownik"), Edit6);
-    auto* total = new QHBoxLayout;
-    total->addWidget(new QLabel(QStringLiteral("Wybierz Fakturę do Edycji"), this));
-    total->addStretch();
-    total->addWidget(new QLabel(QStringLiteral("Razem"), this));
-    total->addWidget(Edit7);
-    auto* buttons = printBar();
-    buttons->insertWidget(0, BitBtn2);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn3);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(total);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
-    resize(860, 620);
+    layOut({Edit1, Edit3, nullptr, KwotaEdit, DateTimePicker1, Edit2, BitBtn1, PaliwoEdit, Edit5, Edit6},
+           QStringLiteral("Wybierz Fakturę do Edycji"), {BitBtn2}, 860, 620);
 
     connect(DBGrid1, &DataGrid::cellClicked, this, guarded([this] { DBGrid1CellClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));

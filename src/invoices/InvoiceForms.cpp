@@ -13,11 +13,15 @@
 #include "invoices/Wybierz_Program.h"
 #include <QAction>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 InvoiceListForm::InvoiceListForm(const QString& caption, Database& db, QWidget* parent)
     : Form(caption, parent), db(db)
@@ -114,6 +118,38 @@ InvoiceEntryForm::InvoiceEntryForm(const QString& caption, int productField, Dat
     DBGrid1->setPopupMenu(Szczegol);
     connect(WybierzDzial1, &QAction::triggered, this, guarded([this] { WybierzDzial1Click(); }));
     connect(WybierzProgram1, &QAction::triggered, this, guarded([this] { WybierzProgram1Click(); }));
+}
+
+void InvoiceEntryForm::layOut(const Boxes& boxes, const QString& listLabel, const QList<QPushButton*>& buttons, int width, int height)
+{
+    auto* issuer = new QHBoxLayout;
+    issuer->addWidget(boxes.issuer, 1);
+    issuer->addWidget(boxes.chooseIssuer);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Numer Faktury"), boxes.number);
+    form->addRow(QStringLiteral("&Zakup"), boxes.goods);
+    if (boxes.goodsHints) form->addRow(QString(), boxes.goodsHints);
+    form->addRow(QStringLiteral("&Kwota"), boxes.amount);
+    form->addRow(QStringLiteral("&Data"), boxes.date);
+    form->addRow(QStringLiteral("Wystawił"), issuer);
+    form->addRow(QStringLiteral("&Paliwo"), boxes.fuel);
+    form->addRow(QStringLiteral("Delegacja Numer"), boxes.trip);
+    form->addRow(QStringLiteral("Pracownik"), boxes.employee);
+    auto* total = new QHBoxLayout;
+    total->addWidget(new QLabel(listLabel, this));
+    total->addStretch();
+    total->addWidget(new QLabel(QStringLiteral("Razem"), this));
+    total->addWidget(Edit7);
+    auto* bar = printBar();
+    for (int i = 0; i < buttons.size(); ++i) bar->insertWidget(i, buttons[i]);
+    bar->addStretch();
+    bar->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(total);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(bar);
+    resize(width, height);
 }
 
 void InvoiceEntryForm::openList(const QString& fields)

@@ -10,6 +10,7 @@ class DataSet;
 class Database;
 class QAction;
 class QCheckBox;
+class QDateEdit;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -85,6 +86,22 @@ protected:
                      QWidget* parent);
     // The list of the trip's unsettled invoices with `fields`, and the total of all its invoices.
     void openList(const QString& fields);
+    // The boxes of an invoice, in the order the window shows them.
+    struct Boxes {
+        QLineEdit* number;
+        QLineEdit* goods;
+        QWidget* goodsHints;       // below the goods, or nullptr
+        QLineEdit* amount;
+        QDateEdit* date;
+        QLineEdit* issuer;
+        QPushButton* chooseIssuer;
+        QLineEdit* fuel;
+        QLineEdit* trip;
+        QLineEdit* employee;
+    };
+    // Lays the window out: the boxes, the trip's invoices under `listLabel` with their total, then
+    // `buttons` before the print settings and "Koniec" last.
+    void layOut(const Boxes& boxes, const QString& listLabel, const QList<QPushButton*>& buttons, int width, int height);
 
 private:
     int productField_;

@@ -57,35 +57,8 @@ TForm5::TForm5(Database& db, TDzialForm& departments, TProgramForm& products, TF
     for (QPushButton* b : {BitBtn1, BitBtn2, ZPliku}) b->setAutoDefault(false);
     connect(ZPliku, &QPushButton::clicked, this, guarded([this] { ZPlikuClick(); }));
 
-    auto* company = new QHBoxLayout;
-    company->addWidget(Edit2, 1);
-    company->addWidget(BitBtn1);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Numer Faktury"), Edit1);
-    form->addRow(QStringLiteral("&Zakup"), Edit3);
-    form->addRow(QString(), DBGrid2);
-    form->addRow(QStringLiteral("&Kwota"), Edit4);
-    form->addRow(QStringLiteral("&Data"), DateTimePicker1);
-    form->addRow(QStringLiteral("Wystawił"), company);
-    form->addRow(QStringLiteral("&Paliwo"), PaliwoEdit);
-    form->addRow(QStringLiteral("Delegacja Numer"), Edit6);
-    form->addRow(QStringLiteral("Pracownik"), Edit5);
-    auto* total = new QHBoxLayout;
-    total->addWidget(new QLabel(QStringLiteral("Faktury do tej delegacji"), this));
-    total->addStretch();
-    total->addWidget(new QLabel(QStringLiteral("Razem"), this));
-    total->addWidget(Edit7);
-    auto* buttons = printBar();
-    buttons->insertWidget(0, BitBtn2);
-    buttons->insertWidget(1, ZPliku);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn3);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(total);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
-    resize(820, 640);
+    layOut({Edit1, Edit3, DBGrid2, Edit4, DateTimePicker1, Edit2, BitBtn1, PaliwoEdit, Edit6, Edit5},
+           QStringLiteral("Faktury do tej delegacji"), {BitBtn2, ZPliku}, 820, 640);
     Ui::tabOrder({Edit1, Edit3, DBGrid2, Edit4, DateTimePicker1, BitBtn1, PaliwoEdit, DBGrid1, BitBtn2, ZPliku, BitBtnPrint, BitBtn4,
                   CBAuto, CBDel, CBPracownik, BitBtn3});
 
