@@ -208,7 +208,7 @@ TEST_F(Invoices, TheDescriptionPrintsTheListWithTheChosenDetails)
 TEST_F(Invoices, NewInvoiceFromTheMainWindowUpdatesTheTripBalance)
 {
     form->reject();
-    t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+    t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
     t.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Data_Od\"='2026-03-01', \"Data_Do\"='2026-03-02'"));
     TForm1& main = *windows->Form1;
     main.CurrentEmployeeId = 1;
@@ -233,7 +233,7 @@ protected:
         QDir().mkpath(QStringLiteral("frm"));
         for (const char* name : {"6EF.fr3", "6PF.fr3", "2.fr3"})
             QFile::copy(QStringLiteral(FRM_DIR "/") + QLatin1String(name), QStringLiteral("frm/") + QLatin1String(name));
-        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
         t.exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\") VALUES ('2','Orlen')"));
         t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES ('5','1','D/5','1','0')"));
         t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('1','1','5','0','2','Paliwo','100','A/1','2026-03-01',40.5,NULL,0)"));

@@ -20,8 +20,8 @@ protected:
         AppFixture::SetUp();
         QDir().mkpath(QStringLiteral("frm"));
         QFile::copy(QStringLiteral(FRM_DIR "/4.fr3"), QStringLiteral("frm/4.fr3"));
-        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
-        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+        t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
         t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Miasto\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\","
                               "\"Samochod\") VALUES ('5','1','D/5','Kraków','1','0','2026-03-02','2026-03-04','WA 1')"));
         t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES ('1','1','5','0','1','Paliwo','90','F/1','2026-03-02',14.6,NULL,0)"));

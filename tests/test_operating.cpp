@@ -20,9 +20,9 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
         t.exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\") VALUES ('2','Warsztat')"));
-        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
+        t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
         // Another employee's unsettled cash invoice.
         t.exec(QStringLiteral("INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Kwota\",\"Zaliczka\",\"ID_S\") "
                               "VALUES ('1','2','X/1','0','0','2','50.00','0','0')"));

@@ -238,15 +238,17 @@ TEST_F(InvoiceSearch, PickingAnInvoiceShowsItsTripInTheMainWindow)
 TEST_F(TripSearch, AmountsTypedWithADecimalCommaAreFound)
 {
     addTrip(t, 20, 1, 0, "2026-03-20", "2026-03-21", 1, 150.5, 67.5);
-    struct Case { QLineEdit* box; const char* typed; QStringList ids; };
-    const Case cases[] = {{search->ZaliczkaEdit, "150,5", {"20"}},  {search->ZaliczkaEdit, "150.50", {"20"}},
-                          {search->DietyEdit, "67,5", {"20"}},      {search->DietyEdit, "67,50", {"20"}},
-                          {search->ZaliczkaEdit, "15%,5", {"20"}}};  // a wildcard stays one
+    struct Case { const char* name; QLineEdit* box; const char* typed; QStringList ids; };
+    const Case cases[] = {{"advance, decimal comma", search->ZaliczkaEdit, "150,5", {"20"}},
+                          {"advance, full stop and two decimals", search->ZaliczkaEdit, "150.50", {"20"}},
+                          {"per diem, decimal comma", search->DietyEdit, "67,5", {"20"}},
+                          {"per diem, comma and two decimals", search->DietyEdit, "67,50", {"20"}},
+                          {"a wildcard stays one", search->ZaliczkaEdit, "15%,5", {"20"}}};
     for (const Case& c : cases) {
         search->WyczyscBitBtnClick();
         c.box->setText(QString::fromUtf8(c.typed));
         search->Search_EditClick();
-        EXPECT_EQ(found(), c.ids) << c.typed;
+        EXPECT_EQ(found(), c.ids) << c.name;
     }
     search->WyczyscBitBtnClick();
     search->DietyEdit->setText(QStringLiteral("dużo"));

@@ -110,7 +110,7 @@ protected:
     void SetUp() override
     {
         if (!server->running()) GTEST_SKIP() << "Skipped: " << server->why.toStdString();
-        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
         t.db().disconnect();
         t.makeWorkingFolder(name().toUtf8());
         db.connect(name());

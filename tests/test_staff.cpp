@@ -13,8 +13,8 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
-        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('2','Anna','Nowak','Serwis')"));
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+        t.addEmployee(2, QStringLiteral("Anna"), QStringLiteral("Nowak"), QStringLiteral("Serwis"));
     }
     int employees() { return count(QStringLiteral("Select count(*) from \"Pracownicy\"")); }
 };
@@ -64,7 +64,7 @@ TEST_F(Staff, ChangingTheEmployeeFromTheMainWindow)
     main.CurrentEmployeeId = 1;
     main.CurrentEmployeeName = QStringLiteral("Jan Kowalski");
     main.show();
-    t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('3','Ewa','Zając','Kierowca')"));  // added meanwhile
+    t.addEmployee(3, QStringLiteral("Ewa"), QStringLiteral("Zając"), QStringLiteral("Kierowca"));  // added meanwhile
     ScriptedModal modal([&](QDialog&) {
         TForm8& form = *windows->Form8;
         EXPECT_EQ(form.IBQuery1->recordCount(), 3);

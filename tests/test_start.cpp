@@ -21,10 +21,19 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The program as it starts in the working folder: its message boxes scripted, its connection, its
+// windows (the start window connects to the database conf.txt names when it is made).
+struct Program {
+    ScriptedMessages messages;
+    Database db;
+    Windows windows{db};
+    TForm7& start = *windows.Form7;
+};
+
 void addEmployees(TestDb& t)
 {
-    t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
-    t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('2','Zofia','Wójcik-Łęcka','Księgowa')"));
+    t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+    t.addEmployee(2, QStringLiteral("Zofia"), QStringLiteral("Wójcik-Łęcka"), QStringLiteral("Księgowa"));
 }
 }
 
@@ -32,11 +41,9 @@ TEST(Start, CreatesTheWindowsInOrderAndConnectsToTheDatabaseInConf)
 {
     TestDb t(TestDb::Kind::Delivered, false);
     t.makeWorkingFolder();
-    ScriptedMessages messages;
-    Database db;
-    Windows windows(db);
-    QStringList captions;
-    for (QWidget* w : windows.all()) captions << w->windowTitle();
+    Program app;
+        QStringList captions;
+    for (QWidget* w : app.windows.all()) captions << w->windowTitle();
     const QStringList expected = {
         "Start", "Delegacje dla Kelvaro SP. z o.o.", "Nowa Delegacja", "Edycja Delegacji", "-", "Edycja Faktury",
         "Zmiana Pracownika", "Rozliczenie", "Dodaj/Usuń Pracownika", "Usuń Fakturę", "Nowy Samochód", "Faktury", "Miasto",
@@ -44,13 +51,13 @@ TEST(Start, CreatesTheWindowsInOrderAndConnectsToTheDatabaseInConf)
         "Wybór bazy danych", "Szukanie Faktur", "Ubezpieczenia", "Przeglądy", "Faktury Obce", "Znajdź Fakturę",
         "Pozycje Faktury", "Wybierz Dzial", "Wybierz Program"};
     EXPECT_EQ(captions, expected);
-    EXPECT_TRUE(db.isConnected());
-    EXPECT_EQ(db.name(), t.path());
-    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_TRUE(app.db.isConnected());
+    EXPECT_EQ(app.db.name(), t.path());
+    EXPECT_TRUE(app.messages.boxes.empty());
     // The main window was created with an empty list for employee 0.
-    EXPECT_TRUE(windows.Form1->IBQuery1->isOpen());
-    EXPECT_EQ(windows.Form1->IBQuery1->recordCount(), 0);
-    EXPECT_EQ(windows.Form1->Edit_Saldo->text(), QStringLiteral("0.00"));
+    EXPECT_TRUE(app.windows.Form1->IBQuery1->isOpen());
+    EXPECT_EQ(app.windows.Form1->IBQuery1->recordCount(), 0);
+    EXPECT_EQ(app.windows.Form1->Edit_Saldo->text(), QStringLiteral("0.00"));
 }
 
 TEST(Start, ConfIsReadByteForByteAsTheDatabaseName)
@@ -62,11 +69,9 @@ TEST(Start, ConfIsReadByteForByteAsTheDatabaseName)
     const QString path = folder + QStringLiteral("/Firma 1.GDB");
     ASSERT_TRUE(QFile::copy(t.path(), path));
     t.makeWorkingFolder(path.toUtf8());
-    ScriptedMessages messages;
-    Database db;
-    Windows windows(db);
-    EXPECT_TRUE(messages.errors().isEmpty());
-    EXPECT_EQ(db.name(), path);
+    Program app;
+        EXPECT_TRUE(app.messages.errors().isEmpty());
+    EXPECT_EQ(app.db.name(), path);
 }
 
 TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
@@ -75,34 +80,31 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     addEmployees(t);
     t.db().disconnect();
     t.makeWorkingFolder();
-    ScriptedMessages messages;
-    Database db;
-    Windows windows(db);
-    TForm7& start = *windows.Form7;
-    // The ladder switches the update check on; no server answers on this port.
-    start.IdFTP1.Host = QStringLiteral("127.0.0.1");
-    start.IdFTP1.Port = 9;
-    start.show();  // runs FormShow, which schedules the update check
-    ASSERT_TRUE(waitUntil([&] { return !start.UpdatePending; }));
-    const QStringList infos = messages.texts(QStringLiteral("info"));
+    Program app;
+        // The ladder switches the update check on; no server answers on this port.
+    app.start.IdFTP1.Host = QStringLiteral("127.0.0.1");
+    app.start.IdFTP1.Port = 9;
+    app.start.show();  // runs FormShow, which schedules the update check
+    ASSERT_TRUE(waitUntil([&] { return !app.start.UpdatePending; }));
+    const QStringList infos = app.messages.texts(QStringLiteral("info"));
     ASSERT_EQ(infos.size(), 28);
     EXPECT_EQ(infos.last(), QStringLiteral("blad polaczenia"));
-    EXPECT_EQ(messages.errors().size(), 1u);
-    ASSERT_EQ(start.IBQuery1->recordCount(), 2);
-    EXPECT_EQ(start.DBGrid1->cell(0).asString(), QStringLiteral("Jan"));
-    EXPECT_TRUE(start.DBGrid1->isColumnHidden(3));
+    EXPECT_EQ(app.messages.errors().size(), 1u);
+    ASSERT_EQ(app.start.IBQuery1->recordCount(), 2);
+    EXPECT_EQ(app.start.DBGrid1->cell(0).asString(), QStringLiteral("Jan"));
+    EXPECT_TRUE(app.start.DBGrid1->isColumnHidden(3));
 
-    messages.boxes.clear();
-    start.Button1->setFocus();
-    start.Button1Click();
-    EXPECT_EQ(start.focusWidget(), start.DBGrid1);  // Down and Enter go on choosing from the list
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    const QStringList lines = messages.boxes[0].text.split(QLatin1Char('\r'));
+    app.messages.boxes.clear();
+    app.start.Button1->setFocus();
+    app.start.Button1Click();
+    EXPECT_EQ(app.start.focusWidget(), app.start.DBGrid1);  // Down and Enter go on choosing from the list
+    ASSERT_EQ(app.messages.boxes.size(), 1u);
+    const QStringList lines = app.messages.boxes[0].text.split(QLatin1Char('\r'));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("wersja aplikacji: 3.3"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("wersja serwera: ")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("3.0"))) << lines[1].toStdString();
-    start.hide();
+    app.start.hide();
 }
 
 TEST(Start, WybierzHandsTheChosenEmployeeToTheMainWindow)
@@ -114,32 +116,29 @@ TEST(Start, WybierzHandsTheChosenEmployeeToTheMainWindow)
                           "VALUES ('7','2','Gdańsk','0','1','1','0','2026-05-04','2026-05-04','D/7','45','')"));
     t.db().disconnect();
     t.makeWorkingFolder();
-    ScriptedMessages messages;
-    Database db;
-    Windows windows(db);
-    TForm7& start = *windows.Form7;
-    start.show();
-    start.DBGrid1->setCurrentIndex(start.DBGrid1->model()->index(1, 0));
+    Program app;
+        app.start.show();
+    app.start.DBGrid1->setCurrentIndex(app.start.DBGrid1->model()->index(1, 0));
 
     qint64 shownId = -1;
     QString label;
     int rows = -1;
     ScriptedModal modal([&](QDialog&) {
-        shownId = windows.Form1->CurrentEmployeeId;
-        label = windows.Form1->Label2->text();
-        rows = windows.Form1->IBQuery1->recordCount();
+        shownId = app.windows.Form1->CurrentEmployeeId;
+        label = app.windows.Form1->Label2->text();
+        rows = app.windows.Form1->IBQuery1->recordCount();
         return 0;
     });
-    start.BitBtn2Click();
+    app.start.BitBtn2Click();
     EXPECT_EQ(modal.shown, QStringList{QStringLiteral("Delegacje dla Kelvaro SP. z o.o.")});
     EXPECT_EQ(shownId, 2);
     EXPECT_EQ(label, QStringLiteral("Zofia Wójcik-Łęcka"));
     EXPECT_EQ(rows, 1);
-    EXPECT_EQ(windows.Form1->Edit_Saldo->text(), QStringLiteral("45.00"));
+    EXPECT_EQ(app.windows.Form1->Edit_Saldo->text(), QStringLiteral("45.00"));
     // The main window closed: so did the start window, and the connection with it.
-    EXPECT_FALSE(start.isVisible());
-    EXPECT_FALSE(db.isConnected());
-    EXPECT_TRUE(messages.errors().isEmpty());
+    EXPECT_FALSE(app.start.isVisible());
+    EXPECT_FALSE(app.db.isConnected());
+    EXPECT_TRUE(app.messages.errors().isEmpty());
 }
 
 // A new installation (no employee yet): "Wybierz" does nothing; the window guides to the company
@@ -148,15 +147,12 @@ TEST(Start, AFirstStartAddsTheCompanyNameAndTheFirstEmployee)
 {
     TestDb t(TestDb::Kind::Delivered, false);
     t.makeWorkingFolder();
-    ScriptedMessages messages;
-    Database db;
-    Windows windows(db);
-    TForm7& start = *windows.Form7;
-    start.show();
-    EXPECT_EQ(start.IBQuery1->recordCount(), 0);
-    EXPECT_TRUE(start.DodajPracownika->isVisibleTo(&start));
-    EXPECT_FALSE(start.BitBtn2->isEnabled());
-    EXPECT_TRUE(start.Label1->text().contains(QStringLiteral("Dodaj pracownika")));
+    Program app;
+        app.start.show();
+    EXPECT_EQ(app.start.IBQuery1->recordCount(), 0);
+    EXPECT_TRUE(app.start.DodajPracownika->isVisibleTo(&app.start));
+    EXPECT_FALSE(app.start.BitBtn2->isEnabled());
+    EXPECT_TRUE(app.start.Label1->text().contains(QStringLiteral("Dodaj pracownika")));
     QStringList shown;
     QString caption;
     ScriptedModal modal([&](QDialog& d) {
@@ -164,41 +160,39 @@ TEST(Start, AFirstStartAddsTheCompanyNameAndTheFirstEmployee)
         if (auto* name = qobject_cast<QInputDialog*>(&d)) {
             name->setTextValue(QStringLiteral("  Żuraw O'Brien Sp. z o.o. "));
             name->accept();
-        } else if (&d == windows.Form10) {
-            windows.Form10->Edit1->setText(QStringLiteral("Ewa"));
-            windows.Form10->Edit2->setText(QStringLiteral("Nowak"));
-            windows.Form10->Edit3->setText(QStringLiteral("Księgowa"));
-            windows.Form10->BitBtn2Click();
-        } else if (&d == windows.Form1) {
+        } else if (&d == app.windows.Form10) {
+            app.windows.Form10->Edit1->setText(QStringLiteral("Ewa"));
+            app.windows.Form10->Edit2->setText(QStringLiteral("Nowak"));
+            app.windows.Form10->Edit3->setText(QStringLiteral("Księgowa"));
+            app.windows.Form10->BitBtn2Click();
+        } else if (&d == app.windows.Form1) {
             caption = d.windowTitle();
         }
         return 0;
     });
-    start.BitBtn2Click();  // nobody to work as: no main window
+    app.start.BitBtn2Click();  // nobody to work as: no main window
     EXPECT_TRUE(shown.isEmpty());
-    start.DodajPracownikaClick();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Nazwa firmy"), windows.Form10->windowTitle()}));
-    ASSERT_EQ(start.IBQuery1->recordCount(), 1);
-    EXPECT_FALSE(start.DodajPracownika->isVisibleTo(&start));
-    EXPECT_TRUE(start.BitBtn2->isEnabled());
-    EXPECT_EQ(start.Label1->text(), QStringLiteral("Wybierz pracownika"));
-    start.BitBtn2Click();
-    EXPECT_EQ(windows.Form1->CurrentEmployeeName, QStringLiteral("Ewa Nowak"));
+    app.start.DodajPracownikaClick();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Nazwa firmy"), app.windows.Form10->windowTitle()}));
+    ASSERT_EQ(app.start.IBQuery1->recordCount(), 1);
+    EXPECT_FALSE(app.start.DodajPracownika->isVisibleTo(&app.start));
+    EXPECT_TRUE(app.start.BitBtn2->isEnabled());
+    EXPECT_EQ(app.start.Label1->text(), QStringLiteral("Wybierz pracownika"));
+    app.start.BitBtn2Click();
+    EXPECT_EQ(app.windows.Form1->CurrentEmployeeName, QStringLiteral("Ewa Nowak"));
     EXPECT_EQ(caption, QStringLiteral("Delegacje dla Żuraw O'Brien Sp. z o.o."));
-    EXPECT_TRUE(messages.errors().isEmpty());
+    EXPECT_TRUE(app.messages.errors().isEmpty());
 }
 
 TEST(Start, KoniecCommitsNothingNewAndEnds)
 {
     TestDb t(TestDb::Kind::Delivered, false);
     t.makeWorkingFolder();
-    ScriptedMessages messages;
-    Database db;
-    Windows windows(db);
-    windows.Form7->show();
-    windows.Form7->BitBtn3Click();
-    EXPECT_FALSE(db.isConnected());
-    EXPECT_FALSE(windows.Form7->isVisible());
+    Program app;
+        app.start.show();
+    app.start.BitBtn3Click();
+    EXPECT_FALSE(app.db.isConnected());
+    EXPECT_FALSE(app.start.isVisible());
     const QString out = isql(t.path(), QStringLiteral("select count(*) from \"Conf\";"));
     EXPECT_TRUE(out.contains(QLatin1String("2"))) << out.toStdString();
 }
@@ -220,22 +214,20 @@ TEST(Start, BadConfigurationShowsTheUnderlyingErrorAndKeepsGoing)
     for (const Case& c : cases) {
         TestDb t(TestDb::Kind::Delivered, false);
         c.prepare(t);
-        ScriptedMessages messages;
-        Database db;
-        Windows windows(db);
-        ASSERT_EQ(messages.errors().size(), 1u) << c.name;
-        EXPECT_TRUE(messages.errors()[0].contains(c.expectedText)) << c.name << ": " << messages.errors()[0].toStdString();
-        EXPECT_FALSE(db.isConnected()) << c.name;
+        Program app;
+                ASSERT_EQ(app.messages.errors().size(), 1u) << c.name;
+        EXPECT_TRUE(app.messages.errors()[0].contains(c.expectedText)) << c.name << ": " << app.messages.errors()[0].toStdString();
+        EXPECT_FALSE(app.db.isConnected()) << c.name;
         // Without a connection the start window offers only "Koniec" and another database.
-        windows.Form7->show();
-        EXPECT_EQ(messages.errors().size(), 1u) << c.name;
-        EXPECT_FALSE(windows.Form7->IBQuery1->isOpen()) << c.name;
-        EXPECT_FALSE(windows.Form7->BitBtn2->isEnabled()) << c.name;
-        EXPECT_FALSE(windows.Form7->ZmienBaze->isHidden()) << c.name;
+        app.start.show();
+        EXPECT_EQ(app.messages.errors().size(), 1u) << c.name;
+        EXPECT_FALSE(app.start.IBQuery1->isOpen()) << c.name;
+        EXPECT_FALSE(app.start.BitBtn2->isEnabled()) << c.name;
+        EXPECT_FALSE(app.start.ZmienBaze->isHidden()) << c.name;
         ScriptedModal modal;
-        windows.Form7->BitBtn2Click();
+        app.start.BitBtn2Click();
         EXPECT_TRUE(modal.shown.isEmpty()) << c.name << ": no main window";
-        windows.Form7->hide();
+        app.start.hide();
     }
 }
 
@@ -244,11 +236,9 @@ TEST(Start, ConfTextSavedByATextEditorStillNamesTheDatabase)
     for (const QByteArray ending : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("  \r\n\n"), QByteArray(" ")}) {
         TestDb t(TestDb::Kind::Delivered, false);
         t.makeWorkingFolder(t.path().toUtf8() + ending);
-        ScriptedMessages messages;
-        Database db;
-        Windows windows(db);
-        EXPECT_TRUE(db.isConnected()) << ending.toHex().toStdString();
-        EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(QLatin1Char('\n')).toStdString();
+        Program app;
+                EXPECT_TRUE(app.db.isConnected()) << ending.toHex().toStdString();
+        EXPECT_TRUE(app.messages.errors().isEmpty()) << app.messages.errors().join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -269,22 +259,20 @@ TEST(Start, ASecondCopyOnAFileInUseGetsNoMainWindowAndChangesNothing)
     holder.write("select 1 from rdb$database;\n");
     ASSERT_TRUE(holder.waitForReadyRead(10000));
 
-    ScriptedMessages messages;
-    Database db;
-    Windows windows(db);
-    EXPECT_FALSE(db.isConnected());
-    ASSERT_EQ(messages.errors().size(), 1u);
-    EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("Baza danych jest już otwarta w innym programie")))
-        << messages.errors()[0].toStdString();
+    Program app;
+        EXPECT_FALSE(app.db.isConnected());
+    ASSERT_EQ(app.messages.errors().size(), 1u);
+    EXPECT_TRUE(app.messages.errors()[0].startsWith(QStringLiteral("Baza danych jest już otwarta w innym programie")))
+        << app.messages.errors()[0].toStdString();
     ScriptedModal modal;
-    windows.Form7->show();
-    windows.Form7->BitBtn2Click();
+    app.start.show();
+    app.start.BitBtn2Click();
     EXPECT_TRUE(modal.shown.isEmpty());
     // The file commands refuse without this program's own connection.
-    guard([&] { windows.Form1->ImportBazyDanych1Click(); });
-    guard([&] { windows.Form1->EksportBazyDanych1Click(); });
-    EXPECT_EQ(messages.errors().size(), 3u);
-    windows.Form7->hide();
+    guard([&] { app.windows.Form1->ImportBazyDanych1Click(); });
+    guard([&] { app.windows.Form1->EksportBazyDanych1Click(); });
+    EXPECT_EQ(app.messages.errors().size(), 3u);
+    app.start.hide();
     holder.closeWriteChannel();
     holder.waitForFinished(10000);
     // The working file is still the one the other program had open: not replaced by the backup.
@@ -305,14 +293,12 @@ TEST(Start, AFailingLadderStepLeavesTheEmployeeListClosed)
     t.exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER;"));  // makes step 2.7 fail
     t.db().disconnect();
     t.makeWorkingFolder();
-    ScriptedMessages messages;
-    Database db;
-    Windows windows(db);
-    windows.Form7->show();
-    EXPECT_EQ(messages.texts(QStringLiteral("info")),
+    Program app;
+        app.start.show();
+    EXPECT_EQ(app.messages.texts(QStringLiteral("info")),
               QStringList{QStringLiteral("Baza zostanie teraz zaktualizowana do wersji 2.7")});
-    ASSERT_EQ(messages.errors().size(), 1u);
-    EXPECT_TRUE(messages.errors()[0].contains(QStringLiteral("ID_DZIAL"))) << messages.errors()[0].toStdString();
-    EXPECT_FALSE(windows.Form7->IBQuery1->isOpen());
-    windows.Form7->hide();
+    ASSERT_EQ(app.messages.errors().size(), 1u);
+    EXPECT_TRUE(app.messages.errors()[0].contains(QStringLiteral("ID_DZIAL"))) << app.messages.errors()[0].toStdString();
+    EXPECT_FALSE(app.start.IBQuery1->isOpen());
+    app.start.hide();
 }

@@ -23,11 +23,11 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
         t.exec(QStringLiteral("INSERT INTO \"Hotel\" (\"ID_H\",\"Nazwa\") VALUES ('2','Hotel Polonia')"));
         // Car 1 is covered for the whole of 2026; car 2 has no insurance.
-        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
-        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('2','Fiat','Panda','1200','2015','KR 2','nieaktywny')"));
+        t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
+        t.addCar(2, QStringLiteral("Fiat"), QStringLiteral("Panda"), QStringLiteral("1200"), QStringLiteral("2015"), QStringLiteral("KR 2"), QStringLiteral("nieaktywny"));
         t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'1','1','PZU','2026-01-01','2026-12-31','P/1')"));
         t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','1','SKP','2026-01-01','2026-12-31')"));
         t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES ('1','9','A/1','1','0')"));

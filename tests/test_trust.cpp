@@ -34,9 +34,9 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
-        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
-        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('2','Fiat','Panda','1200','2015','KR 2','aktywny')"));
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+        t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
+        t.addCar(2, QStringLiteral("Fiat"), QStringLiteral("Panda"), QStringLiteral("1200"), QStringLiteral("2015"), QStringLiteral("KR 2"));
     }
     static void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
@@ -255,19 +255,20 @@ TEST_F(Trust, ModifyWritesTheEntryThatWasBeingEdited)
 
 TEST_F(Trust, CarsAndEmployeesStillInUseAreNotDeleted)
 {
-    t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('2','Anna','Nowak','Serwis')"));
+    t.addEmployee(2, QStringLiteral("Anna"), QStringLiteral("Nowak"), QStringLiteral("Serwis"));
     t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Samochod\") VALUES "
                           "('5','2','D/5','1','0','WA 1')"));
     t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','2','SKP','2026-01-01','2026-12-31')"));
-    struct Case { int row; QString says; };
+    struct Case { const char* name; int row; QString says; };
     TForm11& cars = *windows->Form11;
     cars.show();
-    for (const Case& c : {Case{0, QStringLiteral("delegacje (1)")}, Case{1, QStringLiteral("przeglądy (1)")}}) {
+    for (const Case& c : {Case{"a car on a trip", 0, QStringLiteral("delegacje (1)")},
+                          Case{"a car with an inspection", 1, QStringLiteral("przeglądy (1)")}}) {
         messages.boxes.clear();
         cars.IBQuery1->setCurrentRow(c.row);
         cars.BitBtn1Click();
         ASSERT_EQ(messages.texts(QStringLiteral("info")).size(), 1);
-        EXPECT_TRUE(messages.texts(QStringLiteral("info"))[0].contains(c.says)) << messages.texts(QStringLiteral("info"))[0].toStdString();
+        EXPECT_TRUE(messages.texts(QStringLiteral("info"))[0].contains(c.says)) << c.name;
         EXPECT_TRUE(messages.texts(QStringLiteral("ask")).isEmpty());
     }
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Samochody\"")), 2);

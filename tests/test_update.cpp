@@ -106,7 +106,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
         t.exec(QStringLiteral("UPDATE \"Conf\" SET \"Ver\"=1 where \"ID_C\"=2"));
         start = windows->Form7;
         start->IdFTP1.Host = QStringLiteral("127.0.0.1");

@@ -74,9 +74,9 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        t.exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('1','Jan','Kowalski','Handlowiec')"));
-        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
-        t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('2','Fiat','Panda','1200','2015','KR 2','aktywny')"));
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+        t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
+        t.addCar(2, QStringLiteral("Fiat"), QStringLiteral("Panda"), QStringLiteral("1200"), QStringLiteral("2015"), QStringLiteral("KR 2"));
         t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'7','2','Warta','2026-01-01','2026-12-31','W/7')"));
         form = windows->Ubez_Form;
         form->EmployeeId = 1;
@@ -147,7 +147,7 @@ TEST_F(Insurance, DeleteAsksAndClosingKeepsWhatWasTyped)
 
 TEST_F(AppFixture, InspectionsWorkTheSameWay)
 {
-    t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
+    t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
     TPrzeglad_Form& form = *windows->Przeglad_Form;
     form.EmployeeId = 3;
     form.show();
@@ -226,8 +226,8 @@ TEST_F(AppFixture, CarDeadlinesListWhatEndsWithin30DaysOrHasEnded)
 // A new registration is carried to the car's trips in the same action: they stay with their car.
 TEST_F(AppFixture, ANewRegistrationFollowsTheCarToItsTrips)
 {
-    t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('1','Skoda','Octavia','1968','2021','WA 1','aktywny')"));
-    t.exec(QStringLiteral("INSERT INTO \"Samochody\" VALUES ('2','Fiat','Panda','1200','2015','KR 2','aktywny')"));
+    t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
+    t.addCar(2, QStringLiteral("Fiat"), QStringLiteral("Panda"), QStringLiteral("1200"), QStringLiteral("2015"), QStringLiteral("KR 2"));
     for (int id : {1, 2})
         t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Samochod\") VALUES (%1,'1','D/%1','1','0','WA 1')").arg(id));
     t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Samochod\") VALUES (3,'1','D/3','1','0','KR 2')"));

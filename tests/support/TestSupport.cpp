@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,22 @@ void TestDb::exec(const QString& sql)
 {
     Statement st(*db_);
     st.exec(sql);
+}
+
+void TestDb::addEmployee(qint64 id, const QString& firstName, const QString& lastName, const QString& position)
+{
+    exec(QStringLiteral("INSERT INTO \"Pracownicy\" (\"ID_P\",\"Imie\",\"Nazwisko\",\"Stanowisko\") VALUES (%1,'%2','%3','%4')")
+             .arg(id)
+             .arg(Sql::quote(firstName), Sql::quote(lastName), Sql::quote(position)));
+}
+
+void TestDb::addCar(qint64 id, const QString& maker, const QString& model, const QString& engine, const QString& year,
+                    const QString& registration, const QString& status)
+{
+    exec(QStringLiteral("INSERT INTO \"Samochody\" (\"ID_S\",\"Producent\",\"Marka\",\"Pojemnosc\",\"Rok\",\"Nr_rej\",\"Status\") "
+                        "VALUES (%1,'%2','%3','%4','%5','%6','%7')")
+             .arg(id)
+             .arg(Sql::quote(maker), Sql::quote(model), Sql::quote(engine), Sql::quote(year), Sql::quote(registration), Sql::quote(status)));
 }
 
 QVariant TestDb::scalar(const QString& sql)

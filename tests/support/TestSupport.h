@@ -22,6 +22,10 @@ public:
     void exec(const QString& sql);
     QVariant scalar(const QString& sql);
     int count(const QString& sql) { return scalar(sql).toInt(); }
+    // Seed rows, each with its values in view: an employee, a company car.
+    void addEmployee(qint64 id, const QString& firstName, const QString& lastName, const QString& position);
+    void addCar(qint64 id, const QString& maker, const QString& model, const QString& engine, const QString& year,
+                const QString& registration, const QString& status = QStringLiteral("aktywny"));
     // Writes conf.txt (exactly these bytes) into the folder and makes it the working folder.
     void makeWorkingFolder(const QByteArray& confText);
     void makeWorkingFolder() { makeWorkingFolder(path_.toUtf8()); }
