@@ -140,8 +140,16 @@ void AddressDictionary::Dodaj_btnClick()
 void AddressDictionary::Edytuj1Click()
 {
     EditedId = IBQuery1->fieldByName(keyField()).asInteger();
+    edited_.read(db, tableName(), keyField(), EditedId, editedColumns());
     fillBoxes();
     Edytuj_Btn->setEnabled(true);
+}
+
+QList<ReadRow::Column> AddressDictionary::editedColumns() const
+{
+    return {{QStringLiteral("Nazwa"), QStringLiteral("Nazwa")}, {QStringLiteral("Ulica"), QStringLiteral("Ulica")},
+            {QStringLiteral("Miasto"), QStringLiteral("Miasto")}, {QStringLiteral("Kod"), QStringLiteral("Kod")},
+            {QStringLiteral("Nip"), QStringLiteral("NIP")}, {phoneField(), QStringLiteral("Telefon")}};
 }
 
 void AddressDictionary::Edytuj_BtnClick()
@@ -153,10 +161,11 @@ void AddressDictionary::Edytuj_BtnClick()
     }
     const int written = db.action([&] {
         Statement st(db);
-        st.exec(updateSql(EditedId));
+        st.exec(updateSql(EditedId) + QStringLiteral(" and ") + edited_.unchanged());
         return st.rowsAffected();
     });
     const QString key = QString::number(EditedId);
+    if (written == 0 && edited_.exists(db)) edited_.refuse(db);  // changed at another workstation: the boxes stay as typed
     if (written == 0) {
         // Deleted meanwhile: the typed values stay in the boxes and can be added as a new entry.
         Messages::info(QStringLiteral("Zmienianego wpisu nie ma już w bazie (został usunięty). Wpisane dane pozostały w polach: "

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/ReadRow.h"
 #include "platform/ui/Widgets.h"
 
 class DataGrid;
@@ -59,6 +60,8 @@ protected:
     virtual QString deleteSql(qint64 key) const = 0;
     // The telephone column: "telefon" in "Firmy", "Telefon" in "Hotel".
     virtual QString phoneField() const = 0;
+    // The columns "Modyfikuj" writes, with the names of their boxes.
+    virtual QList<ReadRow::Column> editedColumns() const;
     virtual void fillBoxes();               // from the current row
     virtual void clearBoxes();
     // Why the current row may not be deleted (rows that still use it); empty when it may.
@@ -76,6 +79,7 @@ protected:
 
     Database& db;
     qint64 EditedId = 0;
+    ReadRow edited_;            // the row being edited, as read: "Modyfikuj" writes it only while unchanged
     QGridLayout* boxes_;
     QVBoxLayout* buttons_;
 };

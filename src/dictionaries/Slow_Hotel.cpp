@@ -69,6 +69,11 @@ QString THotel::insertSql(qint64 key) const
            + QStringLiteral("','") + v(Tel_E) + QStringLiteral("','") + Sql::quote(Uwagi_M->toPlainText()) + QStringLiteral("');");
 }
 
+QList<ReadRow::Column> THotel::editedColumns() const
+{
+    return AddressDictionary::editedColumns() << ReadRow::Column{QStringLiteral("Uwagi"), QStringLiteral("Uwagi")};
+}
+
 QString THotel::updateSql(qint64 key) const
 {
     return QStringLiteral("Update \"Hotel\" SET \"Nazwa\"='") + v(Nazwa_E) + QStringLiteral("',\"Ulica\"='") + v(Ulica_E)

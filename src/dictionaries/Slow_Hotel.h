@@ -38,6 +38,7 @@ protected:
     QString updateSql(qint64 key) const override;
     QString deleteSql(qint64 key) const override;
     QString phoneField() const override { return QStringLiteral("Telefon"); }
+    QList<ReadRow::Column> editedColumns() const override;
     void fillBoxes() override;
     void clearBoxes() override;
     QString usedBy(qint64 key) override;

@@ -79,6 +79,10 @@ void TForm6::DBGrid1CellClick()
     if (!row.field(ColData).isNull()) DateTimePicker1->setDate(row.field(ColData).asDate());
     PaliwoEdit->setText(Text::money(row.field(ColPaliwo).asFloat()));
     loadedInvoiceId_ = row.field(ColID_F).asInteger();
+    loaded_.read(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"), loadedInvoiceId_,
+                 {{QStringLiteral("Nr_Fv"), QStringLiteral("Numer Faktury")}, {QStringLiteral("Towar"), QStringLiteral("Zakup")},
+                  {QStringLiteral("Kwota"), QStringLiteral("Kwota")}, {QStringLiteral("Data"), QStringLiteral("Data")},
+                  {QStringLiteral("Wystawil"), QStringLiteral("Wystawił")}, {QStringLiteral("Paliwo"), QStringLiteral("Paliwo")}});
 }
 
 void TForm6::BitBtn1Click()
@@ -99,17 +103,17 @@ void TForm6::BitBtn2Click()
     const QString amount = Money::typed(KwotaEdit->text(), QStringLiteral("Kwota")).text();
     if (PaliwoEdit->text().trimmed().isEmpty()) PaliwoEdit->setText(QStringLiteral("0.00"));
     const QString fuel = Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
-    const int changed = db.action([&] {
+    db.action([&] {
         Statement st(db);
         st.exec(QStringLiteral("Update \"Faktury\" Set \"Wystawil\"='") + QString::number(IssuerId)
                            + QStringLiteral("',\"Towar\"='") + Sql::quote(Edit3->text()) + QStringLiteral("',\"Kwota\"='") + amount
                            + QStringLiteral("',\"Nr_Fv\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Data\"='")
                            + Sql::date(DateTimePicker1->date()) + QStringLiteral("',\"Paliwo\"='") + fuel
-                           + QStringLiteral("' where ID_F='") + QString::number(loadedInvoiceId_) + QStringLiteral("';"));
-        return st.rowsAffected();
+                           + QStringLiteral("' where ") + loaded_.where() + QLatin1Char(';'));
+        if (st.rowsAffected() == 0) loaded_.refuse(db);  // changed or deleted at another workstation: nothing is written
     });
-    Messages::changed(changed, QStringLiteral("Wpis zaktualizowano"),
-                      QStringLiteral("Tej faktury już nie ma w bazie (usunięto ją w międzyczasie); nic nie zapisano."));
+    loaded_.reread(db);
+    Messages::info(QStringLiteral("Wpis zaktualizowano"));
     Pokaz();
     CurrentInvoiceId = loadedInvoiceId_;
     Ustaw();

@@ -1,5 +1,6 @@
 #pragma once
 #include "invoices/InvoiceForms.h"
+#include "platform/db/ReadRow.h"
 
 class QDateEdit;
 class TFirmy;
@@ -33,4 +34,5 @@ public:
 private:
     TFirmy& companies;
     qint64 loadedInvoiceId_ = 0; // the invoice whose values the boxes hold (ID_F)
+    ReadRow loaded_;             // that invoice as read: the update writes only while it is unchanged
 };

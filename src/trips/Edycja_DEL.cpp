@@ -40,7 +40,11 @@ void TForm3::FormShow()
     Edit7->setText(IBQuery1->displayText(IBQuery1->currentRow(), ColZaliczka));
     HotelId = IBQuery1->field(ColHotel).asString();
     openCars(QStringLiteral("ID_S"));
-    tripKey_ = IBQuery1->recordCount() > 0 ? IBQuery1->field(ColID_D).asInteger() : 0;
+    row_.read(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), IBQuery1->recordCount() > 0 ? IBQuery1->field(ColID_D).asInteger() : 0,
+              {{QStringLiteral("Nr_Del"), QStringLiteral("Numer Delegacji")}, {QStringLiteral("Zaliczka"), QStringLiteral("Zaliczka")},
+               {QStringLiteral("Data_Od"), QStringLiteral("Data Od")}, {QStringLiteral("Data_Do"), QStringLiteral("Data Do")},
+               {QStringLiteral("Diety"), QStringLiteral("Diety")}, {QStringLiteral("Hotel"), QStringLiteral("Hotel")},
+               {QStringLiteral("Miasto"), QStringLiteral("Miejsce")}, {QStringLiteral("Samochod"), QStringLiteral("Samochód")}});
     Statement st(db);
     st.exec(QStringLiteral("Select \"ID_S\" from \"Samochody\" where \"Nr_rej\"='") + Sql::quote(IBQuery1->field(ColSamochod).asString())
             + QStringLiteral("';"));
@@ -64,14 +68,14 @@ void TForm3::FormShow()
 
 void TForm3::BitBtn2Click()
 {
-    if (tripKey_ == 0) {
+    if (!row_.isRead()) {
         Messages::info(QStringLiteral("Brak Delegacji"));
         return;
     }
     requireNumberAndPlace();
     const QString advance = advanceText();
     const QString perDiem = perDiemText();
-    const int changed = db.action([&] {
+    db.action([&] {
         Statement st(db);
         st.exec(
             QStringLiteral("Update \"Delegacje\" Set \"Nr_Del\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Zaliczka\"='")
@@ -79,15 +83,11 @@ void TForm3::BitBtn2Click()
             + Sql::date(DateTimePicker2->date()) + QStringLiteral("',\"Ilosc_dni\"='") + Sql::quote(Edit3->text())
             + QStringLiteral("',\"Diety\"='") + Sql::quote(perDiem) + QStringLiteral("',\"Hotel\"='") + Sql::quote(HotelId)
             + QStringLiteral("',\"Miasto\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Samochod\"='")
-            + Sql::quote(selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where \"ID_D\"='") + QString::number(tripKey_)
-            + QStringLiteral("';"));
-        if (st.rowsAffected() > 0) PerDiem::store(db, TripId, Statutory);
-        return st.rowsAffected();
+            + Sql::quote(selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where ") + row_.where() + QLatin1Char(';'));
+        if (st.rowsAffected() == 0) row_.refuse(db);  // changed or deleted at another workstation: nothing is written
+        PerDiem::store(db, TripId, Statutory);
     });
-    if (changed == 0) {
-        Messages::info(QStringLiteral("Tej delegacji już nie ma w bazie (usunięto ją w międzyczasie); nic nie zapisano."));
-        return;
-    }
+    row_.reread(db);
     Messages::info(QStringLiteral("Wpis zaktualizowano"));
 }
 

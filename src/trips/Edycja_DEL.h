@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/ReadRow.h"
 #include "trips/TripForm.h"
 
 // "Edycja Delegacji": changes a trip's number, advance, dates, city, hotel and car, with the days
@@ -19,5 +20,5 @@ public:
     void BitBtn3Click() override;   // "Koniec"
 
 private:
-    qint64 tripKey_ = 0; // the key read on show; the update is addressed by it
+    ReadRow row_;        // the trip as read on show; the update writes only while it is unchanged
 };

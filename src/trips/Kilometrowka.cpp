@@ -284,6 +284,9 @@ void TKilom_Form::DBGrid1CellClick()
     ZEdit->setText(IBQuery1->fieldByName(QStringLiteral("Skad")).asString());
     DoEdit->setText(IBQuery1->fieldByName(QStringLiteral("Dokad")).asString());
     LKEdit->setText(IBQuery1->fieldByName(QStringLiteral("Kilometry")).asString());
+    currentEntry_.read(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"), CurrentEntryId,
+                       {{QStringLiteral("Data"), QStringLiteral("Data wyjazdu")}, {QStringLiteral("Skad"), QStringLiteral("Skąd")},
+                        {QStringLiteral("Dokad"), QStringLiteral("Dokąd")}, {QStringLiteral("Kilometry"), QStringLiteral("Liczba kilometrów")}});
 }
 
 void TKilom_Form::EditBitBtnClick()
@@ -295,8 +298,10 @@ void TKilom_Form::EditBitBtnClick()
     }
     requireLeg();
     db.action([&] {
-        Statement(db).exec(QStringLiteral("Update \"Kilometrowka\" SET ") + legValues() + QStringLiteral(" where \"ID_K\"='")
-                           + QString::number(CurrentEntryId) + QStringLiteral("';"));
+        Statement st(db);
+        st.exec(QStringLiteral("Update \"Kilometrowka\" SET ") + legValues() + QStringLiteral(" where \"ID_K\"='")
+                + QString::number(CurrentEntryId) + QStringLiteral("' and ") + currentEntry_.unchanged() + QLatin1Char(';'));
+        if (st.rowsAffected() == 0) currentEntry_.refuse(db);  // changed or deleted at another workstation: the boxes stay as typed
     });
     afterChange();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include "platform/db/ReadRow.h"
 #include "platform/ui/Widgets.h"
 #include <QVariant>
 #include <optional>
@@ -28,6 +29,7 @@ public:
     qint64 EmployeeId = 0;
     qint64 TripId = 0;
     qint64 CurrentEntryId = 0;   // the leg last clicked: the one "Edytuj" rewrites
+    ReadRow currentEntry_;       // that leg as read: "Edytuj" writes it only while unchanged
     int DesignClicks = 0;
 
     DataGrid* DBGrid1;

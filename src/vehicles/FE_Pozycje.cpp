@@ -105,6 +105,8 @@ void TFE_Pozycje_Form::DBGrid1CellClick()
     PozycjaE->setText(IBQPozycje->displayText(IBQPozycje->currentRow(), IBQPozycje->fieldIndex(QStringLiteral("Nazwa"))));
     KwotaE->setText(IBQPozycje->fieldByName(QStringLiteral("Kwota")).asString());
     loadedItemId_ = IBQPozycje->fieldByName(QStringLiteral("ID_Poz")).asInteger();
+    loadedItem_.read(db, QStringLiteral("FakturyEkspPoz"), QStringLiteral("ID_Poz"), loadedItemId_,
+                     {{QStringLiteral("Nazwa"), QStringLiteral("Pozycja")}, {QStringLiteral("Kwota"), QStringLiteral("Kwota")}});
 }
 
 void TFE_Pozycje_Form::Dodaj_btnClick()
@@ -131,9 +133,11 @@ void TFE_Pozycje_Form::Edytuj_btnClick()
     }
     const QString amount = Money::typed(KwotaE->text(), QStringLiteral("Kwota")).text();
     db.action([&] {
-        Statement(db).exec(QStringLiteral("Update \"FakturyEkspPoz\" SET \"Nazwa\"='") + Sql::quote(PozycjaE->text())
-                           + QStringLiteral("', \"Kwota\"='") + amount + QStringLiteral("' where \"ID_Poz\"='") + QString::number(loadedItemId_)
-                           + QLatin1Char('\''));
+        Statement st(db);
+        st.exec(QStringLiteral("Update \"FakturyEkspPoz\" SET \"Nazwa\"='") + Sql::quote(PozycjaE->text())
+                + QStringLiteral("', \"Kwota\"='") + amount + QStringLiteral("' where \"ID_Poz\"='") + QString::number(loadedItemId_)
+                + QStringLiteral("' and ") + loadedItem_.unchanged());
+        if (st.rowsAffected() == 0) loadedItem_.refuse(db);  // changed or deleted at another workstation: the boxes stay as typed
     });
     PokazPoz();
     clearBoxes();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/ReadRow.h"
 #include "platform/ui/Widgets.h"
 
 class DataGrid;
@@ -41,5 +42,6 @@ private:
     void PokazPoz();
     void clearBoxes();
     qint64 loadedItemId_ = 0;   // the item whose values the boxes hold (ID_Poz)
+    ReadRow loadedItem_;        // that item as read: "Edytuj" writes it only while unchanged
     Database& db;
 };

@@ -131,6 +131,10 @@ void TForm11::Edytuj1Click()
     const qint64 key = selectedKey();
     if (key == 0) return;
     EditedCarId = key;
+    editedCar_.read(db, QStringLiteral("Samochody"), QStringLiteral("ID_S"), key,
+                    {{QStringLiteral("Producent"), QStringLiteral("Producent")}, {QStringLiteral("Marka"), QStringLiteral("Marka")},
+                     {QStringLiteral("Pojemnosc"), QStringLiteral("Pojemność")}, {QStringLiteral("Rok"), QStringLiteral("Rok")},
+                     {QStringLiteral("Nr_rej"), QStringLiteral("Rejestracja")}});
     Edit1->setText(IBQuery1->fieldByName(QStringLiteral("Producent")).asString());
     Edit2->setText(IBQuery1->fieldByName(QStringLiteral("Marka")).asString());
     Edit3->setText(IBQuery1->fieldByName(QStringLiteral("Pojemnosc")).asString());
@@ -159,7 +163,7 @@ void TForm11::BitBtn4Click()
                 + QStringLiteral("',\"Marka\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Pojemnosc\"='")
                 + Sql::quote(Edit3->text()) + QStringLiteral("',\"Rok\"='") + Sql::quote(Edit4->text())
                 + QStringLiteral("',\"Nr_rej\"='") + Sql::quote(Edit5->text()) + QStringLiteral("' where \"ID_S\"='")
-                + key + QStringLiteral("';"));
+                + key + QStringLiteral("' and ") + editedCar_.unchanged() + QLatin1Char(';'));
         const int cars = st.rowsAffected();
         if (cars > 0 && !before.isEmpty() && before != Edit5->text()) {
             st.exec(QStringLiteral("Update \"Delegacje\" SET \"Samochod\"='") + Sql::quote(Edit5->text()) + QStringLiteral("' where \"Samochod\"='")
@@ -168,6 +172,7 @@ void TForm11::BitBtn4Click()
         }
         return cars;
     });
+    if (written == 0 && editedCar_.exists(db)) editedCar_.refuse(db);  // changed at another workstation: the boxes stay as typed
     if (written == 0) {
         Messages::info(QStringLiteral("Zmienianego samochodu nie ma już w bazie: dane pozostały w polach, można go dodać ponownie."));
         Pokaz();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/ReadRow.h"
 #include "platform/ui/Widgets.h"
 
 class DataGrid;
@@ -44,7 +45,8 @@ private:
     qint64 selectedKey() const;   // the car on the current row (ID_S), 0 for none
     // Why the car may not be deleted (trips, insurance, inspections, invoices that use it); empty when it may.
     QString usedBy(qint64 key);
-    qint64 EditedCarId = 0;  // the car whose values "Edytuj" put into the boxes
+    qint64 EditedCarId = 0;
+    ReadRow editedCar_;      // that car as read: "Modyfikuj" writes it only while unchanged  // the car whose values "Edytuj" put into the boxes
     void clearBoxes();
     Database& db;
 };
