@@ -3,6 +3,18 @@
 #include "TestSupport.h"
 #include "app/Windows.h"
 #include "core/Main.h"
+#include "dictionaries/Slow_Firm.h"
+#include "dictionaries/Slow_Hotel.h"
+#include "invoices/Edycja_FV.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Guard.h"
+#include "trips/Edycja_DEL.h"
+#include "trips/Kilometrowka.h"
+#include "vehicles/FE_Pozycje.h"
+#include "vehicles/Nowy_Sam.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include "platform/Error.h"
 #include "platform/db/Keys.h"
 #include "platform/db/Statement.h"
@@ -240,4 +252,98 @@ TEST_F(OnServer, ExportIsTheEnginesBackupAndImportRestoresItOnlyWithNobodyElseAt
     const QString kept = isql(QDir::current().absoluteFilePath(QStringLiteral("backup/DELEGACJA_przed_importem.GDB")),
                               QStringLiteral("select count(*) from \"Delegacje\";"));
     EXPECT_TRUE(kept.contains(QLatin1String("2"))) << kept.toStdString();
+}
+
+// Two workstations edit the same stored row. The one that saves second finds it changed: nothing is
+// written, the message says what the other workstation changed, the other's value stays, and what
+// this user typed is still in the window.
+TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
+{
+    const QStringList seed = {
+        "INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\","
+        "\"Nr_Del\",\"Diety\",\"Samochod\") VALUES (5,1,'Radom',300,1,1,0,'2026-05-04','2026-05-04','D/5',45,'')",
+        "INSERT INTO \"Faktury\" (\"ID_F\",\"ID_P\",\"ID_D\",\"Roz\",\"Wystawil\",\"Towar\",\"Kwota\",\"Nr_Fv\",\"Data\",\"Paliwo\") "
+        "VALUES (3,1,5,0,1,'Paliwo',100,'F/3','2026-05-04',0)",
+        "INSERT INTO \"Samochody\" (\"ID_S\",\"Producent\",\"Marka\",\"Pojemnosc\",\"Rok\",\"Nr_rej\",\"Status\") "
+        "VALUES (1,'Skoda','Octavia','1968','2021','WA 1','aktywny')",
+        "INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"telefon\") VALUES (2,'Orlen','','','','','111')",
+        "INSERT INTO \"Hotel\" (\"ID_H\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"Telefon\",\"Uwagi\") "
+        "VALUES (2,'Ibis','','','','','','brak uwag')",
+        "INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Roz\",\"Wystawil\",\"Kwota\") VALUES (4,1,'E/4',0,1,'80.00')",
+        "INSERT INTO \"FakturyEkspPoz\" (\"ID_Poz\",\"ID_FE\",\"Nazwa\",\"Kwota\") VALUES (6,4,'Olej','80.00')",
+        "INSERT INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") "
+        "VALUES (7,'2026-05-04','Warszawa','Radom',100,5,1)"};
+    db.action([&] {
+        for (const QString& sql : seed) Statement(db).exec(sql);
+    });
+    ScriptedModal modal;
+    Windows windows(db);
+    Database other;
+    other.connect(name());
+    auto select = [](DataSet& list, const char* key, qint64 value) { ASSERT_TRUE(list.locate(QLatin1String(key), QString::number(value))); };
+    struct Case {
+        const char* name;
+        std::function<void()> open;      // this workstation reads the row into the window
+        const char* otherChange;         // meanwhile the other workstation saves
+        std::function<void()> save;      // this workstation types over another value and saves
+        const char* check;
+        const char* survives;
+        const char* said;                // the change the message names
+    };
+    TForm3& trip = *windows.Form3;
+    TForm6& invoice = *windows.Form6;
+    TForm11& cars = *windows.Form11;
+    TFirmy& companies = *windows.Firmy;
+    THotel& hotels = *windows.Hotel;
+    TFE_Pozycje_Form& items = *windows.FE_Pozycje_Form;
+    TKilom_Form& mileage = *windows.Kilom_Form;
+    const Case cases[] = {
+        {"trip", [&] { trip.TripId = 5; trip.show(); },
+         "update \"Delegacje\" set \"Zaliczka\"=222 where \"ID_D\"=5",
+         [&] { trip.Edit1->setText(QStringLiteral("D/5a")); trip.BitBtn2Click(); },
+         "select \"Zaliczka\" from \"Delegacje\" where \"ID_D\"=5", "222", "Zaliczka: „300.00” → „222.00”"},
+        {"trip invoice", [&] { invoice.TripId = 5; invoice.EmployeeId = 1; invoice.show(); select(*invoice.IBQuery1, "ID_F", 3); invoice.DBGrid1CellClick(); },
+         "update \"Faktury\" set \"Kwota\"=99 where \"ID_F\"=3",
+         [&] { invoice.Edit1->setText(QStringLiteral("F/3a")); invoice.BitBtn2Click(); },
+         "select \"Kwota\" from \"Faktury\" where \"ID_F\"=3", "99", "Kwota: „100.00” → „99.00”"},
+        {"car", [&] { cars.show(); select(*cars.IBQuery1, "ID_S", 1); cars.Edytuj1Click(); },
+         "update \"Samochody\" set \"Marka\"='Superb' where \"ID_S\"=1",
+         [&] { cars.Edit4->setText(QStringLiteral("2022")); cars.BitBtn4Click(); },
+         "select \"Marka\" from \"Samochody\" where \"ID_S\"=1", "Superb", "Marka: „Octavia” → „Superb”"},
+        {"company", [&] { companies.show(); select(*companies.IBQuery1, "ID_F", 2); companies.Edytuj1Click(); },
+         "update \"Firmy\" set \"telefon\"='222' where \"ID_F\"=2",
+         [&] { companies.Nazwa_E->setText(QStringLiteral("Orlen S.A.")); companies.Edytuj_BtnClick(); },
+         "select \"telefon\" from \"Firmy\" where \"ID_F\"=2", "222", "Telefon: „111” → „222”"},
+        {"hotel", [&] { hotels.show(); select(*hotels.IBQuery1, "ID_H", 2); hotels.Edytuj1Click(); },
+         "update \"Hotel\" set \"Uwagi\"='parking' where \"ID_H\"=2",
+         [&] { hotels.Nazwa_E->setText(QStringLiteral("Ibis Budget")); hotels.Edytuj_BtnClick(); },
+         "select trim(\"Uwagi\") from \"Hotel\" where \"ID_H\"=2", "parking", "Uwagi: „brak uwag” → „parking”"},
+        {"operating-cost item", [&] { items.CostInvoiceId = 4; items.show(); select(*items.IBQPozycje, "ID_Poz", 6); items.DBGrid1CellClick(); },
+         "update \"FakturyEkspPoz\" set \"Kwota\"='90.00' where \"ID_Poz\"=6",
+         [&] { items.PozycjaE->setText(QStringLiteral("Olej 5W30")); items.Edytuj_btnClick(); },
+         "select \"Kwota\" from \"FakturyEkspPoz\" where \"ID_Poz\"=6", "90.00", "Kwota: „80.00” → „90.00”"},
+        {"mileage leg", [&] { mileage.EmployeeId = 1; mileage.TripId = 5; mileage.show(); select(*mileage.IBQuery1, "ID_K", 7); mileage.DBGrid1CellClick(); },
+         "update \"Kilometrowka\" set \"Kilometry\"=120 where \"ID_K\"=7",
+         [&] { mileage.ZEdit->setText(QStringLiteral("Piaseczno")); mileage.EditBitBtnClick(); },
+         "select \"Kilometry\" from \"Kilometrowka\" where \"ID_K\"=7", "120", "Liczba kilometrów: „100” → „120”"},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        other.action([&] { Statement(other).exec(QLatin1String(c.otherChange)); });
+        messages.boxes.clear();
+        guard([&] { c.save(); });
+        const QStringList errors = messages.errors();
+        ASSERT_EQ(errors.size(), 1) << c.name;
+        EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Ten wpis zmieniono w międzyczasie na innym stanowisku"))) << c.name;
+        EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.said))) << c.name << ": " << errors[0].toStdString();
+        EXPECT_TRUE(messages.texts(QStringLiteral("info")).isEmpty()) << c.name << ": no success is reported";
+        Statement st(db);
+        st.exec(QLatin1String(c.check));
+        EXPECT_EQ(st.asString(), QLatin1String(c.survives)) << c.name;
+        // Saved again, now over what the other workstation wrote, it goes through.
+        messages.boxes.clear();
+        guard([&] { c.save(); });
+        EXPECT_TRUE(messages.errors().isEmpty()) << c.name << ": " << messages.errors().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(trip.Edit1->text(), QStringLiteral("D/5a"));  // what was typed stayed in the window
 }
