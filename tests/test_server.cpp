@@ -9,6 +9,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include "platform/db/TableDataSet.h"
+#include "platform/ui/DbNavigator.h"
+#include "staff/Stawki.h"
 #include "trips/Edycja_DEL.h"
 #include "trips/Kilometrowka.h"
 #include "vehicles/FE_Pozycje.h"
@@ -297,6 +300,7 @@ TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
     THotel& hotels = *windows.Hotel;
     TFE_Pozycje_Form& items = *windows.FE_Pozycje_Form;
     TKilom_Form& mileage = *windows.Kilom_Form;
+    TStawki_Form& rates = *windows.Stawki_Form;
     const Case cases[] = {
         {"trip", [&] { trip.TripId = 5; trip.show(); },
          "update \"Delegacje\" set \"Zaliczka\"=222 where \"ID_D\"=5",
@@ -326,6 +330,17 @@ TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
          "update \"Kilometrowka\" set \"Kilometry\"=120 where \"ID_K\"=7",
          [&] { mileage.ZEdit->setText(QStringLiteral("Piaseczno")); mileage.EditBitBtnClick(); },
          "select \"Kilometry\" from \"Kilometrowka\" where \"ID_K\"=7", "120", "Liczba kilometrów: „100” → „120”"},
+        {"rates grid", [&] { rates.show(); },
+         "update \"Stawki\" set \"Wartosc\"=60 where \"ID_ST\"=2",
+         [&] {
+             if (rates.IBTable1->state() != TableDataSet::State::Edit) {
+                 rates.DBNavigator1->click(DbNavigator::Edit);
+                 QAbstractItemModel* m = rates.DBGrid1->model();
+                 m->setData(m->index(1, 1), QStringLiteral("50"), Qt::EditRole);
+             }
+             rates.DBNavigator1->click(DbNavigator::Post);
+         },
+         "select \"Wartosc\" from \"Stawki\" where \"ID_ST\"=2", "60", "Wartosc: „45” → „60”"},
     };
     for (const Case& c : cases) {
         c.open();

@@ -58,13 +58,26 @@ void ReadRow::refuse(Database& db)
 {
     const QStringList before = values_;
     read(db, table_, keyField_, key_ == 0 ? -1 : key_, columns_);
-    if (key_ == 0)
-        throw AppError(QStringLiteral("Ten wpis usunięto w międzyczasie na innym stanowisku; nic nie zapisano."));
+    if (key_ == 0) throw deletedElsewhere();
     QStringList changes;
     for (int c = 0; c < columns_.size(); ++c)
-        if (before.value(c) != values_.value(c))
-            changes << QStringLiteral("%1: %2 → %3").arg(columns_[c].label, shown(before.value(c)), shown(values_.value(c)));
+        if (before.value(c) != values_.value(c)) changes << change(columns_[c].label, before.value(c), values_.value(c));
+    throw changedElsewhere(changes);
+}
+
+QString ReadRow::change(const QString& label, const QString& before, const QString& after)
+{
+    return QStringLiteral("%1: %2 → %3").arg(label, shown(before), shown(after));
+}
+
+AppError ReadRow::changedElsewhere(const QStringList& changes)
+{
     const QString what = changes.isEmpty() ? QString() : QStringLiteral(" (") + changes.join(QStringLiteral("; ")) + QLatin1Char(')');
-    throw AppError(QStringLiteral("Ten wpis zmieniono w międzyczasie na innym stanowisku%1; nic nie zapisano. "
-                                  "Wpisane wartości zostały w oknie: sprawdź je i zapisz ponownie.").arg(what));
+    return AppError(QStringLiteral("Ten wpis zmieniono w międzyczasie na innym stanowisku%1; nic nie zapisano. "
+                                   "Wpisane wartości zostały w oknie: sprawdź je i zapisz ponownie.").arg(what));
+}
+
+AppError ReadRow::deletedElsewhere()
+{
+    return AppError(QStringLiteral("Ten wpis usunięto w międzyczasie na innym stanowisku; nic nie zapisano."));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class AppError;
 class Database;
 
 // A stored row as a window read it, so that a save writes only while nobody has changed it since
@@ -34,6 +35,12 @@ public:
     [[noreturn]] void refuse(Database& db);
     // After a save that went through: the row as it is now.
     void reread(Database& db);
+
+    // The refusals of a stale save, worded once for every window: `changes` are "label: before → after".
+    static AppError changedElsewhere(const QStringList& changes);
+    static AppError deletedElsewhere();
+    // One change as the refusal names it (padding dropped, nothing shown as "(puste)").
+    static QString change(const QString& label, const QString& before, const QString& after);
 
 private:
     QString table_, keyField_;

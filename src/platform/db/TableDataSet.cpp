@@ -2,6 +2,7 @@
 #include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadRow.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 
@@ -109,16 +110,27 @@ void TableDataSet::post()
         const int keyCol = fieldIndex(key_);
         const QString key = Field(original_.value(keyCol)).asString();
         QStringList sets;
+        // Each changed column is written only while it still holds what was read: a value another
+        // workstation saved meanwhile is never overwritten unseen. (A float column is not compared:
+        // its text does not name its stored value exactly.)
+        QStringList unchanged;
         for (int col : changed_) {
             const Field f = value(editRow_, col);
             sets << ident(fieldName(col)) + QLatin1Char('=')
                         + (f.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + Sql::quote(columnText(col, f.asString())) + QLatin1Char('\''));
+            const Field before(original_.value(col));
+            if (fieldType(col) == QMetaType::Double && fieldScale(col) == 0) continue;
+            unchanged << ident(fieldName(col))
+                             + (before.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT DISTINCT FROM '") + Sql::quote(before.asString()) + QLatin1Char('\''));
         }
         const QString update = QStringLiteral("Update ") + ident(table_) + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
-                               + QStringLiteral(" where ") + ident(key_) + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\'');
+                               + QStringLiteral(" where ") + ident(key_) + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\'')
+                               + (unchanged.isEmpty() ? QString() : QStringLiteral(" and ") + unchanged.join(QStringLiteral(" and ")));
         DataSet fresh(db_);
         db_.action([&] {
-            Statement(db_).exec(update);
+            Statement st(db_);
+            st.exec(update);
+            if (st.rowsAffected() == 0) refuseStale(key);
             // Read the row back, so the list shows what the database made of the typed text.
             fresh.open(QStringLiteral("Select * from ") + ident(table_) + QStringLiteral(" where ") + ident(key_)
                        + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\''));
@@ -134,6 +146,22 @@ void TableDataSet::post()
     editRow_ = -1;
     setState(State::Browse);
     emit rowChanged(row);
+}
+
+void TableDataSet::refuseStale(const QString& key)
+{
+    DataSet now(db_);
+    now.open(QStringLiteral("Select * from ") + ident(table_) + QStringLiteral(" where ") + ident(key_) + QStringLiteral("='") + Sql::quote(key)
+             + QLatin1Char('\''));
+    if (now.recordCount() == 0) throw ReadRow::deletedElsewhere();
+    QStringList changes;
+    for (int col : changed_) {
+        const QVariant stored = now.value(0, now.fieldIndex(fieldName(col))).value();
+        const QString before = Field(original_.value(col)).asString(), after = Field(stored).asString();
+        if (before != after) changes << ReadRow::change(fieldName(col), before, after);
+        original_[col] = stored;  // the next save compares with what is stored now
+    }
+    throw ReadRow::changedElsewhere(changes);
 }
 
 void TableDataSet::cancel()

@@ -47,5 +47,8 @@ private:
     State state_ = State::Inactive;
     int editRow_ = -1;
     QVector<QVariant> original_;
+    // After a save that changed nothing: says what another workstation changed (or that it deleted the
+    // row), keeps what was typed, and lets the next save compare with what is stored now.
+    [[noreturn]] void refuseStale(const QString& key);
     QSet<int> changed_;
 };
