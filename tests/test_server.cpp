@@ -5,6 +5,7 @@
 #include "core/Main.h"
 #include "dictionaries/Slow_Firm.h"
 #include "dictionaries/Slow_Hotel.h"
+#include "invoices/Dzial.h"
 #include "invoices/Edycja_FV.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -16,6 +17,8 @@
 #include "trips/Kilometrowka.h"
 #include "vehicles/FE_Pozycje.h"
 #include "vehicles/Nowy_Sam.h"
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include "platform/Error.h"
@@ -301,6 +304,7 @@ TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
     TFE_Pozycje_Form& items = *windows.FE_Pozycje_Form;
     TKilom_Form& mileage = *windows.Kilom_Form;
     TStawki_Form& rates = *windows.Stawki_Form;
+    TDzialForm& department = *windows.DzialForm;
     const Case cases[] = {
         {"trip", [&] { trip.TripId = 5; trip.show(); },
          "update \"Delegacje\" set \"Zaliczka\"=222 where \"ID_D\"=5",
@@ -341,6 +345,10 @@ TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
              rates.DBNavigator1->click(DbNavigator::Post);
          },
          "select \"Wartosc\" from \"Stawki\" where \"ID_ST\"=2", "60", "Wartosc: „45” → „60”"},
+        {"invoice department", [&] { department.InvoiceId = 3; department.show(); },
+         "update \"Faktury\" set \"ID_DZIAL\"=2 where \"ID_F\"=3",
+         [&] { department.Choices->button(1)->setChecked(true); department.BitBtnZapiszClick(); },
+         "select \"ID_DZIAL\" from \"Faktury\" where \"ID_F\"=3", "2", "Dział: (puste) → „2”"},
     };
     for (const Case& c : cases) {
         c.open();

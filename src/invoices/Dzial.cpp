@@ -1,6 +1,8 @@
 #include "invoices/Dzial.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/ReadRow.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
@@ -47,14 +49,26 @@ void TDzialForm::FormShow()
 {
     Statement st(db);
     st.exec(QStringLiteral("Select \"ID_DZIAL\" from \"Faktury\" where (\"ID_F\"='") + QString::number(InvoiceId) + QStringLiteral("');"));
+    departmentRead_ = st.asString();
     Choices->button(int(std::clamp<qint64>(st.asInteger(), 0, 2)))->setChecked(true);  // above 2: the last choice
 }
 
 void TDzialForm::BitBtnZapiszClick()
 {
     db.action([&] {
-        Statement(db).exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_DZIAL\"='") + QString::number(ItemIndex())
-                           + QStringLiteral("' where (\"ID_F\"='") + QString::number(InvoiceId) + QStringLiteral("');"));
+        Statement st(db);
+        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_DZIAL\"='") + QString::number(ItemIndex())
+                + QStringLiteral("' where (\"ID_F\"='") + QString::number(InvoiceId) + QStringLiteral("') and \"ID_DZIAL\"")
+                + (departmentRead_.isEmpty() ? QStringLiteral(" IS NULL;") : QStringLiteral("='") + departmentRead_ + QStringLiteral("';")));
+        if (st.rowsAffected() > 0) return;
+        // Changed at another workstation (or the invoice deleted): nothing is written; the next save compares with the stored one.
+        DataSet now(db);
+        now.open(QStringLiteral("Select \"ID_DZIAL\" from \"Faktury\" where \"ID_F\"='") + QString::number(InvoiceId) + QLatin1Char('\''));
+        if (now.recordCount() == 0) throw ReadRow::deletedElsewhere();
+        const QString stored = now.field(0).asString();
+        const QString before = departmentRead_;
+        departmentRead_ = stored;
+        throw ReadRow::changedElsewhere({ReadRow::change(QStringLiteral("Dział"), before, stored)});
     });
     accept();
 }

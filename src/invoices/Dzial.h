@@ -27,4 +27,5 @@ public:
 
 private:
     Database& db;
+    QString departmentRead_;        // the department as read on show ("" for none): written over only while unchanged
 };

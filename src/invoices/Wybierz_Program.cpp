@@ -68,6 +68,10 @@ void TProgramForm::FormShow()
     CBOgolne->setChecked(false);
     CBInne->setChecked(false);
     InneE->clear();
+    QList<ReadRow::Column> columns;
+    for (int i = 0; i < CBProdukt.size(); ++i) columns << ReadRow::Column{productColumn(i), CBProdukt[i]->text()};
+    columns << ReadRow::Column{QStringLiteral("Ogolne"), CBOgolne->text()} << ReadRow::Column{QStringLiteral("Inne"), CBInne->text()};
+    read_.read(db, QStringLiteral("Produkt"), QStringLiteral("ID_PROD"), ProductId, columns);
     DataSet row(db);
     row.open(QStringLiteral("Select * from \"Produkt\" where \"ID_PROD\"='") + QString::number(ProductId) + QStringLiteral("'"));
     if (row.recordCount() == 0) return;
@@ -91,9 +95,13 @@ void TProgramForm::BitBtnZapiszClick()
             for (int i = 0; i < flags.size(); ++i) sets += QStringLiteral("\"%1\"='%2',").arg(productColumn(i), flags[i]);
             st.exec(QStringLiteral("UPDATE \"Produkt\" SET ") + sets + QStringLiteral("\"Ogolne\"='") + general
                     + QStringLiteral("',\"Inne\"='") + Sql::quote(other) + QStringLiteral("' where (\"ID_PROD\"='")
-                    + QString::number(ProductId) + QStringLiteral("');"));
+                    + QString::number(ProductId) + QStringLiteral("') and ") + read_.unchanged() + QLatin1Char(';'));
+            if (st.rowsAffected() == 0) read_.refuse(db);  // changed at another workstation: the ticks stay as the user set them
             return;
         }
+        // Another workstation may have given the invoice its allocation since this window opened.
+        st.exec(QStringLiteral("Select coalesce(\"ID_PROD\",0) from \"Faktury\" where \"ID_F\"='") + QString::number(InvoiceId) + QLatin1Char('\''));
+        if (st.asInteger() != 0) throw ReadRow::changedElsewhere({});
         // Rows left behind by an earlier invoice with the same key are not this invoice's allocation.
         st.exec(QStringLiteral("Delete from \"Produkt\" where \"ID_FV\"='") + QString::number(InvoiceId) + QStringLiteral("'"));
         st.exec(QStringLiteral("INSERT INTO \"Produkt\"(\"ProduktA\",\"ProduktB\",\"ProduktC\",\"ProduktD\", \"ProduktE\",\"ProduktF\","

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/ReadRow.h"
 #include "platform/ui/Widgets.h"
 #include <QVector>
 
@@ -32,4 +33,5 @@ public:
 
 private:
     Database& db;
+    ReadRow read_;                     // the allocation row as read on show: written over only while unchanged
 };
