@@ -81,6 +81,23 @@ public:
         }
         server.setProcessEnvironment(env);
         server.setProcessChannelMode(QProcess::MergedChannels);
+        start();
+    }
+    ~FirebirdServer() { stop(); }
+    // The server stopped and started again, as an administrator restarts it: every connection is cut.
+    void restart()
+    {
+        stop();
+        start();
+    }
+    bool running() const { return why.isEmpty(); }
+    QString connection(const QString& path) const { return QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(path); }
+
+    QString why;
+
+private:
+    void start()
+    {
         server.start(ServerBinary, {});
         QElapsedTimer wait;
         wait.start();
@@ -92,18 +109,12 @@ public:
         }
         why = QStringLiteral("the Firebird server did not start: ") + QString::fromLocal8Bit(server.readAll());
     }
-    ~FirebirdServer()
+    void stop()
     {
         server.terminate();
         if (!server.waitForFinished(5000)) server.kill();
         server.waitForFinished(5000);
     }
-    bool running() const { return why.isEmpty(); }
-    QString connection(const QString& path) const { return QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(path); }
-
-    QString why;
-
-private:
     void write(const QString& name, const QString& text)
     {
         QFile f(root.filePath(name));
@@ -369,4 +380,38 @@ TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
         EXPECT_TRUE(messages.errors().isEmpty()) << c.name << ": " << messages.errors().join(QLatin1Char('|')).toStdString();
     }
     EXPECT_EQ(trip.Edit1->text(), QStringLiteral("D/5a"));  // what was typed stayed in the window
+}
+
+// The server restarts while the program runs: an action cut off mid-way saved nothing and says so in
+// Polish; the next action and the next read connect again with the same login and go on.
+TEST_F(OnServer, AfterTheServerRestartsTheProgramConnectsAgain)
+{
+    db.action([&] { insertTrip(db, QStringLiteral("A/1")); });
+    QString cut;
+    try {
+        db.action([&] {
+            insertTrip(db, QStringLiteral("B/1"));
+            server->restart();
+            Statement(db).exec(QStringLiteral("update \"Delegacje\" set \"Miasto\"='Radom'"));
+        });
+    } catch (const AppError& e) {
+        cut = e.text();
+    }
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("Połączenie z serwerem bazy danych zostało przerwane"))) << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QStringLiteral("nie została zapisana")));
+    db.action([&] { insertTrip(db, QStringLiteral("C/1")); });
+
+    // Restarted between two actions: the next read and the next action simply work.
+    server->restart();
+    EXPECT_EQ(trips(db), 2);
+    server->restart();
+    db.action([&] { insertTrip(db, QStringLiteral("D/1")); });
+
+    Database check;
+    check.connect(name());
+    DataSet numbers(check);
+    numbers.open(QStringLiteral("select \"Nr_Del\" from \"Delegacje\" order by \"Nr_Del\""));
+    QStringList saved;
+    for (numbers.first(); !numbers.eof(); numbers.next()) saved << numbers.field(0).asString();
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("A/1"), QStringLiteral("C/1"), QStringLiteral("D/1")}));
 }

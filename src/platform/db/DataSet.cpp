@@ -86,11 +86,8 @@ void DataSet::open(const QString& sql)
 {
     close();
     sql_ = sql;
-    QSqlQuery q(db_.handle());
-    q.setForwardOnly(true);
-    bool ok = false;
-    db_.watched([&] { ok = q.exec(sql); });  // a read inside an action waits no longer than a write
-    if (!ok) Database::fail(q.lastError());
+    QSqlQuery q;
+    if (!db_.execute(q, sql)) db_.failed(q.lastError());  // a read inside an action waits no longer than a write
     const QSqlRecord rec = q.record();
     QStringList names;
     QVector<int> scales, types, lengths;
@@ -108,7 +105,7 @@ void DataSet::open(const QString& sql)
         for (int i = 0; i < n; ++i) row[i] = q.value(i);
         rows.push_back(std::move(row));
     }
-    if (q.lastError().isValid()) Database::fail(q.lastError());
+    if (q.lastError().isValid()) db_.failed(q.lastError());
     names_ = names;
     scales_ = scales;
     types_ = types;

@@ -156,6 +156,54 @@ void Database::fail(const QSqlError& error)
     throw AppError(explain(text));
 }
 
+namespace {
+QString engineText(const QSqlError& error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+}
+
+bool Database::isLostConnection(const QSqlError& error)
+{
+    const QString engineText = ::engineText(error);
+    static const QRegularExpression lost(QStringLiteral("Error (writing|reading) data (to|from) the connection|Unable to complete network request|"
+                                                        "connection (lost|shutdown)|Connection reset"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return lost.match(engineText).hasMatch();
+}
+
+void Database::failed(const QSqlError& error) const
+{
+    const QString text = engineText(error);
+    if (!isLostConnection(error)) fail(error);
+    lost_ = true;
+    throw AppError(QStringLiteral("Połączenie z serwerem bazy danych zostało przerwane (na przykład serwer uruchomiono ponownie). "
+                                  "Ta operacja nie została zapisana; wpisane dane zostały w oknie. Przy następnej operacji program "
+                                  "połączy się ponownie.\n\n")
+                   + text);
+}
+
+void Database::reconnectAfter(const QSqlError& error)
+{
+    if (actionDepth_ > 0 || !isLostConnection(error)) return;
+    lost_ = true;
+    handle();
+}
+
+bool Database::execute(QSqlQuery& q, const QString& sql)
+{
+    q = QSqlQuery(handle());
+    q.setForwardOnly(true);
+    bool ok = false;
+    watched([&] { ok = q.exec(sql); });
+    if (ok || actionDepth_ > 0 || !isLostConnection(q.lastError())) return ok;
+    reconnectAfter(q.lastError());
+    q = QSqlQuery(handle());
+    q.setForwardOnly(true);
+    return q.exec(sql);
+}
+
 void Database::connect(const QString& name)
 {
     disconnect();
@@ -188,6 +236,19 @@ bool Database::isConnected() const
 
 QSqlDatabase Database::handle() const
 {
+    if (lost_ && actionDepth_ == 0 && QSqlDatabase::contains(connectionName_)) {
+        // The connection died with the server: open it again with the same name and login.
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        db.close();
+        if (!db.open()) {
+            QString text = db.lastError().databaseText().trimmed();
+            if (text.isEmpty()) text = db.lastError().text().trimmed();
+            throw AppError(QStringLiteral("Nie można ponownie połączyć się z serwerem bazy danych. Sprawdź, czy serwer działa, "
+                                          "i spróbuj jeszcze raz.\n\n")
+                           + text);
+        }
+        lost_ = false;
+    }
     ensureConnected();
     return QSqlDatabase::database(connectionName_, false);
 }
@@ -226,7 +287,12 @@ int Database::openActions_ = 0;
 void Database::begin()
 {
     QSqlDatabase db = handle();
-    if (!db.transaction()) fail(db.lastError());
+    if (!db.transaction()) {
+        // Nothing has happened yet: a connection lost with a restarted server is opened again and the action goes on.
+        reconnectAfter(db.lastError());
+        db = handle();
+        if (!db.transaction()) failed(db.lastError());
+    }
     actionDepth_ = 1;
     ++openActions_;
     indicateBusy(true);
@@ -235,7 +301,7 @@ void Database::begin()
 void Database::commit()
 {
     QSqlDatabase db = handle();
-    if (!db.commit()) fail(db.lastError());  // rollback() follows through action()'s handler
+    if (!db.commit()) failed(db.lastError());  // rollback() follows through action()'s handler
     actionDepth_ = 0;
     --openActions_;
     indicateBusy(false);

@@ -82,14 +82,26 @@ public:
     // Told when an action starts (true) and ends (false): the user interface shows a wait cursor.
     static void setBusyIndicator(std::function<void(bool busy)> indicator);
 
+    // The connection; one lost since (a server restarted) is opened again first, with the same login.
     QSqlDatabase handle() const;
     // Throws AppError carrying the driver's text of the last error.
     [[noreturn]] static void fail(const QSqlError& error);
+    // The same for an error of this connection: a lost connection is said in Polish (nothing of the
+    // action was saved) and the next statement connects again.
+    [[noreturn]] void failed(const QSqlError& error) const;
+    // Whether an error says the connection to the server is gone.
+    static bool isLostConnection(const QSqlError& error);
+    // Runs `sql` on a new forward-only query `q` of this connection, inside an action under the
+    // lock-wait limit. Outside an action a statement cut off by a lost connection (it did nothing)
+    // runs once more on the connection opened again. Whether it succeeded; `q` holds its result.
+    bool execute(QSqlQuery& q, const QString& sql);
     // An engine error as the user reads it: a Polish sentence for what can be corrected (too long,
     // not a number or date, out of range, locked, key taken), then the engine's own text.
     static QString explain(const QString& engineText);
 
 private:
+    // After a lost connection outside an action: opens it again now.
+    void reconnectAfter(const QSqlError& error);
     void begin();
     void commit();    // throws AppError when the engine refuses the commit (the action is then rolled back)
     void rollback();  // ends an open action without keeping anything; never throws
@@ -100,6 +112,7 @@ private:
     std::unique_ptr<LockWatch> lockWatch_;
     Credentials credentials_;
     QString connectionName_;
+    mutable bool lost_ = false;  // the server dropped the connection: the next use opens it again
     QString name_;
     int actionDepth_ = 0;
     static int openActions_;

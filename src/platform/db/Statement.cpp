@@ -7,11 +7,8 @@
 
 void Statement::exec(const QString& sql)
 {
-    QSqlQuery q(db_.handle());
-    q.setForwardOnly(true);
-    bool ok = false;
-    db_.watched([&] { ok = q.exec(sql); });
-    if (!ok) Database::fail(q.lastError());
+    QSqlQuery q;
+    if (!db_.execute(q, sql)) db_.failed(q.lastError());
     value_ = QVariant();
     // Only writes have a count (the driver complains when asked about DDL).
     static const QRegularExpression write(QStringLiteral("^\\s*(update|insert|delete)\\b"), QRegularExpression::CaseInsensitiveOption);
