@@ -66,8 +66,8 @@ namespace DeliveredDb {
 void createFile(const QString& path)
 {
     const QByteArray sql = (QStringLiteral("CREATE DATABASE '") + Sql::quote(path) + QStringLiteral("' USER '")
-                            + Sql::quote(Credentials::builtIn().user) + QStringLiteral("' PASSWORD '")
-                            + Sql::quote(Credentials::builtIn().password)
+                            + Sql::quote(Credentials::embedded().user) + QStringLiteral("' PASSWORD '")
+                            + Sql::quote(Credentials::embedded().password)
                             + QStringLiteral("' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8"))
                                .toUtf8();
     ISC_STATUS_ARRAY status;

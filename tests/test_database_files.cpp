@@ -89,7 +89,7 @@ TEST_F(DatabaseFiles, ADamagedOrForeignBackupReplacesNothingAndTheReplacedFileIs
     create.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
     create.waitForStarted();
     create.write(QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3';\nCREATE TABLE T (A INTEGER);\nCOMMIT;\nQUIT;\n")
-                     .arg(foreign, Credentials::builtIn().user, Credentials::builtIn().password).toUtf8());
+                     .arg(foreign, Credentials::embedded().user, Credentials::embedded().password).toUtf8());
     create.closeWriteChannel();
     ASSERT_TRUE(create.waitForFinished(20000));
     const QByteArray foreignBytes = [&] { QFile f(foreign); f.open(QIODevice::ReadOnly); return f.readAll(); }();

@@ -2,7 +2,9 @@
 // the other workstation, and the backup and restore of the server database through the engine.
 #include "TestSupport.h"
 #include "app/Windows.h"
+#include "core/Login.h"
 #include "core/Main.h"
+#include "core/Start.h"
 #include "dictionaries/Slow_Firm.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "invoices/Dzial.h"
@@ -21,6 +23,9 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include "platform/Error.h"
 #include "platform/db/Keys.h"
 #include "platform/db/Statement.h"
@@ -37,12 +42,15 @@
 #include <thread>
 
 namespace {
+// The test server's own administrator password: a person's login, never one the program carries.
+const Credentials ServerLogin{QStringLiteral("SYSDBA"), QStringLiteral("serwer-testowy-7")};
 const QString ServerBinary = QStringLiteral("/usr/sbin/firebird");
 const QString EngineRoot = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
 const QString SecurityDatabase = QStringLiteral("/var/lib/firebird/3.0/system/security3.fdb");
 
 // Debian's Firebird server, run for the suite from a folder of its own: its own configuration
-// (loopback only, a free port) and its own copy of the user database with this program's password.
+// (loopback only, a free port, wire encryption required) and its own copy of the user database
+// with its own administrator password.
 class FirebirdServer {
 public:
     FirebirdServer()
@@ -62,7 +70,7 @@ public:
         port = probe.serverPort();
         probe.close();
         write(QStringLiteral("firebird.conf"),
-              QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nUdfAccess = None\n").arg(port));
+              QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nUdfAccess = None\nWireCrypt = Required\n").arg(port));
         write(QStringLiteral("databases.conf"), QStringLiteral("security.db = %1\n{\n  RemoteAccess = false\n}\n").arg(security));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -72,7 +80,7 @@ public:
         password.setProcessChannelMode(QProcess::MergedChannels);
         password.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), security});
         password.waitForStarted();
-        password.write(QStringLiteral("create or alter user SYSDBA password '%1'; commit;\n").arg(Credentials::builtIn().password).toUtf8());
+        password.write(QStringLiteral("create or alter user SYSDBA password '%1'; commit;\n").arg(ServerLogin.password).toUtf8());
         password.closeWriteChannel();
         password.waitForFinished(20000);
         if (password.exitCode() != 0) {
@@ -162,7 +170,7 @@ protected:
 
     TestDb t;
     ScriptedMessages messages;
-    Database db;
+    Database db{ServerLogin};
 };
 }
 
@@ -174,7 +182,7 @@ TEST_F(OnServer, TwoWorkstationsSavingAtOnceBothLandWithDistinctKeys)
         const qint64 key = insertTrip(db, QStringLiteral("A/1"));
         // The other workstation reads the same largest key and saves while this one is still open.
         second = std::async(std::launch::async, [&, connection = name()] {
-            Database other;
+            Database other(ServerLogin);
             other.connect(connection);
             firstInserted.set_value();
             return other.action([&] { return insertTrip(other, QStringLiteral("B/1")); });
@@ -197,7 +205,7 @@ TEST_F(OnServer, ARowHeldByAnotherWorkstationEndsTheWaitWithAPolishMessage)
     std::promise<void> held;
     std::promise<void> release;
     std::thread holder([&, connection = name()] {
-        Database other;
+        Database other(ServerLogin);
         other.connect(connection);
         other.action([&] {
             Statement(other).exec(QStringLiteral("update \"Delegacje\" set \"Miasto\"='Gdańsk' where \"Nr_Del\"='A/1'"));
@@ -244,7 +252,7 @@ TEST_F(OnServer, ExportIsTheEnginesBackupAndImportRestoresItOnlyWithNobodyElseAt
     // Another workstation attached: nothing is restored, and the user is told why.
     db.action([&] { insertTrip(db, QStringLiteral("A/2")); });
     {
-        Database other;
+        Database other(ServerLogin);
         other.connect(name());
         messages.boxes.clear();
         try {
@@ -295,7 +303,7 @@ TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
     });
     ScriptedModal modal;
     Windows windows(db);
-    Database other;
+    Database other(ServerLogin);
     other.connect(name());
     auto select = [](DataSet& list, const char* key, qint64 value) { ASSERT_TRUE(list.locate(QLatin1String(key), QString::number(value))); };
     struct Case {
@@ -407,11 +415,55 @@ TEST_F(OnServer, AfterTheServerRestartsTheProgramConnectsAgain)
     server->restart();
     db.action([&] { insertTrip(db, QStringLiteral("D/1")); });
 
-    Database check;
+    Database check(ServerLogin);
     check.connect(name());
     DataSet numbers(check);
     numbers.open(QStringLiteral("select \"Nr_Del\" from \"Delegacje\" order by \"Nr_Del\""));
     QStringList saved;
     for (numbers.first(); !numbers.eof(); numbers.next()) saved << numbers.field(0).asString();
     EXPECT_EQ(saved, (QStringList{QStringLiteral("A/1"), QStringLiteral("C/1"), QStringLiteral("D/1")}));
+}
+
+// On a server the program asks for a person's login ("Logowanie"): a wrong password is said in
+// Polish and asked again, the user name is offered next time (never the password), "Koniec" ends.
+TEST_F(OnServer, AServerDatabaseAsksForTheUsersOwnLogin)
+{
+    db.disconnect();
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QStringList tries = {QStringLiteral("złe hasło"), ServerLogin.password};
+    QStringList offered;
+    ScriptedModal modal([&](QDialog& d) {
+        auto* login = qobject_cast<TLoginForm*>(&d);
+        if (!login) return 0;
+        offered << login->Uzytkownik->text() + QLatin1Char('|') + login->Haslo->text();
+        EXPECT_EQ(login->focusWidget(), login->Uzytkownik);
+        if (tries.isEmpty()) return 0;  // "Koniec"
+        login->Uzytkownik->setText(QStringLiteral("SYSDBA"));
+        login->Haslo->setText(tries.takeFirst());
+        login->Zaloguj->click();
+        return 0;
+    });
+    {
+        Database program;  // as the program starts: no login yet
+        Windows windows(program);
+        EXPECT_EQ(modal.shown, (QStringList{QStringLiteral("Logowanie"), QStringLiteral("Logowanie")}));
+        EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Nieprawidłowa nazwa użytkownika lub hasło. Spróbuj ponownie.")});
+        EXPECT_TRUE(program.isConnected());
+        EXPECT_EQ(program.credentials().user, QStringLiteral("SYSDBA"));
+        // The server requires wire encryption (WireCrypt = Required): the program's connection is encrypted.
+        Statement wire(program);
+        wire.exec(QStringLiteral("select rdb$get_context('SYSTEM','WIRE_ENCRYPTED') from rdb$database"));
+        EXPECT_EQ(wire.asString(), QStringLiteral("TRUE"));
+        EXPECT_TRUE(windows.Form7->Login->Haslo->text().isEmpty());  // the password is not kept in the window
+    }
+    // The next start offers the user name; "Koniec" ends without a connection.
+    messages.boxes.clear();
+    offered.clear();
+    Database program;
+    Windows windows(program);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("SYSDBA|")});
+    EXPECT_TRUE(windows.Form7->LoginCancelled);
+    EXPECT_FALSE(program.isConnected());
 }

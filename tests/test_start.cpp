@@ -253,8 +253,7 @@ TEST(Start, ASecondCopyOnAFileInUseGetsNoMainWindowAndChangesNothing)
     isql(QStringLiteral("DELEGACJA.GDB"), QStringLiteral("INSERT INTO \"Pracownicy\" VALUES ('7','Tylko','Tutaj','x');"));
     // Another process holds the file: isql-fb with the database open, waiting for input.
     QProcess holder;
-    holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-user"), Credentials::builtIn().user, QStringLiteral("-password"),
-                                              Credentials::builtIn().password, QStringLiteral("DELEGACJA.GDB")});
+    holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-user"), Credentials::embedded().user, QStringLiteral("DELEGACJA.GDB")});
     ASSERT_TRUE(holder.waitForStarted());
     holder.write("select 1 from rdb$database;\n");
     ASSERT_TRUE(holder.waitForReadyRead(10000));

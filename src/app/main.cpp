@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     });
     Database db;
     Windows windows(db);
+    if (windows.Form7->LoginCancelled) return 0;  // "Koniec" in "Logowanie"
     windows.Form7->DeadlinesAtStart = true;
     QObject::connect(windows.Form7, &QDialog::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     windows.Form7->show();

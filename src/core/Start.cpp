@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTimer>
 #include "core/Company.h"
+#include "core/Login.h"
+#include <QSettings>
 #include "platform/report/Report.h"
 #include "staff/Nowy.h"
 #include <QHBoxLayout>
@@ -78,6 +80,7 @@ TForm7::TForm7(Database& db, TChangeDB& changeDatabase, TForm10& staff, OpenMain
     // The start window ends the program, whichever way it is closed.
     connect(this, &QDialog::finished, this, [this] { this->db.disconnect(); });
 
+    Login = new TLoginForm(this);
     try {
         FormCreate();
     } catch (const AppError& e) {
@@ -120,7 +123,33 @@ void TForm7::FormCreate()
     // A line break or spaces that a text editor added at the end are not part of the name.
     static const QRegularExpression trailing(QStringLiteral("[\\s]+$"));
     conf->setPlainText(QString::fromUtf8(file.readAll()).remove(trailing));
-    db.connect(conf->toPlainText());
+    const QString name = conf->toPlainText();
+    // A server asks each person for their own login (the program carries no server password);
+    // a database file opened by the embedded engine needs none.
+    if (!Database::isServerName(name) || !db.credentials().password.isEmpty()) {
+        db.connect(name);
+        return;
+    }
+    QSettings settings;
+    QString lastUser = settings.value(QStringLiteral("Logowanie/uzytkownik")).toString();
+    for (;;) {
+        const std::optional<Credentials> login = Login->ask(name, lastUser);
+        if (!login) {
+            LoginCancelled = true;
+            throw AppError(QStringLiteral("Nie zalogowano do serwera bazy danych."));
+        }
+        db.setCredentials(*login);
+        try {
+            db.connect(name);
+            settings.setValue(QStringLiteral("Logowanie/uzytkownik"), login->user);
+            return;
+        } catch (const AppError& e) {
+            db.setCredentials(Credentials::embedded());
+            if (!Database::isLoginRefused(e.text())) throw;
+            Messages::error(QStringLiteral("Nieprawidłowa nazwa użytkownika lub hasło. Spróbuj ponownie."));
+            lastUser = login->user;
+        }
+    }
 }
 
 void TForm7::FormShow()

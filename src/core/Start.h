@@ -12,6 +12,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TChangeDB;
+class TLoginForm;
 class TForm10;
 
 // "Start": connects to the database named in conf.txt, brings its schema up to date and lets the
@@ -41,6 +42,8 @@ public:
     int ProgramTimeLimitSeconds = 300;  // the update program (a few megabytes)
     bool UpdatePending = false;         // a check is waiting to run after the window appeared
     bool DeadlinesAtStart = false;      // the program (not a test) shows the car deadlines after "Wybierz"
+    bool LoginCancelled = false;        // "Koniec" in "Logowanie": the program ends at once
+    TLoginForm* Login;                  // "Logowanie", before a server database is opened
 
     void FormCreate();
     void FormShow() override;

@@ -6,7 +6,7 @@
 struct Credentials {
     QString user;
     QString password;
-    // The account the program uses until someone logs in (the embedded engine's and the delivered
-    // server installation's).
-    static Credentials builtIn() { return {QStringLiteral("SYSDBA"), QStringLiteral("quillpond")}; }
+    // The account of a database file opened by the embedded engine, which checks no password. A
+    // server needs a person's own login: the program carries no server password.
+    static Credentials embedded() { return {QStringLiteral("SYSDBA"), QString()}; }
 };

@@ -173,6 +173,11 @@ bool Database::isLostConnection(const QSqlError& error)
     return lost.match(engineText).hasMatch();
 }
 
+bool Database::isLoginRefused(const QString& engineText)
+{
+    return engineText.contains(QLatin1String("user name and password are not defined"), Qt::CaseInsensitive);
+}
+
 void Database::failed(const QSqlError& error) const
 {
     const QString text = engineText(error);

@@ -18,9 +18,13 @@ public:
     // changing is cancelled: the action fails with a Polish message instead of freezing the program.
     int LockWaitSeconds = 5;
 
-    // Connects as `credentials` (the program's built-in account unless given).
-    explicit Database(Credentials credentials = Credentials::builtIn());
+    // Connects as `credentials` (the embedded engine's account unless given).
+    explicit Database(Credentials credentials = Credentials::embedded());
     const Credentials& credentials() const { return credentials_; }
+    // The login of the next connect (a person logging in to a server).
+    void setCredentials(const Credentials& credentials) { credentials_ = credentials; }
+    // Whether an engine text says the server refused the user name or password.
+    static bool isLoginRefused(const QString& engineText);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
