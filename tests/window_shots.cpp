@@ -7,6 +7,7 @@
 #include "Schema.h"
 #include "app/Windows.h"
 #include "core/Main.h"
+#include "core/Login.h"
 #include "core/Start.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Polish.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFile>
 #include <QMenuBar>
 #include <QPushButton>
@@ -147,6 +150,13 @@ int main(int argc, char** argv)
     Database db;
     Windows windows(db);
     TForm7& start = *windows.Form7;
+    // The login a server database asks for, as it first appears.
+    TLoginForm& login = *start.Login;
+    login.Label1->setText(QStringLiteral("Baza danych na serwerze: serwer.firma.local:/var/lib/firebird/3.0/data/DELEGACJA.GDB"));
+    login.Uzytkownik->setText(QStringLiteral("anna"));
+    login.show();
+    shoot(login, QStringLiteral("Logowanie"));
+    login.hide();
     start.show();
     shoot(start, QStringLiteral("Start"));
     start.BitBtn2Click();  // the main window, through the handler
