@@ -10,12 +10,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 // Positions in the list of the edit screen.

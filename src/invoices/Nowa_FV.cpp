@@ -16,14 +16,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TForm5::TForm5(Database& db, TDzialForm& departments, TProgramForm& products, TFirmy& companies, QWidget* parent)
     : InvoiceEntryForm(QStringLiteral("-"), 8, db, departments, products, parent), companies(companies)

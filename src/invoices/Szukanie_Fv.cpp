@@ -8,19 +8,13 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 TSzukajFvForm::TSzukajFvForm(Database& db, TFirmy& companies, QWidget* parent)
     : TripSearchForm(QStringLiteral("Szukanie Faktur"), db, parent), companies(companies)

@@ -10,20 +10,14 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
-#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 TSzukaj_DEL::TSzukaj_DEL(Database& db, THotel& hotels, ShowInvoices showInvoices, QWidget* parent)
     : TripSearchForm(QStringLiteral("Szukanie Delegacji"), db, parent), hotels(hotels), showInvoices(std::move(showInvoices))
