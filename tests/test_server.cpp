@@ -467,3 +467,73 @@ TEST_F(OnServer, AServerDatabaseAsksForTheUsersOwnLogin)
     EXPECT_TRUE(windows.Form7->LoginCancelled);
     EXPECT_FALSE(program.isConnected());
 }
+
+// Ordinary users work through the program's role: one who holds it can use the program's tables
+// (its keys drawn from the generator too), one without it is told so in Polish at the login; neither
+// creates users, drops tables, nor exports or imports the database.
+TEST_F(OnServer, OrdinaryUsersWorkThroughTheProgramsRole)
+{
+    const Credentials anna{QStringLiteral("ANNA"), QStringLiteral("anna-haslo-1")}, piotr{QStringLiteral("PIOTR"), QStringLiteral("piotr-haslo-1")};
+    for (const Credentials& c : {anna, piotr}) {
+        Statement(db).exec(QStringLiteral("create or alter user %1 password '%2'").arg(c.user, c.password));
+    }
+    db.action([&] { Statement(db).exec(QStringLiteral("grant \"DELEGACJE\" to ANNA")); });
+
+    Database work(anna);
+    work.connect(name());
+    EXPECT_TRUE(work.mayUseProgram());
+    EXPECT_FALSE(work.isAdministrator());
+    DataSet tables(db);
+    tables.open(QStringLiteral("select trim(rdb$relation_name) from rdb$relations where rdb$system_flag=0 and rdb$view_blr is null"));
+    for (int r = 0; r < tables.recordCount(); ++r) {
+        const QString table = tables.value(r, 0).asString();
+        EXPECT_NO_THROW(Statement(work).exec(QStringLiteral("select count(*) from \"%1\"").arg(table))) << table.toStdString();
+    }
+    work.action([&] {
+        insertTrip(work, QStringLiteral("A/1"));
+        Statement st(work);
+        st.exec(QStringLiteral("update \"Delegacje\" set \"Miasto\"='Radom' where \"Nr_Del\"='A/1'"));
+        st.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" (\"ID_UB\",\"ID_P\",\"ID_S\") VALUES (0,1,1)"));  // the key from the generator
+        st.exec(QStringLiteral("delete from \"Ubezpieczenia\""));
+    });
+    auto refused = [&](const QString& sql) {
+        try {
+            work.action([&] { Statement(work).exec(sql); });
+        } catch (const AppError&) {
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(refused(QStringLiteral("create user EWA password 'x'")));
+    EXPECT_TRUE(refused(QStringLiteral("drop table \"Stawki\"")));
+    EXPECT_EQ(trips(db), 1);
+
+    // Export and Import are an administrator's: refused for her in Polish, nothing changed.
+    {
+        ScriptedModal modal;
+        Windows windows(work);
+        messages.boxes.clear();
+        guard([&] { windows.Form1->EksportBazyDanych1Click(); });
+        guard([&] { windows.Form1->ImportBazyDanych1Click(); });
+        ASSERT_EQ(messages.errors().size(), 2) << messages.errors().join(QLatin1Char('|')).toStdString();
+        for (const QString& e : messages.errors()) EXPECT_TRUE(e.startsWith(QStringLiteral("Kopię i odtwarzanie bazy na serwerze wykonuje administrator")));
+        EXPECT_FALSE(QFile::exists(QStringLiteral("backup/DELEGACJA_kopia.GDB")));
+    }
+
+    // Without the role the login itself says what is missing.
+    messages.boxes.clear();
+    ScriptedModal modal([&](QDialog& d) {
+        if (auto* login = qobject_cast<TLoginForm*>(&d)) {
+            login->Uzytkownik->setText(piotr.user);
+            login->Haslo->setText(piotr.password);
+            login->Zaloguj->click();
+        }
+        return 0;
+    });
+    Database program;
+    Windows windows(program);
+    ASSERT_EQ(messages.errors().size(), 1);
+    EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("Nie można otworzyć bazy danych.\n\nUżytkownik PIOTR nie ma uprawnień do programu Delegacje")))
+        << messages.errors()[0].toStdString();
+    EXPECT_FALSE(program.isConnected());
+}

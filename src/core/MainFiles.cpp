@@ -27,6 +27,10 @@ void TForm1::requireOwnConnection()
     // Nothing touches the database without this program's own open connection to it.
     if (!db.isConnected())
         throw AppError(QStringLiteral("Brak połączenia z bazą danych: kopia i odtwarzanie bazy są niedostępne. Plik bazy nie został zmieniony."));
+    // On a server, the copy and the restore of the whole database are an administrator's work.
+    if (db.onServer() && !db.isAdministrator())
+        throw AppError(QStringLiteral("Kopię i odtwarzanie bazy na serwerze wykonuje administrator bazy (%1 nim nie jest). "
+                                      "Baza nie została zmieniona.").arg(db.credentials().user));
 }
 
 void TForm1::copyDisconnected(const QList<QPair<QString, QString>>& copies)

@@ -254,6 +254,22 @@ void SchemaLadder::run(const QString& lastStep)
                 exec(QStringLiteral("CREATE TABLE \"Ustawienia\" (\"Klucz\" VARCHAR(40) NOT NULL, \"Wartosc\" VARCHAR(500), "
                                     "CONSTRAINT \"PK_Ustawienia\" PRIMARY KEY (\"Klucz\"));"));
         });
+        // The program's role: what an ordinary user of a server database needs, the rights on the
+        // program's tables and on its key generator (an administrator grants it to each user).
+        step("3.4", Test::Text, [&] {
+            Statement st(db_);
+            st.exec(QStringLiteral("Select count(*) from RDB$ROLES where RDB$ROLE_NAME='DELEGACJE'"));
+            if (st.asInteger() == 0) exec(QStringLiteral("CREATE ROLE \"DELEGACJE\""));
+            DataSet tables(db_);
+            tables.open(QStringLiteral("Select trim(RDB$RELATION_NAME) from RDB$RELATIONS where RDB$SYSTEM_FLAG=0 and RDB$VIEW_BLR is null "
+                                       "order by 1"));
+            for (int r = 0; r < tables.recordCount(); ++r)
+                exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"%1\" TO ROLE \"DELEGACJE\"").arg(tables.value(r, 0).asString()));
+            DataSet generators(db_);
+            generators.open(QStringLiteral("Select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS where RDB$SYSTEM_FLAG=0 order by 1"));
+            for (int r = 0; r < generators.recordCount(); ++r)
+                exec(QStringLiteral("GRANT USAGE ON GENERATOR %1 TO ROLE \"DELEGACJE\"").arg(generators.value(r, 0).asString()));
+        });
     } catch (const StopHere&) {
     }
 }

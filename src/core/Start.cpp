@@ -142,13 +142,18 @@ void TForm7::FormCreate()
         try {
             db.connect(name);
             settings.setValue(QStringLiteral("Logowanie/uzytkownik"), login->user);
-            return;
         } catch (const AppError& e) {
             db.setCredentials(Credentials::embedded());
             if (!Database::isLoginRefused(e.text())) throw;
             Messages::error(QStringLiteral("Nieprawidłowa nazwa użytkownika lub hasło. Spróbuj ponownie."));
             lastUser = login->user;
+            continue;
         }
+        if (db.mayUseProgram()) return;
+        const QString user = login->user;
+        db.disconnect();
+        throw AppError(QStringLiteral("Użytkownik %1 nie ma uprawnień do programu Delegacje (rola %2). Poproś administratora bazy, "
+                                      "aby mu ją nadał.").arg(user, QLatin1String(Database::ProgramRole)));
     }
 }
 

@@ -173,6 +173,26 @@ bool Database::isLostConnection(const QSqlError& error)
     return lost.match(engineText).hasMatch();
 }
 
+bool Database::isAdministrator()
+{
+    QSqlQuery q(handle());
+    if (!q.exec(QStringLiteral("select iif(current_user = 'SYSDBA' or current_role = 'RDB$ADMIN' "
+                               "or current_user = (select first 1 trim(rdb$owner_name) from rdb$relations where rdb$relation_name = 'RDB$DATABASE'), 1, 0) "
+                               "from rdb$database"))
+        || !q.next())
+        failed(q.lastError());
+    return q.value(0).toInt() == 1;
+}
+
+bool Database::mayUseProgram()
+{
+    if (isAdministrator()) return true;
+    QSqlQuery q(handle());
+    if (!q.exec(QStringLiteral("select iif(current_role = '%1', 1, 0) from rdb$database").arg(QLatin1String(ProgramRole))) || !q.next())
+        failed(q.lastError());
+    return q.value(0).toInt() == 1;
+}
+
 bool Database::isLoginRefused(const QString& engineText)
 {
     return engineText.contains(QLatin1String("user name and password are not defined"), Qt::CaseInsensitive);
@@ -221,7 +241,9 @@ void Database::connect(const QString& name)
     db.setDatabaseName(name);
     db.setUserName(credentials_.user);
     db.setPassword(credentials_.password);
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    // On a server a person works through the program's role, which holds the rights on its tables.
+    db.setConnectOptions(isServerName(name) ? QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=") + QLatin1String(ProgramRole)
+                                            : QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open()) fail(db.lastError());
 }
 

@@ -25,6 +25,12 @@ public:
     void setCredentials(const Credentials& credentials) { credentials_ = credentials; }
     // Whether an engine text says the server refused the user name or password.
     static bool isLoginRefused(const QString& engineText);
+    // The role that holds the program's rights on a server database; a connection to a server uses it.
+    static constexpr const char* ProgramRole = "DELEGACJE";
+    // Whether the logged-in user administers the database: SYSDBA, its owner, or a holder of RDB$ADMIN.
+    bool isAdministrator();
+    // Whether the user works through the program's role (or administers the database).
+    bool mayUseProgram();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
