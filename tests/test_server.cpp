@@ -5,6 +5,7 @@
 #include "core/Login.h"
 #include "core/Main.h"
 #include "core/Start.h"
+#include "core/Users.h"
 #include "dictionaries/Slow_Firm.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "invoices/Dzial.h"
@@ -536,4 +537,66 @@ TEST_F(OnServer, OrdinaryUsersWorkThroughTheProgramsRole)
     EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("Nie można otworzyć bazy danych.\n\nUżytkownik PIOTR nie ma uprawnień do programu Delegacje")))
         << messages.errors()[0].toStdString();
     EXPECT_FALSE(program.isConnected());
+}
+
+// An administrator manages the users in "Użytkownicy": add with the role, change a password, take the
+// role away and give it back, remove; the menu shows it to administrators only.
+TEST_F(OnServer, AnAdministratorManagesUsersAndTheirRole)
+{
+    ScriptedModal modal;
+    Windows windows(db);
+    TForm1& main = *windows.Form1;
+    main.CurrentEmployeeId = 1;
+    main.show();
+    EXPECT_TRUE(main.Uzytkownicy1->isVisible());
+    TUsersForm& users = *main.Uzytkownicy;
+    users.show();
+    auto mayUse = [&](const QString& password) {
+        Database ewa(Credentials{QStringLiteral("EWA"), password});
+        try {
+            ewa.connect(name());
+        } catch (const AppError&) {
+            return QStringLiteral("no login");
+        }
+        return ewa.mayUseProgram() ? QStringLiteral("yes") : QStringLiteral("no role");
+    };
+    users.Uzytkownik->setText(QStringLiteral("ewa"));
+    users.Haslo->setText(QStringLiteral("pierwsze-1"));
+    users.DodajClick();
+    EXPECT_TRUE(users.Haslo->text().isEmpty());
+    EXPECT_TRUE(users.IBQuery1->locate(QStringLiteral("UZYTKOWNIK"), QStringLiteral("EWA")));
+    EXPECT_EQ(users.IBQuery1->field(1).asString(), QStringLiteral("tak"));
+    EXPECT_EQ(mayUse(QStringLiteral("pierwsze-1")), QStringLiteral("yes"));
+
+    users.Haslo->setText(QStringLiteral("drugie-2"));
+    users.ZmienHasloClick();
+    EXPECT_EQ(mayUse(QStringLiteral("pierwsze-1")), QStringLiteral("no login"));
+    EXPECT_EQ(mayUse(QStringLiteral("drugie-2")), QStringLiteral("yes"));
+    users.OdbierzRoleClick();
+    EXPECT_EQ(mayUse(QStringLiteral("drugie-2")), QStringLiteral("no role"));
+    users.NadajRoleClick();
+    EXPECT_EQ(mayUse(QStringLiteral("drugie-2")), QStringLiteral("yes"));
+
+    messages.boxes.clear();
+    users.Uzytkownik->setText(QStringLiteral("ewa; drop table x"));
+    guard([&] { users.UsunClick(); });
+    ASSERT_EQ(messages.errors().size(), 1);
+    EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("Użytkownik: nazwa może zawierać tylko")));
+    users.Uzytkownik->setText(QStringLiteral("EWA"));
+    users.UsunClick();
+    EXPECT_FALSE(users.IBQuery1->locate(QStringLiteral("UZYTKOWNIK"), QStringLiteral("EWA")));
+    EXPECT_EQ(mayUse(QStringLiteral("drugie-2")), QStringLiteral("no login"));
+    users.hide();
+    main.hide();
+
+    // An ordinary user does not see the command.
+    Statement(db).exec(QStringLiteral("create or alter user OLA password 'ola-1'"));
+    db.action([&] { Statement(db).exec(QStringLiteral("grant \"DELEGACJE\" to OLA")); });
+    Database ola(Credentials{QStringLiteral("OLA"), QStringLiteral("ola-1")});
+    ola.connect(name());
+    Windows hers(ola);
+    hers.Form1->CurrentEmployeeId = 1;
+    hers.Form1->show();
+    EXPECT_FALSE(hers.Form1->Uzytkownicy1->isVisible());
+    hers.Form1->hide();
 }

@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/report/Report.h"
+#include "core/Users.h"
 #include "vehicles/Przeglady.h"
 #include "vehicles/Terminy.h"
 #include "vehicles/Ubezpieczenia.h"
@@ -209,6 +210,7 @@ void TForm1::buildMenus()
     Przeglady1 = item(cars, "Przeglady1", QStringLiteral("Przeglady"), &TForm1::Przeglady1Click);
     Terminy1 = item(cars, "Terminy1", QStringLiteral("Terminy"), &TForm1::Terminy1Click);
     Terminy = new TTerminyForm(db, opens.insurance, opens.inspections, this);
+    Uzytkownicy = new TUsersForm(db, this);
 
     Opcje2 = MainMenu->addMenu(QStringLiteral("&Opcje"));
     Opcje2->setObjectName(QStringLiteral("Opcje2"));
@@ -221,6 +223,8 @@ void TForm1::buildMenus()
     Aktualizacje1 = item(Opcje2, "Aktualizacje1", QStringLiteral("Aktualizacje"), &TForm1::Aktualizacje1Click);
     Aktualizacje1->setCheckable(true);
     NazwaFirmy1 = item(Opcje2, "NazwaFirmy1", QStringLiteral("Nazwa firmy…"), &TForm1::NazwaFirmy1Click);
+    Uzytkownicy1 = item(Opcje2, "Uzytkownicy1", QStringLiteral("Użytkownicy…"), &TForm1::Uzytkownicy1Click);
+    Uzytkownicy1->setVisible(false);  // an administrator of a server database sees it
     connect(Opcje2, &QMenu::aboutToShow, this, guarded([this] { Opcje2Click(); }));
 
     QMenu* dictionaries = MainMenu->addMenu(QStringLiteral("S&łowniki"));
@@ -336,6 +340,7 @@ void TForm1::open(const Employee& employee, bool checkDeadlines)
 void TForm1::FormShow()
 {
     setWindowTitle(Company::caption(Company::name(db)));
+    Uzytkownicy1->setVisible(db.isConnected() && db.onServer() && db.isAdministrator());
     FormCreate();
     if (CheckDeadlines) {
         CheckDeadlines = false;

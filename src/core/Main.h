@@ -50,6 +50,7 @@ class TZmDel_Form;
 // The main window: the current employee's trips (unsettled or settled, optionally within a date
 // range) with their balance, and the working context the other screens receive.
 class TTerminyForm;
+class TUsersForm;
 
 // The windows the main window's commands open; the window registry makes and owns them.
 struct MainWindows {
@@ -93,6 +94,8 @@ public:
     // Set by the start window: the car deadlines are shown once the window is up (at most once a day).
     bool CheckDeadlines = false;
     TTerminyForm* Terminy;       // "Samochody" > "Terminy"
+    TUsersForm* Uzytkownicy;     // "Opcje" > "Użytkownicy" (an administrator of a server database)
+    QAction* Uzytkownicy1;
     QAction* Terminy1;
     QAction* ImportEFaktur1;     // "Faktury" > "Import e-faktur…"
     qint64 SelectedTripId = 0;     // the trip the list returns to after it is read again
@@ -222,6 +225,7 @@ public:
     void Opcje2Click();
     void Aktualizacje1Click();
     void NazwaFirmy1Click();
+    void Uzytkownicy1Click();
     std::optional<QVariant> frxReport1GetValue(const QString& name) const;
 
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.

@@ -3,6 +3,7 @@
 #include "core/Main.h"
 #include "core/ChangeDataBase.h"
 #include "core/Company.h"
+#include "core/Users.h"
 #include "dictionaries/Miasto.h"
 #include "dictionaries/Slow_Firm.h"
 #include "dictionaries/Slow_Hotel.h"
@@ -325,3 +326,5 @@ void TForm1::Zmiebaz1Click()
 {
     if (opens.changeDatabase.choose()) close();
 }
+
+void TForm1::Uzytkownicy1Click() { ModalHost::show(*Uzytkownicy); }
