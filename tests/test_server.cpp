@@ -70,8 +70,11 @@ public:
         probe.listen(QHostAddress::LocalHost, 0);
         port = probe.serverPort();
         probe.close();
+        // Every database of this server keeps its users in the copy: the machine's own user database
+        // is never touched by the users the tests create.
         write(QStringLiteral("firebird.conf"),
-              QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nUdfAccess = None\nWireCrypt = Required\n").arg(port));
+              QStringLiteral("RemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nUdfAccess = None\nWireCrypt = Required\n"
+                             "SecurityDatabase = %2\n").arg(port).arg(security));
         write(QStringLiteral("databases.conf"), QStringLiteral("security.db = %1\n{\n  RemoteAccess = false\n}\n").arg(security));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -9,6 +9,7 @@
 #include "core/Main.h"
 #include "core/Login.h"
 #include "core/Start.h"
+#include "core/Users.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Polish.h"
 #include <QAbstractButton>
@@ -157,6 +158,11 @@ int main(int argc, char** argv)
     login.show();
     shoot(login, QStringLiteral("Logowanie"));
     login.hide();
+    // The users of a server database, as its administrator sees them (here: the embedded engine's).
+    TUsersForm& users = *windows.Form1->Uzytkownicy;
+    users.show();
+    shoot(users, QStringLiteral("Użytkownicy"));
+    users.hide();
     start.show();
     shoot(start, QStringLiteral("Start"));
     start.BitBtn2Click();  // the main window, through the handler
