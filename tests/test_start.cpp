@@ -14,6 +14,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include <QDir>
+#include <QRegularExpression>
+#include <cctype>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -299,5 +301,40 @@ TEST(Start, AFailingLadderStepLeavesTheEmployeeListClosed)
     ASSERT_EQ(app.messages.errors().size(), 1u);
     EXPECT_TRUE(app.messages.errors()[0].contains(QStringLiteral("ID_DZIAL"))) << app.messages.errors()[0].toStdString();
     EXPECT_FALSE(app.start.IBQuery1->isOpen());
+    app.start.hide();
+}
+
+// A database file made where the Unicode library (ICU) had another version: the engine attaches it
+// but refuses every Polish-sorted name ("COLLATION PL_PL … is not installed"). The start repairs it
+// with the engine's tool after a copy, says so, and the employees are listed as ever.
+TEST(Start, ADatabaseFromASystemWithAnotherIcuIsRepairedAfterACopy)
+{
+    TestDb t;
+    addEmployees(t);
+    t.db().disconnect();
+    {
+        QFile file(t.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        int changed = 0;
+        for (int at = bytes.indexOf("COLL-VERSION="); at >= 0; at = bytes.indexOf("COLL-VERSION=", at + 1)) {
+            int end = at + 13;
+            while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == '.')) ++end;
+            bytes[end - 1] = bytes[end - 1] == '9' ? '8' : '9';  // the same length, another version
+            ++changed;
+        }
+        ASSERT_GT(changed, 0);
+        file.seek(0);
+        file.write(bytes);
+    }
+    t.makeWorkingFolder();
+    Program app;
+    EXPECT_TRUE(app.messages.errors().isEmpty()) << app.messages.errors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(app.messages.texts(QStringLiteral("info")).size(), 1);
+    EXPECT_TRUE(app.messages.texts(QStringLiteral("info"))[0].contains(QStringLiteral("backup/DELEGACJA_przed_naprawa.GDB")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("backup/DELEGACJA_przed_naprawa.GDB")));
+    app.start.show();
+    ASSERT_EQ(app.start.IBQuery1->recordCount(), 2);
+    EXPECT_EQ(app.start.DBGrid1->cell(1).asString(), QStringLiteral("Kowalski"));
     app.start.hide();
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Progress.h"
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include "core/Company.h"
@@ -114,6 +115,35 @@ void TForm7::ZmienBazeClick()
 
 void TForm7::told(const QString& text) { Messages::info(text); }
 
+void TForm7::repairCollation()
+{
+    // A database moved from a system with another version of the Unicode library (ICU) attaches,
+    // but every statement on a name sorted the Polish way fails: "COLLATION PL_PL for CHARACTER SET
+    // UTF8 is not installed". The engine's own tool rebuilds what depends on that version.
+    try {
+        Statement(db).exec(QStringLiteral("Select first 1 \"Nazwisko\" from \"Pracownicy\" order by \"Nazwisko\""));
+        return;
+    } catch (const AppError& e) {
+        // Any other refusal is met where it matters; this probe looks only for the collation.
+        if (!e.text().contains(QLatin1String("is not installed")) || !e.text().contains(QLatin1String("COLLATION"))) return;
+    }
+    const QString name = db.name();
+    if (db.onServer())
+        throw AppError(QStringLiteral("Baza danych na serwerze została utworzona przy innej wersji biblioteki ICU (porządek polskich liter) "
+                                      "niż ta, której używa serwer. Administrator serwera powinien: zrobić kopię bazy (gbak), poprosić "
+                                      "wszystkich o zamknięcie programu, a potem na serwerze wykonać: gfix -icu -user SYSDBA %1 "
+                                      "(poda hasło). Potem program zadziała jak dawniej.").arg(name.section(QLatin1Char(':'), 1)));
+    // A file of this workstation: repaired with the file to itself, after a copy of it.
+    db.disconnect();
+    QDir().mkpath(QStringLiteral("backup"));
+    const QString copy = QStringLiteral("backup/DELEGACJA_przed_naprawa.GDB");
+    Files::copyAtomically(name, copy);
+    Process::run(QStringLiteral("gfix"), {QStringLiteral("-icu"), QStringLiteral("-user"), db.credentials().user, name});
+    db.connect(name);
+    Messages::info(QStringLiteral("Baza danych pochodziła z systemu z inną wersją biblioteki ICU (porządek polskich liter) i została do "
+                                  "niego dostosowana. Kopia bazy sprzed naprawy: %1.").arg(copy));
+}
+
 void TForm7::FormCreate()
 {
     // conf.txt holds the database name, byte for byte: a file path or host:path.
@@ -128,6 +158,7 @@ void TForm7::FormCreate()
     // a database file opened by the embedded engine needs none.
     if (!Database::isServerName(name) || !db.credentials().password.isEmpty()) {
         db.connect(name);
+        repairCollation();
         return;
     }
     QSettings settings;
@@ -149,7 +180,10 @@ void TForm7::FormCreate()
             lastUser = login->user;
             continue;
         }
-        if (db.mayUseProgram()) return;
+        if (db.mayUseProgram()) {
+            repairCollation();
+            return;
+        }
         const QString user = login->user;
         db.disconnect();
         throw AppError(QStringLiteral("Użytkownik %1 nie ma uprawnień do programu Delegacje (rola %2). Poproś administratora bazy, "

@@ -69,6 +69,9 @@ private:
     void download(const QString& remoteName, const QString& label, int timeLimitSeconds);
     // Each step of the schema ladder is shown to the user before it runs.
     void told(const QString& text) override;
+    // Repairs a database file whose Polish sorting was made with another ICU version (or, for a
+    // server, says what its administrator must do).
+    void repairCollation();
     Database& db;
     TChangeDB& changeDatabase;
     TForm10& staff;
