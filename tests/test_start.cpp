@@ -14,7 +14,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include <QDir>
-#include <QRegularExpression>
 #include <cctype>
 #include <QFile>
 #include <QLabel>
