@@ -469,6 +469,7 @@ TEST_F(OnServer, AServerDatabaseAsksForTheUsersOwnLogin)
     Windows windows(program);
     EXPECT_EQ(offered, QStringList{QStringLiteral("SYSDBA|")});
     EXPECT_TRUE(windows.Form7->LoginCancelled);
+    EXPECT_TRUE(messages.boxes.empty());
     EXPECT_FALSE(program.isConnected());
 }
 

@@ -85,7 +85,7 @@ TForm7::TForm7(Database& db, TChangeDB& changeDatabase, TForm10& staff, OpenMain
     try {
         FormCreate();
     } catch (const AppError& e) {
-        showNoConnection(e.text());
+        if (!LoginCancelled) showNoConnection(e.text());  // "Koniec" in "Logowanie" ends the program without a word
     }
 }
 
