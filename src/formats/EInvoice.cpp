@@ -95,7 +95,7 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why)
     };
     // An amount, read exactly to the grosz.
     auto amount = [&](const QString& element, const QString& text) {
-        const std::optional<Money> v = decimal(text) ? Money::fromDecimal(text) : std::nullopt;
+        const std::optional<Money> v = Money::fromDecimal(text);
         if (!v) refuse(element, text);
         return v.value_or(Money());
     };

@@ -5,12 +5,13 @@
 #include <QStringList>
 #include <cmath>
 
-Money Money::fromDouble(double v)
-{
-    // A nudge so that values such as 1.005 (stored as 1.00499999...) round as they were typed.
-    const double scaled = v * 100.0;
-    return Money(qint64(std::llround(scaled + (scaled >= 0 ? 1e-7 : -1e-7))));
+namespace {
+// Grosze from a scaled float, half away from zero, with a nudge so that values such as 1.005
+// (stored as 1.00499999...) round as they were typed.
+qint64 roundedGrosze(double scaled) { return qint64(std::llround(scaled + (scaled >= 0 ? 1e-7 : -1e-7))); }
 }
+
+Money Money::fromDouble(double v) { return Money(roundedGrosze(v * 100.0)); }
 
 std::optional<Money> Money::fromDecimal(const QString& text)
 {
@@ -46,11 +47,7 @@ QString Money::text() const
     return QStringLiteral("%1%2.%3").arg(g_ < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
-Money Money::times(double factor) const
-{
-    const double scaled = double(g_) * factor;
-    return Money(qint64(std::llround(scaled + (scaled >= 0 ? 1e-7 : -1e-7))));
-}
+Money Money::times(double factor) const { return Money(roundedGrosze(double(g_) * factor)); }
 
 namespace {
 // 1..999 in words.

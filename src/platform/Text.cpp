@@ -25,8 +25,6 @@ QString number(double v)
     return full;
 }
 
-double roundCents(double v) { return Money::fromDouble(v).toDouble(); }
-
 QString money(double v) { return Money::fromDouble(v).text(); }
 
 double toFloat(const QString& text)

@@ -9,8 +9,6 @@ QString number(double v);
 // A figure with exactly two decimals, rounded at the hundredth as money is ("1234.50"); amounts
 // themselves are Money values.
 QString money(double v);
-// Rounds to whole cents, half away from zero.
-double roundCents(double v);
 // Strict parsing of the program's own texts (full stop, no grouping); throws AppError on bad input.
 double toFloat(const QString& text);
 qint64 toInteger(const QString& text);

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/Error.h"
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -148,15 +149,8 @@ QString Database::explain(const QString& engineText)
     return polish.isEmpty() ? engineText : polish + QStringLiteral("\n\n") + engineText;
 }
 
-void Database::fail(const QSqlError& error)
-{
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty()) text = error.text().trimmed();
-    if (text.isEmpty()) text = QStringLiteral("Nieznany błąd bazy danych");
-    throw AppError(explain(text));
-}
-
 namespace {
+// The engine's own words for an error, or the driver's where the engine said nothing.
 QString engineText(const QSqlError& error)
 {
     const QString text = error.databaseText().trimmed();
@@ -164,33 +158,36 @@ QString engineText(const QSqlError& error)
 }
 }
 
+void Database::fail(const QSqlError& error)
+{
+    QString text = engineText(error);
+    if (text.isEmpty()) text = QStringLiteral("Nieznany błąd bazy danych");
+    throw AppError(explain(text));
+}
+
 bool Database::isLostConnection(const QSqlError& error)
 {
-    const QString engineText = ::engineText(error);
     static const QRegularExpression lost(QStringLiteral("Error (writing|reading) data (to|from) the connection|Unable to complete network request|"
                                                         "connection (lost|shutdown)|Connection reset"),
                                          QRegularExpression::CaseInsensitiveOption);
-    return lost.match(engineText).hasMatch();
+    return lost.match(engineText(error)).hasMatch();
 }
 
 bool Database::isAdministrator()
 {
-    QSqlQuery q(handle());
-    if (!q.exec(QStringLiteral("select iif(current_user = 'SYSDBA' or current_role = 'RDB$ADMIN' "
-                               "or current_user = (select first 1 trim(rdb$owner_name) from rdb$relations where rdb$relation_name = 'RDB$DATABASE'), 1, 0) "
-                               "from rdb$database"))
-        || !q.next())
-        failed(q.lastError());
-    return q.value(0).toInt() == 1;
+    Statement st(*this);
+    st.exec(QStringLiteral("select iif(current_user = 'SYSDBA' or current_role = 'RDB$ADMIN' "
+                           "or current_user = (select first 1 trim(rdb$owner_name) from rdb$relations where rdb$relation_name = 'RDB$DATABASE'), 1, 0) "
+                           "from rdb$database"));
+    return st.asInteger() == 1;
 }
 
 bool Database::mayUseProgram()
 {
     if (isAdministrator()) return true;
-    QSqlQuery q(handle());
-    if (!q.exec(QStringLiteral("select iif(current_role = '%1', 1, 0) from rdb$database").arg(QLatin1String(ProgramRole))) || !q.next())
-        failed(q.lastError());
-    return q.value(0).toInt() == 1;
+    Statement st(*this);
+    st.exec(QStringLiteral("select iif(current_role = '%1', 1, 0) from rdb$database").arg(QLatin1String(ProgramRole)));
+    return st.asInteger() == 1;
 }
 
 bool Database::isLoginRefused(const QString& engineText)
@@ -223,7 +220,7 @@ bool Database::execute(QSqlQuery& q, const QString& sql)
     bool ok = false;
     watched([&] { ok = q.exec(sql); });
     if (ok || actionDepth_ > 0 || !isLostConnection(q.lastError())) return ok;
-    reconnectAfter(q.lastError());
+    lost_ = true;  // handle() opens the connection again
     q = QSqlQuery(handle());
     q.setForwardOnly(true);
     return q.exec(sql);
@@ -267,13 +264,10 @@ QSqlDatabase Database::handle() const
         // The connection died with the server: open it again with the same name and login.
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         db.close();
-        if (!db.open()) {
-            QString text = db.lastError().databaseText().trimmed();
-            if (text.isEmpty()) text = db.lastError().text().trimmed();
+        if (!db.open())
             throw AppError(QStringLiteral("Nie można ponownie połączyć się z serwerem bazy danych. Sprawdź, czy serwer działa, "
                                           "i spróbuj jeszcze raz.\n\n")
-                           + text);
-        }
+                           + engineText(db.lastError()));
         lost_ = false;
     }
     ensureConnected();

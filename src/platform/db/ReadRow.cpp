@@ -2,7 +2,6 @@
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
-#include "platform/db/Sql.h"
 
 namespace {
 // A value as the message shows it: fixed-width text without its padding, nothing as "(puste)".

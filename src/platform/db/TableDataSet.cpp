@@ -124,7 +124,7 @@ void TableDataSet::post()
                              + (before.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT DISTINCT FROM '") + Sql::quote(before.asString()) + QLatin1Char('\''));
         }
         const QString update = QStringLiteral("Update ") + ident(table_) + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
-                               + QStringLiteral(" where ") + ident(key_) + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\'')
+                               + QStringLiteral(" where ") + rowCondition(key)
                                + (unchanged.isEmpty() ? QString() : QStringLiteral(" and ") + unchanged.join(QStringLiteral(" and ")));
         DataSet fresh(db_);
         db_.action([&] {
@@ -132,8 +132,7 @@ void TableDataSet::post()
             st.exec(update);
             if (st.rowsAffected() == 0) refuseStale(key);
             // Read the row back, so the list shows what the database made of the typed text.
-            fresh.open(QStringLiteral("Select * from ") + ident(table_) + QStringLiteral(" where ") + ident(key_)
-                       + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\''));
+            fresh.open(QStringLiteral("Select * from ") + ident(table_) + QStringLiteral(" where ") + rowCondition(key));
         });
         if (fresh.recordCount() == 1) {
             QVector<QVariant> row(fieldCount());
@@ -148,11 +147,15 @@ void TableDataSet::post()
     emit rowChanged(row);
 }
 
+QString TableDataSet::rowCondition(const QString& key) const
+{
+    return ident(key_) + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\'');
+}
+
 void TableDataSet::refuseStale(const QString& key)
 {
     DataSet now(db_);
-    now.open(QStringLiteral("Select * from ") + ident(table_) + QStringLiteral(" where ") + ident(key_) + QStringLiteral("='") + Sql::quote(key)
-             + QLatin1Char('\''));
+    now.open(QStringLiteral("Select * from ") + ident(table_) + QStringLiteral(" where ") + rowCondition(key));
     if (now.recordCount() == 0) throw ReadRow::deletedElsewhere();
     QStringList changes;
     for (int col : changed_) {

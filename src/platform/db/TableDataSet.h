@@ -50,5 +50,7 @@ private:
     // After a save that changed nothing: says what another workstation changed (or that it deleted the
     // row), keeps what was typed, and lets the next save compare with what is stored now.
     [[noreturn]] void refuseStale(const QString& key);
+    // The row with this key, as a statement's condition.
+    QString rowCondition(const QString& key) const;
     QSet<int> changed_;
 };
