@@ -156,11 +156,15 @@ void TForm7::FormCreate()
     const QString name = conf->toPlainText();
     // A server asks each person for their own login (the program carries no server password);
     // a database file opened by the embedded engine needs none.
-    if (!Database::isServerName(name) || !db.credentials().password.isEmpty()) {
+    if (Database::isServerName(name) && db.credentials().password.isEmpty())
+        logIn(name);
+    else
         db.connect(name);
-        repairCollation();
-        return;
-    }
+    repairCollation();
+}
+
+void TForm7::logIn(const QString& name)
+{
     QSettings settings;
     QString lastUser = settings.value(QStringLiteral("Logowanie/uzytkownik")).toString();
     for (;;) {
@@ -180,10 +184,7 @@ void TForm7::FormCreate()
             lastUser = login->user;
             continue;
         }
-        if (db.mayUseProgram()) {
-            repairCollation();
-            return;
-        }
+        if (db.mayUseProgram()) return;
         const QString user = login->user;
         db.disconnect();
         throw AppError(QStringLiteral("Użytkownik %1 nie ma uprawnień do programu Delegacje (rola %2). Poproś administratora bazy, "

@@ -69,6 +69,9 @@ private:
     void download(const QString& remoteName, const QString& label, int timeLimitSeconds);
     // Each step of the schema ladder is shown to the user before it runs.
     void told(const QString& text) override;
+    // Asks "Logowanie" until the server takes a login that may use the program; throws AppError when
+    // the user chose "Koniec" or the login has no right to the program.
+    void logIn(const QString& name);
     // Repairs a database file whose Polish sorting was made with another ICU version (or, for a
     // server, says what its administrator must do).
     void repairCollation();

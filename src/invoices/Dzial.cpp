@@ -1,6 +1,5 @@
 #include "invoices/Dzial.h"
 #include "platform/db/Database.h"
-#include "platform/db/Sql.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ReadRow.h"
 #include "platform/db/Statement.h"
