@@ -2,11 +2,15 @@
 #include <QProcess>
 #include "MainFixture.h"
 #include "core/ChangeDataBase.h"
+#include "platform/Error.h"
+#include "platform/Process.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/FileDialogs.h"
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QThread>
 
 namespace {
 class DatabaseFiles : public MainWindow {
@@ -224,4 +228,56 @@ TEST_F(DatabaseFiles, TheBackupKeepsTheDatabasePermissionsAndAReadOnlyBackupIsRe
     QFile after(backup);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_TRUE(after.readAll() == bytes);  // the check never wrote to the backup
+}
+
+// Another program attaches to the file and writes in a loop while the database is exported and
+// imported: every row it committed is in the database in use or in the kept pre-import copy (the
+// copy kept by the last import holds everything up to it, the database what came after).
+TEST_F(DatabaseFiles, ExportAndImportWhileAnotherProgramWritesLoseNothing)
+{
+    Statement(db).exec(QStringLiteral("create table \"Piszacy\" (\"N\" integer)"));
+    auto numbers = [](const QString& printed) {
+        QSet<int> found;
+        for (const QString& line : printed.split(QLatin1Char('\n'))) {
+            bool ok = false;
+            const int n = line.trimmed().toInt(&ok);
+            if (ok && n > 0) found.insert(n);
+        }
+        return found;
+    };
+    auto rows = [&](const QString& file) { return numbers(isql(file, QStringLiteral("select \"N\" from \"Piszacy\";"))); };
+
+    const QString stop = QDir::current().absoluteFilePath(QStringLiteral("koniec_pisania"));
+    QProcess writer;
+    Process::startWithoutOpenFiles(writer);
+    writer.start(QStringLiteral(LOOPING_WRITER), {t.path(), stop});
+    ASSERT_TRUE(writer.waitForStarted());
+    // Let it in for a while, so that the copies have its rows too.
+    db.disconnect();
+    QThread::msleep(300);
+    for (int tries = 0; !db.isConnected(); ++tries) {
+        try {
+            db.connect(t.path());
+        } catch (const AppError& e) {
+            ASSERT_LT(tries, 250) << e.text().toStdString();
+            QThread::msleep(20);
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
+        main->EksportBazyDanych1->trigger();
+        main->ImportBazyDanych1->trigger();
+        EXPECT_EQ(messages.texts(QStringLiteral("info")).last(), QStringLiteral("Baza zostala wgrana pomyslnie"));
+        ASSERT_TRUE(db.isConnected());
+    }
+    db.disconnect();
+    QThread::msleep(300);  // it writes to the imported database now
+
+    QFile(stop).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writer.waitForFinished(20000));
+    const QSet<int> committed = numbers(QString::fromLocal8Bit(writer.readAllStandardOutput()));
+    ASSERT_FALSE(committed.isEmpty());
+    const QSet<int> kept = rows(t.path()) + rows(QStringLiteral("backup/DELEGACJA_przed_importem.GDB"));
+    EXPECT_TRUE(kept.contains(committed)) << "lost: " << (committed - kept).size() << " of " << committed.size();
+    // The export holds what was committed before it and opens on its own.
+    EXPECT_FALSE(rows(QStringLiteral("backup/DELEGACJA_kopia.GDB")).isEmpty());
 }

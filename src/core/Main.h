@@ -250,14 +250,12 @@ private:
     void showFoundTrip(qint64 tripId, const QString& roz);
     // File commands need this program's own open connection.
     void requireOwnConnection();
-    // A backup of the working database into `target`: a copy of the local file, or the engine's
-    // backup of a server database.
+    // A backup of the working database into `target`, taken by the engine from the open connection
+    // (a copy of the held local file, or the server's backup tool).
     void backupTo(const QString& target);
     // Replaces a server database with the checked backup `source`, keeping the replaced one.
     void restoreOnServer(const QString& source);
     void checkBackup(const QString& path);
-    // Makes the copies (from, to) in order while disconnected, then reconnects to the database in use.
-    void copyDisconnected(const QList<QPair<QString, QString>>& copies);
     Database& db;
     MainWindows opens;
     Edition edition_;

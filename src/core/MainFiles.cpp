@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/db/Database.h"
+#include "platform/db/LocalBackup.h"
 #include "platform/db/ServerBackup.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
@@ -33,26 +34,14 @@ void TForm1::requireOwnConnection()
                                       "Baza nie została zmieniona.").arg(db.credentials().user));
 }
 
-void TForm1::copyDisconnected(const QList<QPair<QString, QString>>& copies)
-{
-    requireOwnConnection();
-    const QString name = db.name();
-    db.disconnect();
-    QString failure;
-    try {
-        WaitCursor wait;
-        for (const auto& copy : copies) Files::copyAtomically(copy.first, copy.second);  // stops at the first failure
-    } catch (const AppError& e) {
-        failure = e.text();
-    }
-    db.connect(name);
-    if (!failure.isEmpty()) throw AppError(failure);
-}
-
 void TForm1::backupTo(const QString& target)
 {
     requireOwnConnection();
-    if (!db.onServer()) return copyDisconnected({{db.name(), target}});
+    if (!db.onServer()) {
+        // Taken through this program's open connection: no other program can attach meanwhile.
+        WaitCursor wait;
+        return LocalBackup::toFile(db, target);
+    }
     // A server keeps its file open: the engine makes the backup while everyone goes on working.
     const QString name = db.name();
     Ui::runWithProgress(QStringLiteral("Kopia zapasowa bazy %1…").arg(name),
@@ -149,11 +138,14 @@ void TForm1::ImportBazyDanych1Click()
     if (!QFile::exists(QLatin1String(BackupCopy)))
         throw AppError(QStringLiteral("Brak kopii zapasowej %1. Baza nie została zmieniona.").arg(QLatin1String(BackupCopy)));
     checkBackup(QLatin1String(BackupCopy));
-    // The file being replaced is kept first, so an import can be undone; one disconnection serves both.
-    if (db.onServer())
+    // The file being replaced is kept first, so an import can be undone.
+    if (db.onServer()) {
         restoreOnServer(QLatin1String(BackupCopy));
-    else
-        copyDisconnected({{db.name(), QLatin1String(BeforeImport)}, {QLatin1String(BackupCopy), db.name()}});
+    } else {
+        backupTo(QLatin1String(BeforeImport));
+        WaitCursor wait;
+        LocalBackup::replaceWith(db, QLatin1String(BackupCopy));
+    }
     Messages::info(QStringLiteral("Baza zostala wgrana pomyslnie"));
     RB_Nroz->setChecked(true);
     Pokaz();

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace Files {
 void copyAtomically(const QString& from, const QString& to)
@@ -55,6 +58,15 @@ void commitTemporary(const QString& temporary, const QString& path)
         throw;
     }
     QFile::remove(temporary);
+}
+
+void moveOver(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(from);
+        throw AppError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(to, cause));
+    }
 }
 
 QString temporarySibling(const QString& path)

@@ -10,6 +10,9 @@ void copyAtomically(const QString& from, const QString& to);
 void writeAtomically(const QString& path, const QByteArray& bytes);
 // Puts a finished temporary file in place of `path` and removes the temporary file in any case.
 void commitTemporary(const QString& temporary, const QString& path);
+// Gives the finished file `from` the name `to` in one step (a program holding the old `to` open keeps
+// its old file; whoever opens `to` afterwards gets the new one). Both must be in one folder.
+void moveOver(const QString& from, const QString& to);
 // A temporary file name in the folder of `path` (for libraries that write by file name).
 QString temporarySibling(const QString& path);
 // Lets the user run `path` (a downloaded program); a no-op where the system has no such right.

@@ -4,12 +4,35 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+// In the started child, before it becomes the other program: every descriptor above the standard
+// three is closed when the program starts (Qt's own pipes already are).
+void closeOnStart()
+{
+#ifdef CLOSE_RANGE_CLOEXEC
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+#endif
+    const long last = ::sysconf(_SC_OPEN_MAX);
+    for (int fd = 3; fd < (last > 0 && last < 65536 ? last : 65536); ++fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+
 class SystemStarter : public ProcessStarter {
 public:
-    bool startDetached(const QString& program) override
+    void startWithoutOpenFiles(QProcess& process) { process.setChildProcessModifier(closeOnStart); }
+
+bool startDetached(const QString& program) override
     {
-        return QProcess::startDetached(QDir::current().absoluteFilePath(program), {}, QDir::currentPath());
+        QProcess process;
+        process.setProgram(QDir::current().absoluteFilePath(program));
+        process.setWorkingDirectory(QDir::currentPath());
+        Process::startWithoutOpenFiles(process);
+        return process.startDetached();
     }
 };
 SystemStarter systemStarter;
@@ -17,6 +40,8 @@ ProcessStarter* starter = nullptr;
 }
 
 namespace Process {
+void startWithoutOpenFiles(QProcess& process) { process.setChildProcessModifier(closeOnStart); }
+
 bool startDetached(const QString& program) { return (starter ? starter : &systemStarter)->startDetached(program); }
 ProcessStarter* setStarter(ProcessStarter* s)
 {
@@ -32,6 +57,7 @@ QString run(const QString& program, const QStringList& arguments, const QStringL
     for (const QString& entry : environment) env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    startWithoutOpenFiles(process);
     process.start(program, arguments);
     if (!process.waitForStarted())
         throw AppError(QStringLiteral("Nie można uruchomić programu %1: %2").arg(program, process.errorString()));
