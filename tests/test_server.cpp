@@ -1,6 +1,8 @@
 // Two workstations on a real Firebird server on 127.0.0.1: saves at the same moment, a row held by
 // the other workstation, and the backup and restore of the server database through the engine.
 #include "TestSupport.h"
+#include "WindowWalk.h"
+#include "Schema.h"
 #include "app/Windows.h"
 #include "core/Login.h"
 #include "core/Main.h"
@@ -163,6 +165,14 @@ protected:
         st.exec(QStringLiteral("select count(*) from \"Delegacje\""));
         return int(st.asInteger());
     }
+    // An ordinary user who holds the program's role (created once for the server).
+    Credentials ordinaryUser()
+    {
+        const Credentials anna{QStringLiteral("ANNA"), QStringLiteral("anna-haslo-1")};
+        Statement(db).exec(QStringLiteral("create or alter user %1 password '%2'").arg(anna.user, anna.password));
+        db.action([&] { Statement(db).exec(QStringLiteral("grant \"DELEGACJE\" to ANNA")); });
+        return anna;
+    }
     static qint64 insertTrip(Database& on, const QString& number)
     {
         return insertWithNextKey(on, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), [&](qint64 key) {
@@ -285,7 +295,8 @@ TEST_F(OnServer, ExportIsTheEnginesBackupAndImportRestoresItOnlyWithNobodyElseAt
 
 // Two workstations edit the same stored row. The one that saves second finds it changed: nothing is
 // written, the message says what the other workstation changed, the other's value stays, and what
-// this user typed is still in the window.
+// this user typed is still in the window. The windows work as an ordinary user with the program's
+// role, so each window's own reads and writes are shown to work with the role's rights.
 TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
 {
     const QStringList seed = {
@@ -306,7 +317,9 @@ TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
         for (const QString& sql : seed) Statement(db).exec(sql);
     });
     ScriptedModal modal;
-    Windows windows(db);
+    Database work(ordinaryUser());
+    work.connect(name());
+    Windows windows(work);
     Database other(ServerLogin);
     other.connect(name());
     auto select = [](DataSet& list, const char* key, qint64 value) { ASSERT_TRUE(list.locate(QLatin1String(key), QString::number(value))); };
@@ -394,6 +407,33 @@ TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
     EXPECT_EQ(trip.Edit1->text(), QStringLiteral("D/5a"));  // what was typed stayed in the window
 }
 
+// Every window, opened and pressed through as an ordinary user with the program's role over the demo
+// data (questions answered "yes", so deletions run too): no statement of any window is refused for
+// want of rights.
+TEST_F(OnServer, EveryWindowWorksForAnOrdinaryUserWithTheRole)
+{
+    Statement(db).exec(QStringLiteral("delete from \"Pracownicy\""));  // the start window chooses a demo employee
+    DeliveredDb::fillDemo(db);
+    Database work(ordinaryUser());
+    work.connect(name());
+    ScriptedFiles noFiles;
+    WindowWalk walk;
+    QStringList met;
+    walk.met = [&](QDialog&, const QString& title) { met << title; };
+    Windows windows(work);
+    windows.Form7->show();
+    windows.Form7->BitBtn2Click();  // the first employee: the main window, and from it everything
+    // The walk reached the windows that read and write the program's tables.
+    for (const char* window : {"Nowa Delegacja", "Edycja Delegacji", "Rozliczenie", "Kilometrówka", "Faktury", "Edycja Faktury",
+                               "Faktury Obce", "Stawki", "Ubezpieczenia", "Przeglądy", "Słownik Hoteli", "Slownik Firm", "Miasto",
+                               "Szukanie Delegacji", "Szukanie Faktur", "Terminy", "Podgląd wydruku"})
+        EXPECT_TRUE(met.contains(QString::fromUtf8(window))) << window;
+    for (const QString& e : messages.errors()) {
+        EXPECT_FALSE(e.contains(QStringLiteral("permission"), Qt::CaseInsensitive) || e.contains(QStringLiteral("uprawnie")))
+            << e.toStdString();
+    }
+}
+
 // The server restarts while the program runs: an action cut off mid-way saved nothing and says so in
 // Polish; the next action and the next read connect again with the same login and go on.
 TEST_F(OnServer, AfterTheServerRestartsTheProgramConnectsAgain)
@@ -478,11 +518,8 @@ TEST_F(OnServer, AServerDatabaseAsksForTheUsersOwnLogin)
 // creates users, drops tables, nor exports or imports the database.
 TEST_F(OnServer, OrdinaryUsersWorkThroughTheProgramsRole)
 {
-    const Credentials anna{QStringLiteral("ANNA"), QStringLiteral("anna-haslo-1")}, piotr{QStringLiteral("PIOTR"), QStringLiteral("piotr-haslo-1")};
-    for (const Credentials& c : {anna, piotr}) {
-        Statement(db).exec(QStringLiteral("create or alter user %1 password '%2'").arg(c.user, c.password));
-    }
-    db.action([&] { Statement(db).exec(QStringLiteral("grant \"DELEGACJE\" to ANNA")); });
+    const Credentials anna = ordinaryUser(), piotr{QStringLiteral("PIOTR"), QStringLiteral("piotr-haslo-1")};
+    Statement(db).exec(QStringLiteral("create or alter user %1 password '%2'").arg(piotr.user, piotr.password));
 
     Database work(anna);
     work.connect(name());
@@ -501,11 +538,12 @@ TEST_F(OnServer, OrdinaryUsersWorkThroughTheProgramsRole)
         st.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" (\"ID_UB\",\"ID_P\",\"ID_S\") VALUES (0,1,1)"));  // the key from the generator
         st.exec(QStringLiteral("delete from \"Ubezpieczenia\""));
     });
+    // Refused, and said in Polish.
     auto refused = [&](const QString& sql) {
         try {
             work.action([&] { Statement(work).exec(sql); });
-        } catch (const AppError&) {
-            return true;
+        } catch (const AppError& e) {
+            return e.text().startsWith(QStringLiteral("Brak uprawnień do tej operacji"));
         }
         return false;
     };

@@ -4,6 +4,7 @@
 // once. Questions are answered "No"; messages are written to messages.txt.
 //   window_shots OUTPUT_FOLDER
 #include "TestSupport.h"
+#include "WindowWalk.h"
 #include "Schema.h"
 #include "app/Windows.h"
 #include "core/Main.h"
@@ -12,24 +13,17 @@
 #include "core/Users.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Polish.h"
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFile>
-#include <QMenuBar>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTextStream>
 #include <QThread>
-#include <QToolButton>
 
 namespace {
 QString outDir;
-QSet<QString> seen;
 QFile* shotLog = nullptr;
 
 void shoot(QWidget& w, const QString& name)
@@ -69,59 +63,6 @@ public:
     }
 };
 
-// Presses what a window offers, once, so the windows it opens are shown too.
-void pressAll(QWidget& w, int depth);
-
-class Shooter : public ModalHandler {
-public:
-    int depth = 0;
-    int show(QDialog& d) override
-    {
-        d.show();
-        QString title = d.windowTitle().isEmpty() ? d.metaObject()->className() : d.windowTitle();
-        // Every printout is a preview of its own.
-        for (int n = 2; seen.contains(title) && title.startsWith(QStringLiteral("Podgląd")) && n < 10; ++n)
-            title = d.windowTitle() + QStringLiteral(" %1").arg(n);
-        if (!seen.contains(title)) {
-            seen.insert(title);
-            shoot(d, title);
-            if (depth < 2) {
-                ++depth;
-                pressAll(d, depth);
-                --depth;
-            }
-        }
-        if (d.isVisible()) d.reject();
-        return QDialog::Rejected;
-    }
-};
-
-void pressAll(QWidget& w, int depth)
-{
-    static const QStringList skipped = {QStringLiteral("Koniec"), QStringLiteral("Anuluj"), QStringLiteral("Zamknij"),
-                                        QStringLiteral("OK"), QStringLiteral("Wybierz")};
-    if (auto* main = qobject_cast<TForm1*>(&w)) {
-        for (QAction* a : main->findChildren<QAction*>()) {
-            if (a->menu() || a->text().isEmpty() || a->text().contains(QStringLiteral("Koniec")) ||
-                a->text().contains(QStringLiteral("Import Bazy")))
-                continue;
-            if (!a->isEnabled()) continue;
-            QTextStream(shotLog) << "menu " << a->text() << "\n";
-            a->trigger();
-            QCoreApplication::processEvents();
-        }
-    }
-    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || !b->isEnabled() || qobject_cast<QToolButton*>(b)) continue;
-        const QString text = b->text().remove(QLatin1Char('&'));
-        if (skipped.contains(text) || !qobject_cast<QPushButton*>(b)) continue;
-        if (!w.isVisible()) break;
-        QTextStream(shotLog) << std::string(depth * 2, ' ').c_str() << "button " << text << "\n";
-        b->click();
-        QCoreApplication::processEvents();
-    }
-    (void)depth;
-}
 }
 
 int main(int argc, char** argv)
@@ -146,8 +87,9 @@ int main(int argc, char** argv)
     Messages::setSink(&silent);
     NoFiles noFiles;
     FileDialogs::setChooser(&noFiles);
-    Shooter shooter;
-    ModalHost::setHandler(&shooter);
+    WindowWalk walk;
+    walk.met = [](QDialog& d, const QString& title) { shoot(d, title); };
+    walk.log = [](const QString& line) { QTextStream(shotLog) << line << "\n"; };
     Database db;
     Windows windows(db);
     TForm7& start = *windows.Form7;
