@@ -434,6 +434,18 @@ TEST_F(OnServer, EveryWindowWorksForAnOrdinaryUserWithTheRole)
     }
 }
 
+// Neither build carries a server password: not the one earlier versions had built in, nor the
+// engine's well-known default.
+TEST(Programs, CarryNoServerPassword)
+{
+    for (const QString& program : {QStringLiteral(PROGRAM_FIRST), QStringLiteral(PROGRAM_SECOND)}) {
+        QFile file(program);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << program.toStdString();
+        const QByteArray bytes = file.readAll();
+        for (const char* password : {"quillpond", "masterkey"}) EXPECT_FALSE(bytes.contains(password)) << program.toStdString() << ": " << password;
+    }
+}
+
 // The server restarts while the program runs: an action cut off mid-way saved nothing and says so in
 // Polish; the next action and the next read connect again with the same login and go on.
 TEST_F(OnServer, AfterTheServerRestartsTheProgramConnectsAgain)
