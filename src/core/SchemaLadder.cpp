@@ -1,4 +1,5 @@
 #include "core/SchemaLadder.h"
+#include "dictionaries/ForeignRates.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -270,6 +271,25 @@ void SchemaLadder::run(const QString& lastStep)
             for (int r = 0; r < generators.recordCount(); ++r)
                 exec(QStringLiteral("GRANT USAGE ON GENERATOR %1 TO ROLE \"DELEGACJE\"").arg(generators.value(r, 0).asString()));
         });
+        // Foreign trips: the destination countries' per diem and hotel limits (delivered filled) and the
+        // central bank's exchange rates. Tables are defined and committed first, so the filling sees them.
+        if (due(QStringLiteral("3.5"), Test::Text)) {
+            listener_.told(updateMessage("3.5"));
+            if (!tableExists(QStringLiteral("DietyZagraniczne")))
+                exec(QStringLiteral("CREATE TABLE \"DietyZagraniczne\" (\"ID_DZ\" INTEGER NOT NULL, \"Panstwo\" VARCHAR(80) COLLATE PL_PL, "
+                                    "\"Waluta\" CHAR(3), \"Dieta\" NUMERIC(18,2), \"Limit_Noclegu\" NUMERIC(18,2), \"Pewnosc\" SMALLINT, "
+                                    "CONSTRAINT \"PK_DietyZagraniczne\" PRIMARY KEY (\"ID_DZ\"));"));
+            if (!tableExists(QStringLiteral("KursyWalut")))
+                exec(QStringLiteral("CREATE TABLE \"KursyWalut\" (\"Data\" DATE NOT NULL, \"Waluta\" CHAR(3) NOT NULL, \"Kurs\" NUMERIC(18,6), "
+                                    "\"Tabela\" VARCHAR(30), CONSTRAINT \"PK_KursyWalut\" PRIMARY KEY (\"Data\",\"Waluta\"));"));
+            db_.action([&] {
+                ForeignRates::deliver(db_);
+                for (const char* table : {"DietyZagraniczne", "KursyWalut"})
+                    exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"%1\" TO ROLE \"DELEGACJE\"").arg(QLatin1String(table)));
+                setVersion(QStringLiteral("3.5"));
+            });
+        }
+        stopAfter("3.5");
     } catch (const StopHere&) {
     }
 }

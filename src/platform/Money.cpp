@@ -49,6 +49,31 @@ QString Money::text() const
 
 Money Money::times(double factor) const { return Money(roundedGrosze(double(g_) * factor)); }
 
+Money Money::share(qint64 numerator, qint64 denominator) const
+{
+    // 128-bit product: an amount near the limit times a rate still fits.
+    const __int128 product = __int128(g_) * numerator;
+    const __int128 magnitude = product < 0 ? -product : product;
+    const __int128 rounded = (magnitude * 2 + denominator) / (denominator * 2);
+    return Money(qint64((product < 0) != (denominator < 0) ? -rounded : rounded));
+}
+
+std::optional<CurrencyRate> CurrencyRate::fromDecimal(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^(\\d{1,9})(?:[.,](\\d{1,6}))?$"));
+    const auto m = shape.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const qint64 r = m.captured(1).toLongLong() * 1000000 + (m.captured(2) + QStringLiteral("000000")).left(6).toLongLong();
+    if (r <= 0) return std::nullopt;
+    return CurrencyRate(r);
+}
+
+QString CurrencyRate::text() const
+{
+    if (m_ % 100 == 0) return QStringLiteral("%1.%2").arg(m_ / 1000000).arg((m_ % 1000000) / 100, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("%1.%2").arg(m_ / 1000000).arg(m_ % 1000000, 6, 10, QLatin1Char('0'));
+}
+
 namespace {
 // 1..999 in words.
 QStringList hundreds(int n)

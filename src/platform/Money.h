@@ -33,6 +33,9 @@ public:
 
     // This amount times `factor` (a share of a day's rate), rounded half away from zero at the grosz.
     Money times(double factor) const;
+    // This amount times numerator / denominator (a third, a percentage), exact, rounded half away
+    // from zero at the grosz.
+    Money share(qint64 numerator, qint64 denominator) const;
     constexpr Money operator-() const { return Money(-g_); }
     constexpr Money operator+(Money o) const { return Money(g_ + o.g_); }
     constexpr Money operator-(Money o) const { return Money(g_ - o.g_); }
@@ -49,4 +52,26 @@ public:
 private:
     constexpr explicit Money(qint64 g) : g_(g) {}
     qint64 g_ = 0;
+};
+
+// An exchange rate of the central bank: złoty for one unit of a currency ("4.3215"; a currency
+// quoted per 100 units comes to six decimals, "0.011234"), kept as a whole number of millionths.
+class CurrencyRate {
+public:
+    constexpr CurrencyRate() = default;
+    static constexpr CurrencyRate millionths(qint64 m) { return CurrencyRate(m); }
+    // "4.3215" or "4,3215" (up to six decimals, above zero); nothing otherwise.
+    static std::optional<CurrencyRate> fromDecimal(const QString& text);
+    constexpr qint64 millionths() const { return m_; }
+    bool isValid() const { return m_ > 0; }
+    QString text() const;  // four decimals, six where they are needed: "4.3215", "0.011234"
+    // `amount` of the currency in złoty, rounded half away from zero at the grosz.
+    Money toZloty(Money amount) const { return amount.share(m_, 1000000); }
+    // The rate of one unit when `text` is the rate of `units` units (the archive's per-100 quotes).
+    CurrencyRate perUnit(int units) const { return CurrencyRate((m_ * 2 + units) / (units * 2)); }
+    constexpr bool operator==(CurrencyRate o) const { return m_ == o.m_; }
+
+private:
+    constexpr explicit CurrencyRate(qint64 m) : m_(m) {}
+    qint64 m_ = 0;
 };

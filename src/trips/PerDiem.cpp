@@ -46,6 +46,26 @@ Result statutory(const QDateTime& departure, const QDateTime& arrival, Money rat
 }
 
 namespace PerDiem {
+Money hotelLumpSum(Money rate, int nights) { return rate.share(150, 100) * std::max(0, nights); }
+Money localTransport(Money rate, int startedDays) { return rate.share(20, 100) * std::max(0, startedDays); }
+
+int lumpSumNights(const QDateTime& departure, const QDateTime& arrival)
+{
+    int nights = 0;
+    for (QDate d = departure.date().addDays(-1); d <= arrival.date(); d = d.addDays(1)) {
+        const QDateTime from(d, QTime(21, 0)), to(d.addDays(1), QTime(7, 0));
+        const qint64 overlap = std::max(departure, from).secsTo(std::min(arrival, to));
+        if (overlap >= 6 * 3600) ++nights;
+    }
+    return nights;
+}
+
+int startedDays(const QDateTime& departure, const QDateTime& arrival)
+{
+    const qint64 minutes = std::max<qint64>(0, departure.secsTo(arrival) / 60);
+    return int(minutes / (24 * 60) + (minutes % (24 * 60) > 0 ? 1 : 0));
+}
+
 QString Decision::describe() const
 {
     QStringList meals;

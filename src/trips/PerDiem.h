@@ -24,6 +24,16 @@ struct Result {
 };
 Result statutory(const QDateTime& departure, const QDateTime& arrival, Money rate, int breakfasts, int lunches, int dinners);
 
+// The domestic lump sums beside the per diem, from the doba rate: a night without a hotel invoice
+// 150 % of the rate, for a night of at least 6 h between 21:00 and 7:00; local transport 20 % of the
+// rate for each started doba of the trip.
+Money hotelLumpSum(Money rate, int nights);
+Money localTransport(Money rate, int startedDays);
+// The nights of a journey from `departure` to `arrival` that last at least 6 h between 21:00 and 7:00.
+int lumpSumNights(const QDateTime& departure, const QDateTime& arrival);
+// Full dobas and a started rest of the journey.
+int startedDays(const QDateTime& departure, const QDateTime& arrival);
+
 // What the calculator decided for a trip: kept with the trip, so reopening it shows what produced
 // its per diem.
 struct Decision {

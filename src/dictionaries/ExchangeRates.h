@@ -1,0 +1,36 @@
+#pragma once
+#include "formats/CentralBankRates.h"
+#include "platform/Money.h"
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Database;
+
+// "Kursy walut": the central bank's average rates the program converts with, typed by the user or
+// read from the bank's files.
+namespace ExchangeRates {
+// The rate used for a day: the day's own, or (no table that day: a holiday, a weekend) the last
+// earlier one.
+struct Used {
+    QString currency;
+    QDate asked;
+    QDate date;
+    QString table;
+    CurrencyRate rate;
+    // "4.3215 zł (tabela 123/A/NBP/2026 z 2026-06-26)", and when the day had none:
+    // "…; brak kursu z 2026-06-27, użyto ostatniego wcześniejszego"
+    QString describe() const;
+};
+std::optional<Used> find(Database& db, const QString& currency, const QDate& day);
+// Stores the rates of a file (a rate of a day already there is replaced); in one action, so a file
+// is stored whole or not at all. Returns how many were stored.
+int store(Database& db, const QList<CentralBankRates::Rate>& rates);
+
+// Which day's rate a settlement converts with: the day before the settlement (the default, as costs
+// are converted at the rate of the last working day before them) or the day the advance was paid.
+enum class Day { BeforeSettlement, AdvancePaid };
+Day day(Database& db);
+void setDay(Database& db, Day day);
+}

@@ -1,0 +1,42 @@
+#include "trips/ForeignPerDiem.h"
+#include "platform/Text.h"
+
+namespace ForeignPerDiem {
+Result perDiem(const QDateTime& borderOut, const QDateTime& borderBack, Money rate, Meals meals, const QString& currency)
+{
+    Result r;
+    const qint64 minutes = std::max<qint64>(0, borderOut.secsTo(borderBack) / 60);
+    const qint64 day = 24 * 60, eight = 8 * 60, twelve = 12 * 60;
+    const qint64 days = minutes / day, rest = minutes % day;
+    r.startedDays = int(days + (rest > 0 ? 1 : 0));
+    Money amount = rate * days;
+    r.breakdown << QStringLiteral("Za granicą %1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+    if (days > 0)
+        r.breakdown << QStringLiteral("%1 × %2 = %3 %4")
+                           .arg(Text::counted(days, QStringLiteral("pełna doba"), QStringLiteral("pełne doby"), QStringLiteral("pełnych dób")),
+                                rate.text(), amount.text(), currency);
+    if (rest > 0) {
+        const Money part = rest <= eight ? rate.share(1, 3) : rest <= twelve ? rate.share(1, 2) : rate;
+        const QString which = rest <= eight ? QStringLiteral("1/3 diety") : rest <= twelve ? QStringLiteral("1/2 diety") : QStringLiteral("cała dieta");
+        amount += part;
+        r.breakdown << QStringLiteral("Rozpoczęta doba (%1 h %2 min): %3 = %4 %5").arg(rest / 60).arg(rest % 60).arg(which, part.text(), currency);
+    }
+    const Money meal = rate.share(15 * meals.breakfasts + 30 * meals.lunches + 30 * meals.dinners, 100);
+    if (meal > Money()) r.breakdown << QStringLiteral("Zapewnione posiłki: −%1 %2").arg(meal.text(), currency);
+    r.amount = std::max(Money(), amount - meal);
+    r.breakdown << QStringLiteral("Dieta zagraniczna: %1 %2").arg(r.amount.text(), currency);
+    return r;
+}
+
+Money hotelLumpSum(Money limit, int nights) { return limit.share(25, 100) * std::max(0, nights); }
+
+Money hotelRefund(Money invoices, Money limit, int nights, bool consentAboveLimit)
+{
+    if (consentAboveLimit) return invoices;
+    return std::min(invoices, limit * std::max(0, nights));
+}
+
+Money localTransport(Money rate, int startedDays) { return rate.share(10, 100) * std::max(0, startedDays); }
+
+Money stationTransfers(Money rate, int towns) { return rate * std::max(0, towns); }
+}
