@@ -32,7 +32,8 @@ QList<Country> delivered()
         const auto perDiem = f.size() == 6 ? Money::fromDecimal(f[3]) : std::nullopt;
         const auto limit = f.size() == 6 ? Money::fromDecimal(f[4]) : std::nullopt;
         if (!perDiem || !limit) throw AppError(QStringLiteral("Wbudowana tabela diet zagranicznych, wiersz %1: „%2”.").arg(i + 1).arg(line));
-        countries << Country{f[0].toLongLong(), f[1], f[2], *perDiem, *limit, f[5].toInt()};
+        // The table's own numbers repeat (a country's cities share its number): the keys are the rows'.
+        countries << Country{countries.size() + 1, f[1], f[2], *perDiem, *limit, f[5].toInt()};
     }
     return countries;
 }

@@ -1,0 +1,225 @@
+// Foreign trips: the statutory per diem abroad, the hotel and the lump sums in the currency, the
+// domestic lump sums, the conversion to złoty, the central bank's rate files and the rates table.
+#include "TestSupport.h"
+#include "dictionaries/ExchangeRates.h"
+#include "dictionaries/ForeignRates.h"
+#include "formats/CentralBankRates.h"
+#include "platform/Error.h"
+#include "platform/db/DataSet.h"
+#include "trips/ForeignPerDiem.h"
+#include "trips/PerDiem.h"
+#include <gtest/gtest.h>
+
+namespace {
+QDateTime at(const char* text) { return QDateTime::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm")); }
+Money zl(const char* text) { return Money::parse(QLatin1String(text)); }
+}
+
+// Germany: 49 EUR a doba. The border crossed out at 6:00 on 1 June.
+TEST(ForeignPerDiem, TimeAbroadAndMeals)
+{
+    struct Case {
+        const char* back;
+        ForeignPerDiem::Meals meals;
+        const char* amount;
+        int startedDays;
+    };
+    const Case cases[] = {
+        {"2026-06-01 11:00", {}, "16.33", 1},           // 5 h: a third even below 8 h
+        {"2026-06-01 14:00", {}, "16.33", 1},           // exactly 8 h: a third
+        {"2026-06-01 14:01", {}, "24.50", 1},           // over 8 h: a half
+        {"2026-06-01 18:00", {}, "24.50", 1},           // exactly 12 h: a half
+        {"2026-06-01 18:01", {}, "49.00", 1},           // over 12 h: the full per diem
+        {"2026-06-02 06:00", {}, "49.00", 1},           // one doba exactly
+        {"2026-06-02 13:59", {}, "65.33", 2},           // one doba and 7 h 59 min
+        {"2026-06-03 19:00", {}, "147.00", 3},          // two dobas and 13 h
+        {"2026-06-02 06:00", {1, 0, 0}, "41.65", 1},    // breakfast: 15 % (7.35)
+        {"2026-06-02 06:00", {0, 1, 0}, "34.30", 1},    // lunch: 30 % (14.70)
+        {"2026-06-02 06:00", {0, 0, 1}, "34.30", 1},    // dinner: 30 %
+        {"2026-06-02 06:00", {1, 1, 1}, "12.25", 1},    // full board: 25 % is still due
+        {"2026-06-04 06:00", {3, 3, 3}, "36.75", 3},    // three days of full board
+        {"2026-06-01 11:00", {1, 1, 1}, "0.00", 1},     // never below nothing
+    };
+    for (const Case& c : cases) {
+        const auto r = ForeignPerDiem::perDiem(at("2026-06-01 06:00"), at(c.back), zl("49"), c.meals, QStringLiteral("EUR"));
+        EXPECT_EQ(r.amount.text(), QLatin1String(c.amount)) << c.back << " " << r.breakdown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r.startedDays, c.startedDays) << c.back;
+        EXPECT_TRUE(r.breakdown.last().endsWith(QStringLiteral("%1 EUR").arg(QLatin1String(c.amount)))) << c.back;
+    }
+}
+
+TEST(ForeignPerDiem, HotelAndLumpSums)
+{
+    // Germany's limit: 170 EUR a night.
+    EXPECT_EQ(ForeignPerDiem::hotelLumpSum(zl("170"), 2).text(), QStringLiteral("85.00"));    // 25 % a night
+    EXPECT_EQ(ForeignPerDiem::hotelLumpSum(zl("170"), 0).text(), QStringLiteral("0.00"));
+    EXPECT_EQ(ForeignPerDiem::hotelRefund(zl("400"), zl("170"), 2, false).text(), QStringLiteral("340.00"));  // up to the limit
+    EXPECT_EQ(ForeignPerDiem::hotelRefund(zl("400"), zl("170"), 2, true).text(), QStringLiteral("400.00"));   // with consent
+    EXPECT_EQ(ForeignPerDiem::hotelRefund(zl("300"), zl("170"), 2, false).text(), QStringLiteral("300.00"));
+    EXPECT_EQ(ForeignPerDiem::localTransport(zl("49"), 3).text(), QStringLiteral("14.70"));  // 10 % each started doba
+    EXPECT_EQ(ForeignPerDiem::stationTransfers(zl("49"), 2).text(), QStringLiteral("98.00"));  // a per diem a town
+}
+
+TEST(DomesticLumpSums, NightsAndLocalTransport)
+{
+    EXPECT_EQ(PerDiem::hotelLumpSum(zl("45"), 1).text(), QStringLiteral("67.50"));   // 150 % of the per diem
+    EXPECT_EQ(PerDiem::localTransport(zl("45"), 1).text(), QStringLiteral("9.00"));  // 20 %
+    struct Case {
+        const char* departure;
+        const char* arrival;
+        int nights;
+        int days;
+    };
+    const Case cases[] = {
+        {"2026-05-10 08:00", "2026-05-12 10:00", 2, 3},
+        {"2026-05-10 22:00", "2026-05-11 03:00", 0, 1},  // 5 h of the night
+        {"2026-05-10 20:00", "2026-05-11 03:00", 1, 1},  // 6 h of the night: 21:00 to 3:00
+        {"2026-05-10 01:00", "2026-05-10 20:00", 1, 1},  // 1:00 to 7:00: 6 h of the night before
+        {"2026-05-10 01:01", "2026-05-10 20:00", 0, 1},  // 5 h 59 min
+        {"2026-05-10 08:00", "2026-05-10 20:00", 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PerDiem::lumpSumNights(at(c.departure), at(c.arrival)), c.nights) << c.departure << " – " << c.arrival;
+        EXPECT_EQ(PerDiem::startedDays(at(c.departure), at(c.arrival)), c.days) << c.departure << " – " << c.arrival;
+    }
+}
+
+TEST(CurrencyRates, TextsAndConversion)
+{
+    struct Case {
+        const char* text;
+        const char* read;  // nullptr: refused
+    };
+    const Case cases[] = {{"4.3215", "4.3215"}, {"4,3215", "4.3215"}, {"4.3", "4.3000"}, {"0.011234", "0.011234"},
+                          {"0", nullptr},       {"-4.3", nullptr},     {"abc", nullptr},  {"4.1234567", nullptr}, {"", nullptr}};
+    for (const Case& c : cases) {
+        const auto r = CurrencyRate::fromDecimal(QLatin1String(c.text));
+        if (!c.read) {
+            EXPECT_FALSE(r) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(r) << c.text;
+        EXPECT_EQ(r->text(), QLatin1String(c.read)) << c.text;
+    }
+    const CurrencyRate eur = *CurrencyRate::fromDecimal(QStringLiteral("4.2999"));
+    EXPECT_EQ(eur.toZloty(zl("100")).text(), QStringLiteral("429.99"));
+    EXPECT_EQ(eur.toZloty(zl("33.33")).text(), QStringLiteral("143.32"));  // 143.3157… rounded at the grosz
+    EXPECT_EQ(eur.toZloty(zl("-10.01")).text(), QStringLiteral("-43.04"));  // 43.0420 away from zero
+    EXPECT_EQ(zl("49").share(1, 3).text(), QStringLiteral("16.33"));
+    EXPECT_EQ(zl("0.05").share(1, 2).text(), QStringLiteral("0.03"));  // half a grosz up
+}
+
+namespace {
+const char* const ApiJson = R"f([{"table":"A","no":"123/A/NBP/2026","effectiveDate":"2026-06-26",
+  "rates":[{"currency":"euro","code":"EUR","mid":4.2999},{"currency":"forint (Węgry)","code":"HUF","mid":0.011234}]}])f";
+const char* const SeriesJson = R"f({"table":"A","currency":"euro","code":"EUR","rates":[
+  {"no":"124/A/NBP/2026","effectiveDate":"2026-06-29","mid":4.3101},{"no":"125/A/NBP/2026","effectiveDate":"2026-06-30","mid":4.3202}]})f";
+const char* const ApiXml = R"f(<?xml version="1.0" encoding="utf-8"?>
+<ArrayOfExchangeRatesTable xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><ExchangeRatesTable><Table>A</Table>
+<No>123/A/NBP/2026</No><EffectiveDate>2026-06-26</EffectiveDate><Rates>
+<Rate><Currency>euro</Currency><Code>EUR</Code><Mid>4.2999</Mid></Rate>
+<Rate><Currency>dolar amerykański</Currency><Code>USD</Code><Mid>3.9876</Mid></Rate></Rates></ExchangeRatesTable></ArrayOfExchangeRatesTable>)f";
+const char* const ArchiveXml = R"f(<?xml version="1.0" encoding="ISO-8859-2"?>
+<tabela_kursow typ="A" uid="26a123"><numer_tabeli>123/A/NBP/2026</numer_tabeli><data_publikacji>2026-06-26</data_publikacji>
+<pozycja><nazwa_waluty>euro</nazwa_waluty><przelicznik>1</przelicznik><kod_waluty>EUR</kod_waluty><kurs_sredni>4,2999</kurs_sredni></pozycja>
+<pozycja><nazwa_waluty>forint</nazwa_waluty><przelicznik>100</przelicznik><kod_waluty>HUF</kod_waluty><kurs_sredni>1,1234</kurs_sredni></pozycja>
+</tabela_kursow>)f";
+
+QStringList described(const QList<CentralBankRates::Rate>& rates)
+{
+    QStringList out;
+    for (const auto& r : rates) out << QStringLiteral("%1 %2 %3 %4").arg(r.date.toString(Qt::ISODate), r.table, r.currency, r.rate.text());
+    return out;
+}
+}
+
+TEST(CentralBankRatesFile, EveryPublishedFormIsRead)
+{
+    const QString eur = QStringLiteral("2026-06-26 123/A/NBP/2026 EUR 4.2999");
+    EXPECT_EQ(described(CentralBankRates::parse(ApiJson, QStringLiteral("a.json"))),
+              (QStringList{eur, QStringLiteral("2026-06-26 123/A/NBP/2026 HUF 0.011234")}));
+    EXPECT_EQ(described(CentralBankRates::parse(SeriesJson, QStringLiteral("b.json"))),
+              (QStringList{QStringLiteral("2026-06-29 124/A/NBP/2026 EUR 4.3101"), QStringLiteral("2026-06-30 125/A/NBP/2026 EUR 4.3202")}));
+    EXPECT_EQ(described(CentralBankRates::parse(ApiXml, QStringLiteral("c.xml"))),
+              (QStringList{eur, QStringLiteral("2026-06-26 123/A/NBP/2026 USD 3.9876")}));
+    // The archive quotes the forint per 100: the rate of one forint is kept.
+    EXPECT_EQ(described(CentralBankRates::parse(ArchiveXml, QStringLiteral("a123z260626.xml"))),
+              (QStringList{eur, QStringLiteral("2026-06-26 123/A/NBP/2026 HUF 0.011234")}));
+}
+
+TEST(CentralBankRatesFile, ABrokenFileIsRefusedWholeInPolish)
+{
+    struct Case {
+        QByteArray bytes;
+        const char* said;
+    };
+    const QByteArray api(ApiJson), xml(ApiXml);
+    const Case cases[] = {
+        {QByteArray(), "to ani XML, ani JSON"},
+        {xml.left(xml.size() / 2), "błąd XML"},
+        {QByteArray(ApiJson).replace("4.2999", "\"abc\""), "mid „abc” nie jest kursem"},
+        {QByteArray(ApiJson).replace("\"table\":\"A\"", "\"table\":\"B\""), "to nie tabela A"},
+        {QByteArray(ApiJson).replace("2026-06-26", "2026-02-30"), "effectiveDate „2026-02-30” nie jest datą"},
+        {QByteArray(ApiJson).replace("\"EUR\"", "\"euro\""), "code „euro” nie jest kodem waluty"},
+        {api.left(api.size() - 5), "błąd JSON"},
+        {QByteArray(ApiXml).replace("<Mid>3.9876</Mid>", "<Mid>3,98,76</Mid>"), "kurs USD „3,98,76” nie jest kursem"},
+        {QByteArray("<html><body>404</body></html>"), "element główny html"},
+        {QByteArray(R"([{"table":"A","no":"1/A/NBP/2026","effectiveDate":"2026-01-02","rates":[]}])"), "brak kursów"},
+    };
+    for (const Case& c : cases) {
+        try {
+            CentralBankRates::parse(c.bytes, QStringLiteral("kursy.xml"));
+            ADD_FAILURE() << "accepted: " << c.said;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Plik kursy.xml nie jest poprawną tabelą kursów średnich NBP"))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.said))) << c.said << ": " << e.text().toStdString();
+        }
+    }
+}
+
+// The delivered database holds the statutory table; the rates table converts with the day's rate or
+// the last earlier one, and says which.
+TEST(ForeignDictionaries, DeliveredCountriesAndRatesOfMissingDays)
+{
+    TestDb t;
+    const auto countries = ForeignRates::all(t.db());
+    EXPECT_EQ(countries.size(), ForeignRates::delivered().size());
+    EXPECT_GT(countries.size(), 100);
+    const auto germany = std::find_if(countries.begin(), countries.end(), [](const auto& c) { return c.name == QLatin1String("Niemcy"); });
+    ASSERT_NE(germany, countries.end());
+    EXPECT_EQ(germany->currency, QStringLiteral("EUR"));
+    EXPECT_EQ(germany->perDiem.text(), QStringLiteral("49.00"));
+    EXPECT_EQ(germany->hotelLimit.text(), QStringLiteral("170.00"));
+    EXPECT_EQ(ForeignRates::find(t.db(), germany->id)->name, QStringLiteral("Niemcy"));
+
+    ExchangeRates::store(t.db(), CentralBankRates::parse(ApiJson, QStringLiteral("a.json")));
+    ExchangeRates::store(t.db(), CentralBankRates::parse(SeriesJson, QStringLiteral("b.json")));
+    struct Case {
+        const char* day;
+        const char* used;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"2026-06-26", "4.2999 zł (tabela 123/A/NBP/2026 z 2026-06-26)"},
+        {"2026-06-28", "4.2999 zł (tabela 123/A/NBP/2026 z 2026-06-26); brak kursu z 2026-06-28, użyto ostatniego wcześniejszego"},
+        {"2026-06-29", "4.3101 zł (tabela 124/A/NBP/2026 z 2026-06-29)"},
+        {"2026-07-15", "4.3202 zł (tabela 125/A/NBP/2026 z 2026-06-30); brak kursu z 2026-07-15, użyto ostatniego wcześniejszego"},
+        {"2026-06-25", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto used = ExchangeRates::find(t.db(), QStringLiteral("EUR"), QDate::fromString(QLatin1String(c.day), Qt::ISODate));
+        if (!c.used) {
+            EXPECT_FALSE(used) << c.day;
+            continue;
+        }
+        ASSERT_TRUE(used) << c.day;
+        EXPECT_EQ(used->describe(), QString::fromUtf8(c.used)) << c.day;
+    }
+    // A corrected file replaces the day's rate; the forint keeps its six decimals.
+    ExchangeRates::store(t.db(), CentralBankRates::parse(QByteArray(ApiJson).replace("4.2999", "4.3000"), QStringLiteral("a.json")));
+    EXPECT_EQ(ExchangeRates::find(t.db(), QStringLiteral("EUR"), QDate(2026, 6, 26))->rate.text(), QStringLiteral("4.3000"));
+    EXPECT_EQ(ExchangeRates::find(t.db(), QStringLiteral("HUF"), QDate(2026, 6, 26))->rate.text(), QStringLiteral("0.011234"));
+
+    EXPECT_EQ(ExchangeRates::day(t.db()), ExchangeRates::Day::BeforeSettlement);
+    ExchangeRates::setDay(t.db(), ExchangeRates::Day::AdvancePaid);
+    EXPECT_EQ(ExchangeRates::day(t.db()), ExchangeRates::Day::AdvancePaid);
+}
