@@ -1,6 +1,17 @@
 // Foreign trips: the statutory per diem abroad, the hotel and the lump sums in the currency, the
 // domestic lump sums, the conversion to złoty, the central bank's rate files and the rates table.
-#include "TestSupport.h"
+#include "AppFixture.h"
+#include "dictionaries/ExchangeRatesForm.h"
+#include "dictionaries/ForeignRatesForm.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/Guard.h"
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include "dictionaries/ExchangeRates.h"
 #include "dictionaries/ForeignRates.h"
 #include "formats/CentralBankRates.h"
@@ -222,4 +233,75 @@ TEST(ForeignDictionaries, DeliveredCountriesAndRatesOfMissingDays)
     EXPECT_EQ(ExchangeRates::day(t.db()), ExchangeRates::Day::BeforeSettlement);
     ExchangeRates::setDay(t.db(), ExchangeRates::Day::AdvancePaid);
     EXPECT_EQ(ExchangeRates::day(t.db()), ExchangeRates::Day::AdvancePaid);
+}
+
+namespace {
+class ForeignWindows : public AppFixture {
+protected:
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir::current().absoluteFilePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    void type(DataGrid& grid, int row, int column, const QString& text)
+    {
+        QAbstractItemModel* m = grid.model();
+        m->setData(m->index(row, column), text, Qt::EditRole);
+    }
+    ScriptedFiles files;
+};
+}
+
+// "Kursy walut": the bank's files read in one go (a broken one stores nothing of the batch), a rate
+// typed in place, and the day the settlement converts with.
+TEST_F(ForeignWindows, TheRatesWindowReadsTheBanksFilesWhole)
+{
+    TExchangeRatesForm& form = *windows->ExchangeRatesForm;
+    form.show();
+    EXPECT_TRUE(form.DzienPrzed->isChecked());
+    files.answers = {file(QStringLiteral("a.json"), ApiJson), file(QStringLiteral("zly.xml"), QByteArray(ApiXml).replace("<Mid>3.9876", "<Mid>x"))};
+    guard([&] { form.WczytajClick(); });
+    ASSERT_EQ(messages.errors().size(), 1);
+    EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("Plik zly.xml nie jest poprawną tabelą"))) << errorsText();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from \"KursyWalut\"")), 0);
+
+    messages.boxes.clear();
+    files.answers = {file(QStringLiteral("a.json"), ApiJson), file(QStringLiteral("b.json"), SeriesJson)};
+    form.Wczytaj->click();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Wczytano kursów: 4.")});
+    EXPECT_EQ(form.IBTable1->recordCount(), 4);
+
+    // A rate typed by hand: "+" and the navigator's Post.
+    form.BitBtn1->click();
+    const int row = form.IBTable1->currentRow();
+    type(*form.DBGrid1, row, 2, QStringLiteral("USD"));
+    type(*form.DBGrid1, row, 3, QStringLiteral("3.9001"));
+    form.DBNavigator1->click(DbNavigator::Post);
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(ExchangeRates::find(db, QStringLiteral("USD"), QDate::currentDate())->rate.text(), QStringLiteral("3.9001"));
+
+    form.DzienZaliczki->click();
+    form.BitBtn3->click();
+    EXPECT_EQ(ExchangeRates::day(db), ExchangeRates::Day::AdvancePaid);
+    form.show();
+    EXPECT_TRUE(form.DzienZaliczki->isChecked());
+}
+
+// "Diety zagraniczne": the delivered table, corrected in place when the regulation changes.
+TEST_F(ForeignWindows, TheCountriesTableIsCorrectedInPlace)
+{
+    TForeignRatesForm& form = *windows->ForeignRatesForm;
+    form.show();
+    EXPECT_EQ(form.IBTable1->recordCount(), ForeignRates::delivered().size());
+    ASSERT_TRUE(form.IBTable1->locate(QStringLiteral("Panstwo"), QStringLiteral("Niemcy")));
+    form.DBNavigator1->click(DbNavigator::Edit);
+    type(*form.DBGrid1, form.IBTable1->currentRow(), 3, QStringLiteral("52"));
+    form.DBNavigator1->click(DbNavigator::Post);
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+    Statement st(db);
+    st.exec(QStringLiteral("select \"Dieta\" from \"DietyZagraniczne\" where \"Panstwo\"='Niemcy'"));
+    EXPECT_EQ(st.asMoney().text(), QStringLiteral("52.00"));
 }

@@ -17,6 +17,8 @@
 #include "staff/Stawki.h"
 #include "staff/Zmiana_Pr.h"
 #include "trips/Edycja_DEL.h"
+#include "dictionaries/ExchangeRatesForm.h"
+#include "dictionaries/ForeignRatesForm.h"
 #include "trips/Kilometrowka.h"
 #include "trips/Nowa_DEL.h"
 #include "trips/Roz_Del.h"
@@ -45,6 +47,8 @@ Windows::Windows(Database& db, Edition edition)
     Hotel = new THotel(db);
     Form8 = new TForm8(db);
     Stawki_Form = new TStawki_Form(db);
+    ForeignRatesForm = new TForeignRatesForm(db);
+    ExchangeRatesForm = new TExchangeRatesForm(db);
     Form11 = new TForm11(db);
     Ubez_Form = new TUbez_Form(db);
     Przeglad_Form = new TPrzeglad_Form(db);
@@ -73,13 +77,13 @@ Windows::Windows(Database& db, Edition edition)
     });
     Form1 = new TForm1(db,
                        MainWindows{*Form2, *Form3, *Form4, *Kilom_Form, *Form5, *Form6, *Form9, *ZmDel_Form, *Form12, *Form8, *Form10,
-                                   *FakturyE_Form, *Find_FV_Eksp_Form, *Ubez_Form, *Przeglad_Form, *Form11, *Stawki_Form, *Form13,
+                                   *FakturyE_Form, *Find_FV_Eksp_Form, *Ubez_Form, *Przeglad_Form, *Form11, *Stawki_Form, *ForeignRatesForm, *ExchangeRatesForm, *Form13,
                                    *Firmy, *Hotel, *Szukaj_DEL, *SzukajFvForm, *ChangeDB},
                        edition);
 
     // The program's own order of its windows (the start window first).
     order_ = {Form7, Form1, Form2, Form3, Form5, Form6, Form8, Form4, Form10, Form9, Form11, Form12, Form13, Firmy, Hotel,
-              Szukaj_DEL, ZmDel_Form, Stawki_Form, Kilom_Form, ChangeDB, SzukajFvForm, Ubez_Form, Przeglad_Form, FakturyE_Form,
+              Szukaj_DEL, ZmDel_Form, Stawki_Form, ForeignRatesForm, ExchangeRatesForm, Kilom_Form, ChangeDB, SzukajFvForm, Ubez_Form, Przeglad_Form, FakturyE_Form,
               Find_FV_Eksp_Form, FE_Pozycje_Form, DzialForm, ProgramForm};
 }
 

@@ -23,6 +23,8 @@ class THotel;
 class TSzukaj_DEL;
 class TZmDel_Form;
 class TStawki_Form;
+class TForeignRatesForm;
+class TExchangeRatesForm;
 class TKilom_Form;
 class TChangeDB;
 class TSzukajFvForm;
@@ -67,6 +69,8 @@ public:
     TSzukaj_DEL* Szukaj_DEL = nullptr;
     TZmDel_Form* ZmDel_Form = nullptr;
     TStawki_Form* Stawki_Form = nullptr;
+    TForeignRatesForm* ForeignRatesForm = nullptr;    // "Diety zagraniczne"
+    TExchangeRatesForm* ExchangeRatesForm = nullptr;  // "Kursy walut"
     TKilom_Form* Kilom_Form = nullptr;
     TChangeDB* ChangeDB = nullptr;
     TSzukajFvForm* SzukajFvForm = nullptr;

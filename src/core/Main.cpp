@@ -229,6 +229,8 @@ void TForm1::buildMenus()
 
     QMenu* dictionaries = MainMenu->addMenu(QStringLiteral("S&łowniki"));
     Staw1 = item(dictionaries, "Staw1", QStringLiteral("Stawki"), &TForm1::Staw1Click);
+    DietyZagraniczne1 = item(dictionaries, "DietyZagraniczne1", QStringLiteral("Diety zagraniczne"), &TForm1::DietyZagraniczne1Click);
+    KursyWalut1 = item(dictionaries, "KursyWalut1", QStringLiteral("Kursy walut"), &TForm1::KursyWalut1Click);
     Hotele1 = item(dictionaries, "Hotele1", QStringLiteral("Hotele"), &TForm1::Hotele1Click);
     S1 = item(dictionaries, "S1", QStringLiteral("Firmy"), &TForm1::S1Click);
     Miejscowo1 = item(dictionaries, "Miejscowo1", QStringLiteral("Miejscowości"), &TForm1::Miejscowo1Click);

@@ -42,6 +42,8 @@ class THotel;
 class TKilom_Form;
 class TPrzeglad_Form;
 class TStawki_Form;
+class TForeignRatesForm;
+class TExchangeRatesForm;
 class TSzukajFvForm;
 class TSzukaj_DEL;
 class TUbez_Form;
@@ -71,6 +73,8 @@ struct MainWindows {
     TPrzeglad_Form& inspections;
     TForm11& cars;
     TStawki_Form& rates;
+    TForeignRatesForm& foreignRates;
+    TExchangeRatesForm& exchangeRates;
     TForm13& cities;
     TFirmy& companies;
     THotel& hotels;
@@ -156,6 +160,8 @@ public:
     QAction* Aktualizacje1;
     QAction* NazwaFirmy1;        // "Nazwa firmy…": the company name of the caption and printouts
     QAction* Staw1;
+    QAction* DietyZagraniczne1;  // "Słowniki" > "Diety zagraniczne"
+    QAction* KursyWalut1;        // "Słowniki" > "Kursy walut"
     QAction* Hotele1;
     QAction* S1;
     QAction* Miejscowo1;
@@ -211,6 +217,8 @@ public:
     void ImportEFaktur1Click();
     void SamochodClick();
     void Staw1Click();
+    void DietyZagraniczne1Click();
+    void KursyWalut1Click();
     void Miejscowo1Click();
     void S1Click();
     void Hotele1Click();

@@ -26,6 +26,8 @@
 #include "platform/ui/Progress.h"
 #include "staff/Nowy.h"
 #include "staff/Stawki.h"
+#include "dictionaries/ExchangeRatesForm.h"
+#include "dictionaries/ForeignRatesForm.h"
 #include "staff/Zmiana_Pr.h"
 #include "trips/Edycja_DEL.h"
 #include "trips/Kilometrowka.h"
@@ -221,6 +223,10 @@ void TForm1::Przeglady1Click()
 void TForm1::SamochodClick() { ModalHost::show(opens.cars); }
 
 void TForm1::Staw1Click() { ModalHost::show(opens.rates); }
+
+void TForm1::DietyZagraniczne1Click() { ModalHost::show(opens.foreignRates); }
+
+void TForm1::KursyWalut1Click() { ModalHost::show(opens.exchangeRates); }
 
 void TForm1::Miejscowo1Click() { ModalHost::show(opens.cities); }
 

@@ -280,8 +280,9 @@ void SchemaLadder::run(const QString& lastStep)
                                     "\"Waluta\" CHAR(3), \"Dieta\" NUMERIC(18,2), \"Limit_Noclegu\" NUMERIC(18,2), \"Pewnosc\" SMALLINT, "
                                     "CONSTRAINT \"PK_DietyZagraniczne\" PRIMARY KEY (\"ID_DZ\"));"));
             if (!tableExists(QStringLiteral("KursyWalut")))
-                exec(QStringLiteral("CREATE TABLE \"KursyWalut\" (\"Data\" DATE NOT NULL, \"Waluta\" CHAR(3) NOT NULL, \"Kurs\" NUMERIC(18,6), "
-                                    "\"Tabela\" VARCHAR(30), CONSTRAINT \"PK_KursyWalut\" PRIMARY KEY (\"Data\",\"Waluta\"));"));
+                exec(QStringLiteral("CREATE TABLE \"KursyWalut\" (\"ID_KW\" INTEGER NOT NULL, \"Data\" DATE NOT NULL, \"Waluta\" CHAR(3) NOT NULL, "
+                                    "\"Kurs\" NUMERIC(18,6), \"Tabela\" VARCHAR(30), CONSTRAINT \"PK_KursyWalut\" PRIMARY KEY (\"ID_KW\"), "
+                                    "CONSTRAINT \"UQ_KursyWalut\" UNIQUE (\"Data\",\"Waluta\"));"));
             db_.action([&] {
                 ForeignRates::deliver(db_);
                 for (const char* table : {"DietyZagraniczne", "KursyWalut"})

@@ -35,8 +35,11 @@ int store(Database& db, const QList<CentralBankRates::Rate>& rates)
     db.action([&] {
         Statement st(db);
         for (const auto& r : rates)
-            st.exec(QStringLiteral("UPDATE OR INSERT INTO \"KursyWalut\" (\"Data\",\"Waluta\",\"Kurs\",\"Tabela\") VALUES ('%1','%2',%3,'%4') "
-                                   "MATCHING (\"Data\",\"Waluta\")")
+            st.exec(QStringLiteral("MERGE INTO \"KursyWalut\" k USING (select cast('%1' as date) d, cast('%2' as char(3)) w from rdb$database) s "
+                                   "ON k.\"Data\"=s.d and k.\"Waluta\"=s.w "
+                                   "WHEN MATCHED THEN UPDATE SET \"Kurs\"=%3, \"Tabela\"='%4' "
+                                   "WHEN NOT MATCHED THEN INSERT (\"ID_KW\",\"Data\",\"Waluta\",\"Kurs\",\"Tabela\") "
+                                   "VALUES ((select coalesce(max(\"ID_KW\"),0)+1 from \"KursyWalut\"),s.d,s.w,%3,'%4')")
                         .arg(r.date.toString(Qt::ISODate), Sql::quote(r.currency), r.rate.text(), Sql::quote(r.table)));
     });
     return int(rates.size());

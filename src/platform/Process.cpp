@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 namespace {
-// In the started child, before it becomes the other program: every descriptor above the standard
-// three is closed when the program starts (Qt's own pipes already are).
+// Every descriptor above the standard three is closed when a program is started (Qt's own pipes
+// already are; those it hands a child become its standard three anew). Called in this program before
+// a start, and for start() in the child too, for anything opened meanwhile.
 void closeOnStart()
 {
 #ifdef CLOSE_RANGE_CLOEXEC
@@ -24,7 +25,11 @@ void closeOnStart()
 
 class SystemStarter : public ProcessStarter {
 public:
-    void startWithoutOpenFiles(QProcess& process) { process.setChildProcessModifier(closeOnStart); }
+    void startWithoutOpenFiles(QProcess& process)
+{
+    closeOnStart();  // a detached start runs no modifier
+    process.setChildProcessModifier(closeOnStart);
+}
 
 bool startDetached(const QString& program) override
     {
@@ -40,7 +45,11 @@ ProcessStarter* starter = nullptr;
 }
 
 namespace Process {
-void startWithoutOpenFiles(QProcess& process) { process.setChildProcessModifier(closeOnStart); }
+void startWithoutOpenFiles(QProcess& process)
+{
+    closeOnStart();  // a detached start runs no modifier
+    process.setChildProcessModifier(closeOnStart);
+}
 
 bool startDetached(const QString& program) { return (starter ? starter : &systemStarter)->startDetached(program); }
 ProcessStarter* setStarter(ProcessStarter* s)

@@ -1,99 +1,16 @@
 #include "staff/Stawki.h"
-#include "platform/db/Database.h"
-#include "platform/db/Keys.h"
-#include "platform/db/Statement.h"
-#include "platform/db/TableDataSet.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/Guard.h"
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-TStawki_Form::TStawki_Form(Database& db, QWidget* parent) : Form(QStringLiteral("Stawki"), parent), db(db)
+TStawki_Form::TStawki_Form(Database& db, QWidget* parent)
+    : TableEditForm(db,
+                    {QStringLiteral("Stawki"), QStringLiteral("Stawki"), QStringLiteral("ID_ST"),
+                     {{QStringLiteral("ID_ST"), QString(), false, 40},
+                      {QStringLiteral("Wartosc"), QString(), true, 80},
+                      {QStringLiteral("Aktualne"), QString(), true, 70},
+                      {QStringLiteral("Parent"), QString(), true, 70},
+                      {QStringLiteral("Uwagi"), QString(), true, 80}},
+                     QStringLiteral("Dodaj nową stawkę"),
+                     QStringLiteral("(\"ID_ST\",\"Wartosc\",\"Aktualne\",\"Parent\") Values ('%1','0','0','0')"),
+                     QStringLiteral("Zapisać zmienioną stawkę?")},
+                    parent)
 {
-    IBTable1 = new TableDataSet(db, QStringLiteral("Stawki"), QStringLiteral("ID_ST"), this);
-    DBGrid1 = new DataGrid(*IBTable1, this);
-    DBGrid1->setColumns({{QStringLiteral("ID_ST"), QString(), false, 40},
-                         {QStringLiteral("Wartosc"), QString(), true, 80},
-                         {QStringLiteral("Aktualne"), QString(), true, 70},
-                         {QStringLiteral("Parent"), QString(), true, 70},
-                         {QStringLiteral("Uwagi"), QString(), true, 80}});
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBNavigator1 = new DbNavigator(*IBTable1, {DbNavigator::Edit, DbNavigator::Post, DbNavigator::Cancel, DbNavigator::Refresh}, this);
-    BitBtn1 = new QPushButton(QStringLiteral("+"), this);
-    QFont big = BitBtn1->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    BitBtn1->setFont(big);
-    BitBtn1->setToolTip(QStringLiteral("Dodaj nową stawkę"));
-    BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
-    for (QPushButton* b : {BitBtn1, BitBtn3}) b->setAutoDefault(false);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(DBNavigator1, 1);
-    top->addWidget(BitBtn1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(BitBtn3);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(bottom);
-    resize(480, 320);
-
-    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    connect(DBNavigator1, &DbNavigator::clicked, this, [this](DbNavigator::Button b) { DBNavigator1Click(b); });
-}
-
-void TStawki_Form::FormShow()
-{
-    IBTable1->openTable();
-    DBGrid1->setEnabled(false);
-}
-
-void TStawki_Form::BitBtn1Click()
-{
-    IBTable1->post();  // a row being edited is kept, not lost
-    db.action([&] {
-        insertWithNextKey(db, QStringLiteral("Stawki"), QStringLiteral("ID_ST"), [&](qint64 key) {
-            Statement(db).exec(QStringLiteral("INSERT INTO \"Stawki\"(\"ID_ST\",\"Wartosc\",\"Aktualne\",\"Parent\") Values ('")
-                               + QString::number(key) + QStringLiteral("','0','0','0');"));
-        });
-    });
-    IBTable1->openTable();
-    IBTable1->setCurrentRow(IBTable1->recordCount() - 1);
-    DBGrid1->setEnabled(true);
-    DBGrid1->setFocus();
-}
-
-void TStawki_Form::DBNavigator1Click(int button)
-{
-    DBGrid1->setEnabled(button == DbNavigator::Edit);
-    if (button == DbNavigator::Edit) DBGrid1->setFocus();
-}
-
-void TStawki_Form::FormClose() { IBTable1->close(); }
-
-void TStawki_Form::done(int result)
-{
-    // A changed row is not thrown away silently when the window closes.
-    if (IBTable1->isModified()) {
-        bool posted = false;
-        if (Messages::ask(QStringLiteral("Zapisać zmienioną stawkę?"), QStringLiteral("Stawki"))) {
-            guard([&] {
-                IBTable1->post();
-                posted = true;
-            });
-            if (!posted) return;  // the error was shown; the row stays for correcting
-        } else {
-            IBTable1->cancel();
-        }
-    } else {
-        IBTable1->cancel();
-    }
-    FormClose();
-    Form::done(result);
 }
