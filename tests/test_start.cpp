@@ -48,7 +48,7 @@ TEST(Start, CreatesTheWindowsInOrderAndConnectsToTheDatabaseInConf)
     const QStringList expected = {
         "Start", "Delegacje dla Kelvaro SP. z o.o.", "Nowa Delegacja", "Edycja Delegacji", "-", "Edycja Faktury",
         "Zmiana Pracownika", "Rozliczenie", "Dodaj/Usuń Pracownika", "Usuń Fakturę", "Nowy Samochód", "Faktury", "Miasto",
-        "Slownik Firm", "Słownik Hoteli", "Szukanie Delegacji", "Refakturowanie", "Stawki", "Kilometrówka",
+        "Slownik Firm", "Słownik Hoteli", "Szukanie Delegacji", "Refakturowanie", "Stawki", "Diety zagraniczne", "Kursy walut", "Kilometrówka",
         "Wybór bazy danych", "Szukanie Faktur", "Ubezpieczenia", "Przeglądy", "Faktury Obce", "Znajdź Fakturę",
         "Pozycje Faktury", "Wybierz Dzial", "Wybierz Program"};
     EXPECT_EQ(captions, expected);
@@ -88,7 +88,7 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     app.start.show();  // runs FormShow, which schedules the update check
     ASSERT_TRUE(waitUntil([&] { return !app.start.UpdatePending; }));
     const QStringList infos = app.messages.texts(QStringLiteral("info"));
-    ASSERT_EQ(infos.size(), 29);
+    ASSERT_EQ(infos.size(), 30);
     EXPECT_EQ(infos.last(), QStringLiteral("blad polaczenia"));
     EXPECT_EQ(app.messages.errors().size(), 1u);
     ASSERT_EQ(app.start.IBQuery1->recordCount(), 2);
