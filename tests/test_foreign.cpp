@@ -8,6 +8,19 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/Guard.h"
+#include "platform/report/ReportPreview.h"
+#include "invoices/Nowa_FV.h"
+#include "trips/ForeignTripForm.h"
+#include "trips/Nowa_DEL.h"
+#include "trips/Roz_Del.h"
+#include "trips/TripQueries.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -304,4 +317,116 @@ TEST_F(ForeignWindows, TheCountriesTableIsCorrectedInPlace)
     Statement st(db);
     st.exec(QStringLiteral("select \"Dieta\" from \"DietyZagraniczne\" where \"Panstwo\"='Niemcy'"));
     EXPECT_EQ(st.asMoney().text(), QStringLiteral("52.00"));
+}
+
+// A trip to Germany entered and settled through the windows: three days, two hotel invoices and an
+// advance in euro, the journey in Poland by the domestic rules. Every figure of the printout as a
+// person computes it:
+//   in Poland 4 h + 5 h 30 min = 9 h 30 min: half of 45 zł = 22.50 zł;
+//   abroad 2 dobas 12 h: 2 × 49 + 24.50 = 122.50 EUR, two breakfasts −14.70: 107.80 EUR;
+//   local transport 3 started dobas × 4.90 = 14.70 EUR; hotel 200 + 160 = 360 EUR over 2 × 170:
+//   −20 EUR; due abroad 102.50 EUR × 4.25 = 435.63 zł; advance 300 EUR = 1275.00 zł;
+//   invoices 850.00 + 680.00 zł; per diem 22.50 + 435.63 = 458.13 zł;
+//   balance 1530.00 + 458.13 − 1275.00 = 713.13 zł.
+TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
+{
+    t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+    t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
+    t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'1','1','PZU','2026-01-01','2027-12-31','P/1')"));
+    t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','1','SKP','2026-01-01','2027-12-31')"));
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    ExchangeRates::store(db, {{QDate(2026, 5, 29), QStringLiteral("103/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4300000)},
+                              {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4250000)}});
+    QDir().mkpath(QStringLiteral("frm"));
+    QFile::copy(QStringLiteral(FRM_DIR "/3.fr3"), QStringLiteral("frm/3.fr3"));
+    const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("rozliczenie.pdf"));
+
+    ScriptedModal modal([&](QDialog& d) {
+        if (auto* abroad = qobject_cast<ForeignTripForm*>(&d)) {
+            abroad->Panstwo->setCurrentIndex(abroad->Panstwo->findText(QStringLiteral("Niemcy (EUR)")));
+            abroad->Wyjazd->setDateTime(at("2026-06-01 03:00"));
+            abroad->GranicaWyjazd->setDateTime(at("2026-06-01 07:00"));
+            abroad->GranicaPowrot->setDateTime(at("2026-06-03 19:00"));
+            abroad->Powrot->setDateTime(at("2026-06-04 00:30"));
+            abroad->Sniadania->setValue(2);
+            abroad->NoclegiFaktura->setValue(2);
+            abroad->Komunikacja->setChecked(true);
+            abroad->ZaliczkaWaluta->setText(QStringLiteral("300"));
+            abroad->DataZaliczki->setDate(QDate(2026, 5, 29));
+            abroad->OkBtn->click();
+            return int(QDialog::Accepted);
+        }
+        if (auto* preview = qobject_cast<ReportPreview*>(&d)) preview->exportTo(ReportExport::Format::Pdf, pdf);
+        return 0;
+    });
+
+    TForm2& trip = *windows->Form2;
+    trip.EmployeeId = 1;
+    trip.EmployeeName = QStringLiteral("Jan Kowalski");
+    trip.show();
+    trip.Edit1->setText(QStringLiteral("Z/1/2026"));
+    trip.Edit2->setText(QStringLiteral("Berlin"));
+    trip.ZagranicaBtn->click();
+    EXPECT_EQ(trip.DateTimePicker1->date(), QDate(2026, 6, 1));
+    EXPECT_EQ(trip.DateTimePicker2->date(), QDate(2026, 6, 4));
+    EXPECT_EQ(trip.Edit4->text(), QStringLiteral("22.50"));  // the journey in Poland
+    EXPECT_TRUE(trip.ZagranicaInfo->text().contains(QStringLiteral("Niemcy, należności 122.50 EUR")))  // before the hotel invoices
+        << trip.ZagranicaInfo->text().toStdString();
+    trip.BitBtn2->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    const qint64 tripId = t.scalar(QStringLiteral("select \"ID_D\" from \"Delegacje\" where \"Nr_Del\"='Z/1/2026'")).toLongLong();
+    ASSERT_GT(tripId, 0);
+
+    TForm5& invoices = *windows->Form5;
+    invoices.TripId = tripId;
+    invoices.EmployeeId = 1;
+    invoices.TripNumber = QStringLiteral("Z/1/2026");
+    invoices.show();
+    ASSERT_TRUE(invoices.Waluta->isVisibleTo(&invoices));
+    for (const auto& [number, amount] : {std::pair{"H/1", "200"}, std::pair{"H/2", "160"}}) {
+        invoices.Edit1->setText(QLatin1String(number));
+        invoices.Edit3->setText(QStringLiteral("Hotel Berlin Mitte"));
+        invoices.Edit4->setText(QLatin1String(amount));
+        invoices.Waluta->setCurrentText(QStringLiteral("EUR"));
+        invoices.Nocleg->setChecked(true);
+        invoices.BitBtn2->click();
+    }
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    invoices.hide();
+
+    TForm4& settlement = *windows->Form4;
+    settlement.TripId = tripId;
+    settlement.EmployeeId = 1;
+    settlement.TripNumber = QStringLiteral("Z/1/2026");
+    settlement.EmployeeName = QStringLiteral("Jan Kowalski");
+    settlement.show();
+    settlement.BitBtn2->click();  // "Rozlicz": converted at the rate of the day before, now final
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    settlement.show();
+    EXPECT_TRUE(settlement.Zagranica->text().contains(QStringLiteral("Należności za granicą: 102.50 EUR = 435.63 zł")))
+        << settlement.Zagranica->text().toStdString();
+    settlement.BitBtn3Click();
+    const QString text = pdfText(pdf);
+    const QString day = yesterday.toString(Qt::ISODate);
+    for (const QString& expected : {QStringLiteral("Podróż zagraniczna: Niemcy, dieta 49.00 EUR za dobę, limit noclegu 170.00 EUR"),
+                                    QStringLiteral("Część krajowa podróży: 22.50 zł"),
+                                    QStringLiteral("2 pełne doby × 49.00 = 98.00 EUR"),
+                                    QStringLiteral("Rozpoczęta doba (12 h 0 min): 1/2 diety = 24.50 EUR"),
+                                    QStringLiteral("Zapewnione posiłki: −14.70 EUR"),
+                                    QStringLiteral("Dieta zagraniczna: 107.80 EUR"),
+                                    QStringLiteral("Ryczałt na komunikację miejscową (3 × 10% diety): 14.70 EUR = 62.48 zł"),
+                                    QStringLiteral("Hotel wg faktur: 360.00 EUR = 1530.00 zł"),
+                                    QStringLiteral("Ponad limit noclegu (2 × 170.00): −20.00 EUR = 85.00 zł"),
+                                    QStringLiteral("Należności za granicą: 102.50 EUR = 435.63 zł"),
+                                    QStringLiteral("Zaliczka w walucie (2026-05-29): 300.00 EUR = 1275.00 zł"),
+                                    QStringLiteral("Kurs EUR 4.2500 zł (tabela 240/A/NBP/2026 z %1)").arg(day),
+                                    QStringLiteral("200.00 EUR"), QStringLiteral("850.00"), QStringLiteral("160.00 EUR"), QStringLiteral("680.00"),
+                                    QStringLiteral("1530.00"), QStringLiteral("458.13"), QStringLiteral("1275.00"), QStringLiteral("713.13"),
+                                    QStringLiteral("siedemset trzynaście złotych 13/100")})
+        EXPECT_TRUE(text.simplified().contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("kurs wstępny")));
+    // The main list's balance is the same figure.
+    Statement st(db);
+    st.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(tripId));
+    EXPECT_EQ(st.asMoney().text(), QStringLiteral("713.13"));
 }

@@ -283,9 +283,23 @@ void SchemaLadder::run(const QString& lastStep)
                 exec(QStringLiteral("CREATE TABLE \"KursyWalut\" (\"ID_KW\" INTEGER NOT NULL, \"Data\" DATE NOT NULL, \"Waluta\" CHAR(3) NOT NULL, "
                                     "\"Kurs\" NUMERIC(18,6), \"Tabela\" VARCHAR(30), CONSTRAINT \"PK_KursyWalut\" PRIMARY KEY (\"ID_KW\"), "
                                     "CONSTRAINT \"UQ_KursyWalut\" UNIQUE (\"Data\",\"Waluta\"));"));
+            // A foreign trip's part abroad (kept beside the trip: its columns stay as other workstations list them),
+            // and the currency of an invoice booked on it.
+            if (!tableExists(QStringLiteral("DelegacjeZagraniczne")))
+                exec(QStringLiteral("CREATE TABLE \"DelegacjeZagraniczne\" (\"ID_D\" INTEGER NOT NULL, \"ID_DZ\" INTEGER, "
+                                    "\"Panstwo\" VARCHAR(80), \"Waluta\" CHAR(3), \"Stawka\" NUMERIC(18,2), \"Limit_Noclegu\" NUMERIC(18,2), "
+                                    "\"Wyjazd\" TIMESTAMP, \"Powrot\" TIMESTAMP, \"Granica_Wyjazd\" TIMESTAMP, \"Granica_Powrot\" TIMESTAMP, \"Sniadania\" SMALLINT, \"Obiady\" SMALLINT, "
+                                    "\"Kolacje\" SMALLINT, \"Noclegi_Faktura\" SMALLINT, \"Noclegi_Ryczalt\" SMALLINT, \"Zgoda_Limit\" SMALLINT, "
+                                    "\"Komunikacja\" SMALLINT, \"Dojazdy\" SMALLINT, \"Zaliczka_Waluta\" NUMERIC(18,2), \"Data_Zaliczki\" DATE, "
+                                    "\"Dieta_Krajowa\" NUMERIC(18,2), \"Zaliczka_PLN\" NUMERIC(18,2), \"Kurs\" NUMERIC(18,6), "
+                                    "\"Kurs_Tabela\" VARCHAR(30), \"Kurs_Data\" DATE, \"Kurs_Ostateczny\" SMALLINT, "
+                                    "CONSTRAINT \"PK_DelegacjeZagraniczne\" PRIMARY KEY (\"ID_D\"));"));
+            if (!tableExists(QStringLiteral("FakturyWaluta")))
+                exec(QStringLiteral("CREATE TABLE \"FakturyWaluta\" (\"ID_F\" INTEGER NOT NULL, \"Waluta\" CHAR(3), "
+                                    "\"Kwota_Waluta\" NUMERIC(18,2), \"Nocleg\" SMALLINT, CONSTRAINT \"PK_FakturyWaluta\" PRIMARY KEY (\"ID_F\"));"));
             db_.action([&] {
                 ForeignRates::deliver(db_);
-                for (const char* table : {"DietyZagraniczne", "KursyWalut"})
+                for (const char* table : {"DietyZagraniczne", "KursyWalut", "DelegacjeZagraniczne", "FakturyWaluta"})
                     exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"%1\" TO ROLE \"DELEGACJE\"").arg(QLatin1String(table)));
                 setVersion(QStringLiteral("3.5"));
             });

@@ -3,6 +3,7 @@
 #include "dictionaries/Sellers.h"
 #include "formats/EInvoice.h"
 #include "invoices/InvoiceQueries.h"
+#include "trips/ForeignTrip.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -15,6 +16,9 @@
 #include "platform/ui/Guard.h"
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -53,9 +57,22 @@ TForm5::TForm5(Database& db, TDzialForm& departments, TProgramForm& products, TF
     for (QPushButton* b : {BitBtn1, BitBtn2, ZPliku}) b->setAutoDefault(false);
     connect(ZPliku, &QPushButton::clicked, this, guarded([this] { ZPlikuClick(); }));
 
+    // The currency sits beside the amount: shown on foreign trips only.
+    currencyRow_ = new QWidget(this);
+    Waluta = new QComboBox(currencyRow_);
+    Nocleg = new QCheckBox(QStringLiteral("&nocleg (hotel)"), currencyRow_);
+    Nocleg->setToolTip(QStringLiteral("Faktura za hotel: zwracana do limitu noclegu kraju podróży"));
+    auto* amountRow = new QHBoxLayout(currencyRow_);
+    amountRow->setContentsMargins(0, 0, 0, 0);
+    amountRow->addWidget(new QLabel(QStringLiteral("Waluta"), currencyRow_));
+    amountRow->addWidget(Waluta);
+    amountRow->addWidget(Nocleg);
+    amountRow->addStretch();
+    currencyRow_->hide();
     layOut({Edit1, Edit3, DBGrid2, Edit4, DateTimePicker1, Edit2, BitBtn1, PaliwoEdit, Edit6, Edit5},
            QStringLiteral("Faktury do tej delegacji"), {BitBtn2, ZPliku}, 820, 640);
-    Ui::tabOrder({Edit1, Edit3, DBGrid2, Edit4, DateTimePicker1, BitBtn1, PaliwoEdit, DBGrid1, BitBtn2, ZPliku, BitBtnPrint, BitBtn4,
+    Ui::addBelow(Edit4, currencyRow_);
+    Ui::tabOrder({Edit1, Edit3, DBGrid2, Edit4, Waluta, Nocleg, DateTimePicker1, BitBtn1, PaliwoEdit, DBGrid1, BitBtn2, ZPliku, BitBtnPrint, BitBtn4,
                   CBAuto, CBDel, CBPracownik, BitBtn3});
 
     connect(Edit3, &QWidget::customContextMenuRequested, this,
@@ -85,6 +102,11 @@ void TForm5::FormShow()
     CompanyId = QStringLiteral("1");
     Edit2->setText(TFirmy::nameOf(db, CompanyId));
     BitBtn2->setDefault(false);  // Enter presses "Dodaj" only after a file was read
+    const auto abroad = ForeignTrip::load(db, TripId);
+    Waluta->clear();
+    if (abroad) Waluta->addItems({abroad->currency, QStringLiteral("PLN")});
+    Nocleg->setChecked(false);
+    currencyRow_->setVisible(bool(abroad));
     Edit1->setFocus();
 }
 
@@ -106,8 +128,19 @@ void TForm5::BitBtn2Click()
     // The refusal is shown after the action, never while its transaction is open.
     const bool added = db.action([&] {
         if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), Edit1->text(), company)) return false;
+        const bool inCurrency = currencyRow_->isVisible() && Waluta->currentText() != QLatin1String("PLN");
         const qint64 key = InvoiceQueries::insert(
-            db, {employee(), trip(), company, Edit3->text(), amount, Edit1->text(), fuel, DateTimePicker1->date()});
+            db, {employee(), trip(), company, Edit3->text(), inCurrency ? QStringLiteral("0") : amount, Edit1->text(), fuel,
+                 DateTimePicker1->date()});
+        if (inCurrency) {
+            // Its złoty amount comes from the trip's conversion, with the trip's other figures.
+            Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyWaluta\" (\"ID_F\",\"Waluta\",\"Kwota_Waluta\",\"Nocleg\") "
+                                              "VALUES (%1,'%2',%3,%4)")
+                                   .arg(key)
+                                   .arg(Sql::quote(Waluta->currentText()), amount)
+                                   .arg(Nocleg->isChecked() ? 1 : 0));
+            ForeignTrip::convert(db, TripId, QDate(), false);
+        }
         CurrentInvoiceId = key;
         return true;
     });
@@ -120,6 +153,7 @@ void TForm5::BitBtn2Click()
     Edit3->clear();
     Edit4->setText(QStringLiteral("0"));
     PaliwoEdit->setText(QStringLiteral("0.00"));
+    Nocleg->setChecked(false);
     DateTimePicker1->setDate(QDate::currentDate());
     BitBtn2->setDefault(false);
     Edit1->setFocus();

@@ -1,6 +1,8 @@
 #pragma once
 #include "invoices/InvoiceForms.h"
 
+class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class TFirmy;
 
@@ -27,6 +29,10 @@ public:
     QPushButton* BitBtn2;        // "Dodaj"
     QPushButton* ZPliku;         // "Z pliku e-faktury…": fills the boxes from an e-invoice
     DataSet* IBQuery2;           // goods hints
+    // On a foreign trip: the invoice's currency (the trip's, or złoty) and whether it is the hotel's
+    // (the hotel limit counts those). An amount in the currency is converted with the trip.
+    QComboBox* Waluta;
+    QCheckBox* Nocleg;
 
     void FormShow() override;
     void Pokaz() override;
@@ -39,4 +45,5 @@ public:
 
 private:
     TFirmy& companies;
+    QWidget* currencyRow_;
 };

@@ -58,6 +58,15 @@ void TForm3::FormShow()
     // without one gets it from the rates.
     Statutory = IBQuery1->recordCount() > 0 ? PerDiem::load(db, TripId) : std::nullopt;
     showStatutory();
+    // A foreign trip shows its domestic part in złoty in "Diety" and "Zaliczka".
+    Foreign = IBQuery1->recordCount() > 0 ? ForeignTrip::load(db, TripId) : std::nullopt;
+    showForeign();
+    if (Foreign) {
+        showDays();
+        Edit4->setText(Foreign->domesticPerDiem.text());
+        Edit7->setText(Foreign->domesticAdvance.text());
+        return;
+    }
     if (IBQuery1->recordCount() > 0 && !IBQuery1->field(ColDiety).isNull()) {
         showDays();
         Edit4->setText(IBQuery1->displayText(IBQuery1->currentRow(), ColDiety));
@@ -86,6 +95,9 @@ void TForm3::BitBtn2Click()
             + Sql::quote(selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where ") + row_.where() + QLatin1Char(';'));
         if (st.rowsAffected() == 0) row_.refuse(db);  // changed or deleted at another workstation: nothing is written
         PerDiem::store(db, TripId, Statutory);
+        // A settled trip keeps its settlement's rate day.
+        storeForeign(TripId, perDiem, advance, IBQuery1->fieldByName(QStringLiteral("Data_R")).asDate(),
+                     IBQuery1->fieldByName(QStringLiteral("Roz")).asInteger() == 1);
     });
     row_.reread(db);
     Messages::info(QStringLiteral("Wpis zaktualizowano"));

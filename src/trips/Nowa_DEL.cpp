@@ -37,6 +37,8 @@ void TForm2::FormShow()
     Edit1->setFocus();
     Statutory.reset();
     DietyInfo->clear();
+    Foreign.reset();
+    showForeign();
     computeDaysAndPerDiem();  // last: a missing rate is reported with everything else in place
 }
 
@@ -81,6 +83,7 @@ void TForm2::BitBtn2Click()
                     + QStringLiteral("'); "));
         });
         PerDiem::store(db, trip, Statutory);
+        storeForeign(trip, perDiem, advance, QDate(), false);
         return QString();
     });
     if (!refusal.isEmpty()) {

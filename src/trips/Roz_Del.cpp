@@ -1,5 +1,6 @@
 #include "trips/Roz_Del.h"
 #include "trips/TripQueries.h"
+#include "trips/ForeignTrip.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,9 +27,16 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     frxReport1->addDataSet(QStringLiteral("frxFaktury"), *IBQuery1);
     // The balance of the printed trip in words, as payment documents carry it.
     // Slownie: the balance in words; Dni: the trip's days with their Polish form ("1 dzień", "3 dni").
-    frxReport1->setValueCallback({QStringLiteral("Slownie"), QStringLiteral("Dni")}, [this](const QString& name) -> std::optional<QVariant> {
+    // Zagranica: the part abroad of a foreign trip, line by line in its currency and in złoty (HTML).
+    frxReport1->setValueCallback({QStringLiteral("Slownie"), QStringLiteral("Dni"), QStringLiteral("Zagranica")},
+                                 [this](const QString& name) -> std::optional<QVariant> {
         if (name == QLatin1String("Slownie")) return QVariant(IBQuery2->fieldByName(QStringLiteral("F_2")).asMoney().inWords());
         if (name == QLatin1String("Dni")) return QVariant(Text::days(IBQuery2->fieldByName(QStringLiteral("Ilosc_dni")).asInteger()));
+        if (name == QLatin1String("Zagranica")) {
+            QStringList lines;
+            for (const QString& line : abroadLines_) lines << line.toHtmlEscaped();
+            return QVariant(lines.join(QStringLiteral("<br>")));
+        }
         return std::nullopt;
     });
 
@@ -39,6 +48,9 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     Edit4 = Ui::displayBox(this);
     Edit4->setAlignment(Qt::AlignRight);
     Edit1 = Ui::displayBox(this);
+    Zagranica = new QLabel(this);
+    Zagranica->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Zagranica->setWordWrap(true);
     BitBtn4 = new QPushButton(QStringLiteral("Przekaż"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Rozlicz"), this);
     BitBtn3 = new QPushButton(QStringLiteral("Dukuj"), this);
@@ -63,8 +75,9 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGrid1, 1);
+    layout->addWidget(Zagranica);
     layout->addLayout(buttons);
-    resize(760, 480);
+    resize(760, 520);
 
     connect(BitBtn4, &QPushButton::clicked, this, guarded([this] { BitBtn4Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
@@ -95,9 +108,12 @@ void TForm4::openInvoices()
     // Every invoice booked on the trip, as the trip balance counts them: one whose company was
     // deleted meanwhile is listed too, so the list, its total and the balance agree.
     IBQuery1->close();
+    // An invoice in a currency shows its own amount beside the złoty one.
     IBQuery1->open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",coalesce(\"Firmy\".\"Nazwa\",'(firma usunięta)') as \"Nazwa\","
-                                  "\"Towar\",\"Kwota\",\"Data\" from \"Faktury\" LEFT JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = "
-                                  "\"Faktury\".\"Wystawil\") where \"Faktury\".\"ID_D\"='")
+                                  "\"Towar\",\"Kwota\",\"Data\",coalesce(w.\"Kwota_Waluta\" || ' ' || w.\"Waluta\",'') as \"W_walucie\" "
+                                  "from \"Faktury\" LEFT JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = "
+                                  "\"Faktury\".\"Wystawil\") LEFT JOIN \"FakturyWaluta\" w ON w.\"ID_F\"=\"Faktury\".\"ID_F\" "
+                                  "where \"Faktury\".\"ID_D\"='")
                    + QString::number(TripId) + QStringLiteral("' Order by \"Faktury\".\"ID_F\";"));
 }
 
@@ -114,6 +130,11 @@ void TForm4::openTrip()
         + QStringLiteral("') Order by \"Data_Od\";"));
     Data_R->setText(IBQuery2->fieldByName(QStringLiteral("Data_R")).asString());
     Data_P->setText(IBQuery2->fieldByName(QStringLiteral("Data_P")).asString());
+    ForeignTrip::Data data;
+    const auto figures = ForeignTrip::stored(db, TripId, &data);
+    abroadLines_ = figures ? figures->lines(data) : QStringList();
+    Zagranica->setText(abroadLines_.join(QLatin1Char('\n')));
+    Zagranica->setVisible(!abroadLines_.isEmpty());
 }
 
 void TForm4::FormShow()
@@ -154,6 +175,8 @@ void TForm4::BitBtn2Click()
                 + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));
         if (st.rowsAffected() == 0) return 0;
         const int trips = st.rowsAffected();
+        // The part abroad is converted at the settlement's rate, now final.
+        if (ForeignTrip::load(db, TripId)) ForeignTrip::convert(db, TripId, QDate::currentDate(), true);
         st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Roz\"='1' where (\"ID_D\"='") + QString::number(TripId) + QStringLiteral("');"));
         return trips;
     });

@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <memory>
 #include "platform/ui/Widgets.h"
 #include "trips/TripContext.h"
@@ -6,6 +7,7 @@
 class DataGrid;
 class DataSet;
 class Database;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class Report;
@@ -33,6 +35,7 @@ public:
     QLineEdit* Data_R;       // "Data rozliczenia"
     QLineEdit* Edit4;        // "Suma Faktur"
     QLineEdit* Edit1;        // the employee
+    QLabel* Zagranica;       // the part abroad of a foreign trip, in its currency and in złoty
     QPushButton* BitBtn4;    // "Przekaż"
     QPushButton* BitBtn2;    // "Rozlicz"
     QPushButton* BitBtn3;    // "Dukuj"
@@ -49,6 +52,7 @@ public:
     void BitBtn1Click() { reject(); }
 
 private:
+    QStringList abroadLines_;  // the part abroad, as the window and the printout show it
     void openInvoices();
     void openTrip();  // the trip row the printout shows, with its dates and balance
     QString tripCondition() const;

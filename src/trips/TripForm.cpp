@@ -1,5 +1,6 @@
 #include "trips/TripForm.h"
 #include "trips/PerDiem.h"
+#include "trips/ForeignTripForm.h"
 #include "dictionaries/Miasto.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "platform/Error.h"
@@ -50,6 +51,11 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     // Room for two lines: the form layout gives a wrapped label no more than its first line otherwise.
     DietyInfo->setMinimumHeight(2 * DietyInfo->fontMetrics().lineSpacing() + 2);
     DietyInfo->setStyleSheet(QStringLiteral("color: palette(dark)"));
+    ZagranicaBtn = Ui::smallButton(QStringLiteral("Zagranica…"), this);
+    ZagranicaBtn->setToolTip(QStringLiteral("Podróż zagraniczna: państwo, przekroczenie granicy, diety i ryczałty w walucie"));
+    ZagranicaInfo = new QLabel(QStringLiteral("krajowa"), this);
+    ZagranicaInfo->setWordWrap(true);
+    Zagranica = new ForeignTripForm(db, this);
     BitBtn2 = new QPushButton(saveCaption, this);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
     BitBtn2->setAutoDefault(false);
@@ -61,6 +67,7 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     connect(BitBtn4, &QPushButton::clicked, this, guarded([this] { BitBtn4Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     connect(PrzepisyBtn, &QPushButton::clicked, this, guarded([this] { PrzepisyBtnClick(); }));
+    connect(ZagranicaBtn, &QPushButton::clicked, this, guarded([this] { ZagranicaBtnClick(); }));
     connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
 }
 
@@ -82,6 +89,10 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     form->addRow(QString(), DietyInfo);
     form->addRow(QStringLiteral("Miejsce"), withButton(Edit2, BitBtn1));
     form->addRow(QStringLiteral("Hotel"), withButton(Edit5, BitBtn4));
+    auto* abroad = new QHBoxLayout;
+    abroad->addWidget(ZagranicaInfo, 1);
+    abroad->addWidget(ZagranicaBtn, 0, Qt::AlignTop);
+    form->addRow(QStringLiteral("Podróż"), abroad);
     form->addRow(QStringLiteral("Samochód"), DBGrid1);
     if (extraRow) form->addRow(extraLabel, extraRow);
     auto* buttons = new QHBoxLayout;
@@ -91,10 +102,10 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    resize(520, 560);
+    resize(560, 620);
     // Down the window as it reads: dates, the calculator beside the per diem, city, hotel, car.
     QWidget* last = extraRow && extraRow->focusPolicy() != Qt::NoFocus ? extraRow : DBGrid1;
-    Ui::tabOrder({Edit1, Edit7, DateTimePicker1, DateTimePicker2, PrzepisyBtn, BitBtn1, BitBtn4, DBGrid1, last, BitBtn2, BitBtn3});
+    Ui::tabOrder({Edit1, Edit7, DateTimePicker1, DateTimePicker2, PrzepisyBtn, BitBtn1, BitBtn4, ZagranicaBtn, DBGrid1, last, BitBtn2, BitBtn3});
 }
 
 void TripForm::openCars(const QString& orderBy)
@@ -147,6 +158,10 @@ void TripForm::computeDaysAndPerDiem()
 
 void TripForm::datesChanged()
 {
+    if (Foreign) {  // the part in Poland is the foreign trip's window's, from its times
+        showDays();
+        return;
+    }
     const QString before = Edit4->text();
     // The calculator's departure and return belonged to the old dates.
     Statutory.reset();
@@ -193,6 +208,48 @@ void TripForm::PrzepisyBtnClick()
     if (!before.isEmpty() && Money::parse(before).text() != outcome->amount)
         DietyInfo->setText(QStringLiteral("Dieta zmieniona z %1 na %2.\n").arg(Money::parse(before).text(), outcome->amount)
                            + DietyInfo->text());
+}
+
+void TripForm::ZagranicaBtnClick()
+{
+    const QDate from = std::min(DateTimePicker1->date(), DateTimePicker2->date());
+    const QDate to = std::max(DateTimePicker1->date(), DateTimePicker2->date());
+    const auto outcome = Zagranica->edit(Foreign, from, to);
+    if (outcome.choice == ForeignTripForm::Choice::Domestic) Foreign.reset();
+    if (outcome.choice == ForeignTripForm::Choice::Foreign) {
+        // The trip's dates follow leaving home and coming back; "Diety" is the part in Poland.
+        Foreign = outcome.data;
+        Statutory.reset();
+        setDates(Foreign->departure.date(), Foreign->arrival.date());
+        showDays();
+        Edit4->setText(Foreign->domesticPerDiem.text());
+        DietyInfo->clear();
+    }
+    showForeign();
+}
+
+void TripForm::showForeign()
+{
+    if (!Foreign) {
+        ZagranicaInfo->setText(QStringLiteral("krajowa"));
+        return;
+    }
+    const ForeignTrip::Figures f = ForeignTrip::compute(*Foreign, Money());
+    ZagranicaInfo->setText(QStringLiteral("zagraniczna: %1, należności %2 %3%4 (przeliczone na zł przy zapisie). "
+                                          "Diety i Zaliczka powyżej: część krajowa w złotych.")
+                               .arg(Foreign->country, f.allowances.text(), Foreign->currency,
+                                    Foreign->advance > Money() ? QStringLiteral(", zaliczka %1 %2").arg(Foreign->advance.text(), Foreign->currency)
+                                                               : QString()));
+}
+
+void TripForm::storeForeign(qint64 trip, const QString& perDiem, const QString& advance, const QDate& settlement, bool settled)
+{
+    if (Foreign) {
+        Foreign->domesticPerDiem = Money::parse(perDiem);
+        Foreign->domesticAdvance = Money::parse(advance);
+    }
+    ForeignTrip::store(db, trip, Foreign);
+    if (Foreign) ForeignTrip::convert(db, trip, settlement, settled);
 }
 
 void TripForm::BitBtn1Click()

@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/ui/Widgets.h"
+#include "trips/ForeignTrip.h"
 #include "trips/PerDiem.h"
 #include <optional>
 
 class DataGrid;
+class ForeignTripForm;
 class PerDiemForm;
 class DataSet;
 class Database;
@@ -38,6 +40,12 @@ public:
     PerDiemForm* Przepisy;         // its window
     DataSet* IBTable1;             // the cars
     QLabel* DietyInfo;             // how the per diem came about, or how it just changed
+    QPushButton* ZagranicaBtn;     // "Zagranica…": the trip's part abroad
+    QLabel* ZagranicaInfo;         // what it is, in the currency
+    ForeignTripForm* Zagranica;    // its window
+    // The part abroad of a foreign trip; none for a domestic one. "Diety" and "Zaliczka" are then the
+    // domestic part in złoty, and the trip stores their sum with the part abroad converted.
+    std::optional<ForeignTrip::Data> Foreign;
 
     // What the statutory calculator decided (departure, return, meals); none when the per diem
     // comes from the rates. Stored with the trip.
@@ -50,6 +58,7 @@ public:
     void BitBtn1Click();
     void BitBtn4Click();
     void PrzepisyBtnClick();
+    void ZagranicaBtnClick();
     virtual void BitBtn2Click() = 0;
     virtual void BitBtn3Click() = 0;
 
@@ -79,6 +88,10 @@ protected:
     void sayPerDiemChange(const QString& before, const QString& why);
     // Says how the stored statutory per diem came about (nothing for one from the rates).
     void showStatutory();
+    void showForeign();
+    // Inside the trip's save action: stores the part abroad (or removes it) and converts it into the
+    // trip's złoty sums at the rate of the settlement day (today's rule while the trip is not settled).
+    void storeForeign(qint64 trip, const QString& perDiem, const QString& advance, const QDate& settlement, bool settled);
 
     Database& db;
     TForm13& cities;

@@ -339,3 +339,21 @@ QGroupBox* radioGroup(const QString& caption, const QStringList& items, QButtonG
     return frame;
 }
 }
+
+void Ui::addBelow(QWidget* field, QWidget* row)
+{
+    // The form layout holding the field: searched from the window's top layout down.
+    std::function<QFormLayout*(QLayout*)> find = [&](QLayout* layout) -> QFormLayout* {
+        if (!layout) return nullptr;
+        if (auto* form = qobject_cast<QFormLayout*>(layout); form && form->indexOf(field) >= 0) return form;
+        for (int i = 0; i < layout->count(); ++i)
+            if (QFormLayout* found = find(layout->itemAt(i)->layout())) return found;
+        return nullptr;
+    };
+    QFormLayout* form = find(field->window()->layout());
+    if (!form) return;
+    int index = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(field, &index, &role);
+    form->insertRow(index + 1, QString(), row);
+}

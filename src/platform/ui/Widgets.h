@@ -90,6 +90,8 @@ std::optional<QString> askText(QWidget* parent, const QString& caption, const QS
 void tabInLayoutOrder(QWidget* window);
 // Tab goes through `widgets` in this order, and the window keeps it (an order its users know).
 void tabOrder(std::initializer_list<QWidget*> widgets);
+// Puts `row` in a row of its own right below `field`'s row of the form it sits in (no label).
+void addBelow(QWidget* field, QWidget* row);
 // A small "..." button beside a box, opening a chooser or settings; it never takes Enter.
 QPushButton* smallButton(const QString& toolTip, QWidget* parent);
 // A date picker with a calendar, showing yyyy-MM-dd.

@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/ui/Widgets.h"
+#include "trips/ForeignTrip.h"
+#include <optional>
+
+class Database;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+// "Podróż zagraniczna": the part abroad of a trip (the country, the border crossings, meals, nights,
+// lump sums, the advance in the currency), computed in the currency as it is typed.
+class ForeignTripForm : public Form {
+    Q_OBJECT
+public:
+    ForeignTripForm(Database& db, QWidget* parent = nullptr);
+
+    QComboBox* Panstwo;
+    QDateTimeEdit* Wyjazd;          // leaving home
+    QDateTimeEdit* GranicaWyjazd;
+    QDateTimeEdit* GranicaPowrot;
+    QDateTimeEdit* Powrot;          // back home
+    QSpinBox* Sniadania;
+    QSpinBox* Obiady;
+    QSpinBox* Kolacje;
+    QSpinBox* NoclegiFaktura;
+    QSpinBox* NoclegiRyczalt;
+    QCheckBox* ZgodaLimit;
+    QCheckBox* Komunikacja;
+    QSpinBox* Dojazdy;
+    QLineEdit* ZaliczkaWaluta;
+    QDateEdit* DataZaliczki;
+    QLabel* Wynik;
+    QPushButton* OkBtn;
+    QPushButton* KrajowaBtn;  // "Podróż krajowa": the trip has no part abroad
+    QPushButton* AnulujBtn;
+
+    enum class Choice { Cancelled, Foreign, Domestic };
+    struct Outcome {
+        Choice choice = Choice::Cancelled;
+        ForeignTrip::Data data;
+    };
+    // Opens on the trip's part abroad, or on a new one over the trip's dates.
+    Outcome edit(const std::optional<ForeignTrip::Data>& start, const QDate& from, const QDate& to);
+    void recompute();
+    void OkBtnClick();
+    ForeignTrip::Data current() const;
+
+private:
+    void fillCountries();
+    Database& db;
+    QList<qint64> countryIds_;
+    Money domesticRate_;  // the current "1d" rate: the journey in Poland
+    std::optional<ForeignTrip::Data> start_;
+    Choice choice_ = Choice::Cancelled;
+};
