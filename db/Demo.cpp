@@ -140,6 +140,15 @@ void fillBench(Database& db, int trips, int invoices)
             for (int i = 0; i < values.size(); ++i) trip.bindValue(i, values[i]);
             if (!trip.exec()) Database::fail(trip.lastError());
         }
+        // A tenth of the trips are foreign (half of those settled at a final rate).
+        QSqlQuery abroad(db.handle());
+        abroad.prepare(QStringLiteral("INSERT INTO \"DelegacjeZagraniczne\" (\"ID_D\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\","
+                                      "\"Limit_Noclegu\",\"Kurs\",\"Kurs_Ostateczny\") VALUES (?,1,'Niemcy','EUR',49,170,4.25,?)"));
+        for (int t = 0; t < trips; t += 10) {
+            abroad.bindValue(0, firstTrip + t);
+            abroad.bindValue(1, (t / 10) % 2);
+            if (!abroad.exec()) Database::fail(abroad.lastError());
+        }
         for (int i = 0; i < invoices; ++i, ++inv) {
             const qint64 tripId = trips ? firstTrip + i % trips : 0;
             const QList<QVariant> values = {inv, person, tripId, (tripId - firstTrip) % 2, 12.34 + i % 100,

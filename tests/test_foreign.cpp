@@ -12,6 +12,8 @@
 #include "invoices/Nowa_FV.h"
 #include "trips/ForeignTripForm.h"
 #include "trips/Nowa_DEL.h"
+#include "core/Main.h"
+#include <QRadioButton>
 #include "trips/Roz_Del.h"
 #include "trips/TripQueries.h"
 #include <QCheckBox>
@@ -394,6 +396,20 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
     invoices.hide();
 
+    // The main list names the country and says the rate is not final yet.
+    auto listed = [&](bool settled) {
+        TForm1& main = *windows->Form1;
+        main.CurrentEmployeeId = 1;
+        main.show();
+        (settled ? main.RB_Roz : main.RB_Nroz)->setChecked(true);
+        main.IBQuery1->locate(QStringLiteral("ID_D"), QString::number(tripId));
+        const QString text = main.IBQuery1->fieldByName(QStringLiteral("Zagranica")).asString() + QLatin1Char('|')
+                             + main.IBQuery1->fieldByName(QStringLiteral("F_2")).asMoney().text();
+        main.hide();
+        return text;
+    };
+    EXPECT_EQ(listed(false), QStringLiteral("Niemcy (kurs wstępny)|713.13"));  // the same rate for now
+
     TForm4& settlement = *windows->Form4;
     settlement.TripId = tripId;
     settlement.EmployeeId = 1;
@@ -425,6 +441,7 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
                                     QStringLiteral("siedemset trzynaście złotych 13/100")})
         EXPECT_TRUE(text.simplified().contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("kurs wstępny")));
+    EXPECT_EQ(listed(true), QStringLiteral("Niemcy|713.13"));
     // The main list's balance is the same figure.
     Statement st(db);
     st.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(tripId));

@@ -63,6 +63,7 @@ TForm1::TForm1(Database& db, const MainWindows& opens, Edition edition, QWidget*
         {QStringLiteral("Nr_Del"), QString(), true, 90},
         {QStringLiteral("ID_P"), QString(), false, 40},
         {QStringLiteral("Miasto"), QString(), true, 160},
+        {QStringLiteral("Zagranica"), QStringLiteral("Za granicą"), true, 110},
         {QStringLiteral("Marka"), QString(), true, 90},
         {QStringLiteral("Nr_rejestracyjny"), QStringLiteral("Nr_rej"), true, 85},
         {QStringLiteral("Data_Od"), QString(), true, 80},
@@ -264,6 +265,7 @@ QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange
                  "Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\" as \"Nr_rejestracyjny\", "
                  "coalesce((Select \"Marka\" from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),'brak') as "
                  "\"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\",\"Hotel\",\"Zaliczka\", ")
+                 + TripQueries::abroad() + QStringLiteral(" as \"Zagranica\", ")
                  + TripQueries::invoicesSum() + QStringLiteral(" ,") + TripQueries::balance()
                  + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from \"Delegacje\" "
                                   "JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='")

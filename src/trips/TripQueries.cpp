@@ -9,3 +9,9 @@ QString TripQueries::balance()
 {
     return QStringLiteral("cast((") + invoicesSum() + QStringLiteral("+\"Diety\"-\"Zaliczka\")as numeric(18,2))");
 }
+
+QString TripQueries::abroad()
+{
+    return QStringLiteral("coalesce((Select trim(trim(z.\"Panstwo\") || case when z.\"Kurs_Ostateczny\"=1 then '' else ' (kurs wstępny)' end) "
+                          "from \"DelegacjeZagraniczne\" z where z.\"ID_D\"=\"Delegacje\".\"ID_D\"),'')");
+}
