@@ -1,5 +1,6 @@
 // The main window's trip list, filters and balance on a known set of trips.
 #include "MainFixture.h"
+#include "trips/TripQueries.h"
 #include "app/Windows.h"
 #include "core/Main.h"
 #include "platform/db/DataSet.h"
@@ -191,7 +192,7 @@ TEST_F(MainWindow, TheTripListStatementIsBuiltLineByLine)
     const QString expected = QStringLiteral(
         "Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\" as \"Nr_rejestracyjny\", coalesce((Select \"Marka\" "
         "from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),'brak') as \"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
-        "\"Hotel\",\"Zaliczka\", coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\"."
+        "\"Hotel\",\"Zaliczka\", ") + TripQueries::abroad() + QStringLiteral(" as \"Zagranica\", coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\"."
         "\"ID_D\"),0) ,cast((coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0)"
         "+\"Diety\"-\"Zaliczka\")as numeric(18,2)) as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from "
         "\"Delegacje\" JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='1' and \"Roz\"='1' and \n"

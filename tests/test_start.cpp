@@ -90,7 +90,7 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     const QStringList infos = app.messages.texts(QStringLiteral("info"));
     ASSERT_EQ(infos.size(), 30);
     EXPECT_EQ(infos.last(), QStringLiteral("blad polaczenia"));
-    EXPECT_EQ(app.messages.errors().size(), 1u);
+    EXPECT_EQ(app.messages.errors().size(), 1u) << app.messages.errors().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(app.start.IBQuery1->recordCount(), 2);
     EXPECT_EQ(app.start.DBGrid1->cell(0).asString(), QStringLiteral("Jan"));
     EXPECT_TRUE(app.start.DBGrid1->isColumnHidden(3));

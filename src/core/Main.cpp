@@ -63,7 +63,6 @@ TForm1::TForm1(Database& db, const MainWindows& opens, Edition edition, QWidget*
         {QStringLiteral("Nr_Del"), QString(), true, 90},
         {QStringLiteral("ID_P"), QString(), false, 40},
         {QStringLiteral("Miasto"), QString(), true, 160},
-        {QStringLiteral("Zagranica"), QStringLiteral("Za granicą"), true, 110},
         {QStringLiteral("Marka"), QString(), true, 90},
         {QStringLiteral("Nr_rejestracyjny"), QStringLiteral("Nr_rej"), true, 85},
         {QStringLiteral("Data_Od"), QString(), true, 80},
@@ -77,6 +76,7 @@ TForm1::TForm1(Database& db, const MainWindows& opens, Edition edition, QWidget*
         {QStringLiteral("Roz"), QString(), false, 30},
         {QStringLiteral("ID_H"), QString(), false, 30},
         {QStringLiteral("Hotel"), QString(), false, 30},
+        {QStringLiteral("Zagranica"), QStringLiteral("Za granicą"), true, 130},
     });
 
     Label1 = new QLabel(QStringLiteral("Saldo"), this);
@@ -258,6 +258,15 @@ QString TForm1::rangeCondition(bool dateRange) const
     return QStringLiteral("\"Data_Od\" like '%' and \"Data_Do\" like '%'");
 }
 
+QString TForm1::abroadColumn() const
+{
+    // The window reads its list once when made, before the start window brings an older database up
+    // to date: without the table of the trips' part abroad the column stays empty.
+    Statement st(db);
+    st.exec(QStringLiteral("Select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='DelegacjeZagraniczne'"));
+    return st.asInteger() ? TripQueries::abroad() : QStringLiteral("''");
+}
+
 QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange) const
 {
     QStringList lines;
@@ -265,7 +274,7 @@ QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange
                  "Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\" as \"Nr_rejestracyjny\", "
                  "coalesce((Select \"Marka\" from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),'brak') as "
                  "\"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\",\"Hotel\",\"Zaliczka\", ")
-                 + TripQueries::abroad() + QStringLiteral(" as \"Zagranica\", ")
+                 + abroadColumn() + QStringLiteral(" as \"Zagranica\", ")
                  + TripQueries::invoicesSum() + QStringLiteral(" ,") + TripQueries::balance()
                  + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from \"Delegacje\" "
                                   "JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='")

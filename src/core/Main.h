@@ -238,6 +238,7 @@ public:
 
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.
     QString tripListSql(bool settled, bool searchRestriction, bool dateRange) const;
+    QString abroadColumn() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
