@@ -1,3 +1,7 @@
+#include "dictionaries/ExchangeRates.h"
+#include "dictionaries/ForeignRates.h"
+#include "trips/ForeignTrip.h"
+#include "platform/db/DataSet.h"
 #include "Schema.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
@@ -79,12 +83,14 @@ void fillDemo(Database& db)
         qint64 d = nextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"));
         qint64 inv = nextKey(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"));
         qint64 km = nextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"));
+        qint64 abroadTrip = 0;  // the first person's last trip
         for (qint64 person = firstPerson; person < p; ++person) {
             for (int t = 0; t < 6; ++t) {
                 const QDate from = today.addDays(-20 * (6 - t) - int(person % 3));
                 const int days = 1 + (t % 3);
                 const QDate to = from.addDays(days - 1);
                 const bool settled = t < 3;
+                if (person == firstPerson && t == 5) abroadTrip = d;
                 const double diety = 45.0 * days;
                 const double advance = t % 2 ? 300 : 0;
                 exec(db, QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\","
@@ -109,6 +115,45 @@ void fillDemo(Database& db)
                              .arg(q(km++), q(from), q(QString::fromUtf8(cities[(t + person) % 6])), q(120 + 40 * t), q(d), q(person)));
                 ++d;
             }
+        }
+        // The first person's last trip went to Germany: the part abroad, a hotel invoice in euro, the
+        // central bank's rates of the last days, converted as saving the trip does.
+        {
+            const qint64 trip = abroadTrip;
+            DataSet row(db);
+            row.open(QStringLiteral("Select \"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_D\"=%1").arg(trip));
+            const QDate from = row.field(0).asDate(), to = row.field(1).asDate();
+            ExchangeRates::store(db, {{today.addDays(-8), QStringLiteral("231/A/NBP/%1").arg(today.year()), QStringLiteral("EUR"),
+                                       CurrencyRate::millionths(4268100)},
+                                      {today.addDays(-1), QStringLiteral("236/A/NBP/%1").arg(today.year()), QStringLiteral("EUR"),
+                                       CurrencyRate::millionths(4241700)}});
+            const auto germany = ForeignRates::all(db);
+            ForeignTrip::Data abroad;
+            for (const auto& c : germany)
+                if (c.name == QLatin1String("Niemcy")) {
+                    abroad.countryId = c.id;
+                    abroad.country = c.name;
+                    abroad.currency = c.currency;
+                    abroad.perDiemRate = c.perDiem;
+                    abroad.hotelLimit = c.hotelLimit;
+                }
+            abroad.departure = QDateTime(from, QTime(5, 0));
+            abroad.borderOut = QDateTime(from, QTime(9, 30));
+            abroad.borderBack = QDateTime(to, QTime(15, 0));
+            abroad.arrival = QDateTime(to, QTime(19, 45));
+            abroad.meals = {from.daysTo(to) > 0 ? int(from.daysTo(to)) : 0, 0, 0};
+            abroad.invoiceNights = int(from.daysTo(to));
+            abroad.localTransport = true;
+            abroad.advance = Money::grosze(20000);
+            abroad.advanceDate = from.addDays(-2);
+            abroad.domesticPerDiem = Money::grosze(2250);
+            ForeignTrip::store(db, trip, abroad);
+            exec(db, QStringLiteral("UPDATE \"Delegacje\" SET \"Miasto\"='Berlin' where \"ID_D\"=%1").arg(trip));
+            exec(db, QStringLiteral("INSERT INTO \"Faktury\" VALUES (%1,%2,%3,0,%4,'Hotel Berlin Mitte',0,'RE-2026-0815',%5,0,NULL,0)")
+                         .arg(q(inv), q(firstPerson), q(trip), q(firstCompany + 2), q(to)));
+            exec(db, QStringLiteral("INSERT INTO \"FakturyWaluta\" VALUES (%1,'EUR',%2,1)").arg(q(inv)).arg(QStringLiteral("312.40")));
+            ++inv;
+            ForeignTrip::convert(db, trip, QDate(), false);
         }
         qint64 fe = nextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"));
         exec(db, QStringLiteral("INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\","

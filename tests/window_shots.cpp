@@ -11,6 +11,8 @@
 #include "core/Login.h"
 #include "core/Start.h"
 #include "core/Users.h"
+#include "platform/db/Statement.h"
+#include "trips/Roz_Del.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Polish.h"
 #include <QApplication>
@@ -108,5 +110,17 @@ int main(int argc, char** argv)
     start.show();
     shoot(start, QStringLiteral("Start"));
     start.BitBtn2Click();  // the main window, through the handler
+    // The settlement of the demo's trip to Germany, and its printout.
+    TForm4& settlement = *windows.Form4;
+    if (!db.isConnected()) db.connect(t.path());  // the main window's end closed the connection
+    Statement abroad(db);
+    abroad.exec(QStringLiteral("select \"ID_D\" from \"DelegacjeZagraniczne\""));
+    settlement.TripId = abroad.asInteger();
+    settlement.EmployeeId = windows.Form1->CurrentEmployeeId;
+    settlement.TripNumber = QStringLiteral("(podróż do Niemiec)");
+    settlement.TripCity = QStringLiteral("Berlin");
+    settlement.show();
+    shoot(settlement, QStringLiteral("Rozliczenie zagraniczne"));
+    settlement.BitBtn3Click();
     return 0;
 }

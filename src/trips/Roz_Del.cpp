@@ -110,7 +110,7 @@ void TForm4::openInvoices()
     IBQuery1->close();
     // An invoice in a currency shows its own amount beside the złoty one.
     IBQuery1->open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",coalesce(\"Firmy\".\"Nazwa\",'(firma usunięta)') as \"Nazwa\","
-                                  "\"Towar\",\"Kwota\",\"Data\",coalesce(w.\"Kwota_Waluta\" || ' ' || w.\"Waluta\",'') as \"W_walucie\" "
+                                  "\"Towar\",\"Kwota\",\"Data\",coalesce(w.\"Kwota_Waluta\" || ' ' || w.\"Waluta\",'') as \"Waluta\" "
                                   "from \"Faktury\" LEFT JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = "
                                   "\"Faktury\".\"Wystawil\") LEFT JOIN \"FakturyWaluta\" w ON w.\"ID_F\"=\"Faktury\".\"ID_F\" "
                                   "where \"Faktury\".\"ID_D\"='")
