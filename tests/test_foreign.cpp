@@ -10,6 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/report/ReportPreview.h"
 #include "invoices/Nowa_FV.h"
+#include "invoices/Edycja_FV.h"
 #include "trips/ForeignTripForm.h"
 #include "trips/Nowa_DEL.h"
 #include "core/Main.h"
@@ -395,6 +396,26 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     }
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
     invoices.hide();
+
+    // Corrected in "Edycja Faktury": typed in euro, converted with the trip.
+    TForm6& edit = *windows->Form6;
+    edit.TripId = tripId;
+    edit.EmployeeId = 1;
+    edit.show();
+    const auto zloty = [&] {
+        return t.scalar(QStringLiteral("select \"Kwota\" from \"Faktury\" where \"Nr_Fv\"='H/2'")).toString();
+    };
+    for (const char* amount : {"150", "160"}) {
+        ASSERT_TRUE(edit.IBQuery1->locate(QStringLiteral("Nr_Fv"), QStringLiteral("H/2")));
+        edit.DBGrid1CellClick();
+        EXPECT_TRUE(edit.WalutaInfo->isVisibleTo(&edit));
+        EXPECT_TRUE(edit.WalutaInfo->text().startsWith(QStringLiteral("Kwota w EUR"))) << edit.WalutaInfo->text().toStdString();
+        edit.KwotaEdit->setText(QLatin1String(amount));
+        edit.BitBtn2->click();
+        ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+        EXPECT_EQ(Money::parse(zloty()).text(), QLatin1String(amount) == QLatin1String("150") ? QStringLiteral("637.50") : QStringLiteral("680.00"));
+    }
+    edit.hide();
 
     // The main list names the country and says the rate is not final yet.
     auto listed = [&](bool settled) {

@@ -1,4 +1,7 @@
 #include "invoices/Edycja_FV.h"
+#include "trips/ForeignTrip.h"
+#include "platform/db/DataSet.h"
+#include <QLabel>
 #include "invoices/InvoiceQueries.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
@@ -38,8 +41,11 @@ TForm6::TForm6(Database& db, TDzialForm& departments, TProgramForm& products, TF
     BitBtn2 = new QPushButton(QStringLiteral("Modyfikuj"), this);
     for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
 
+    WalutaInfo = new QLabel(this);
+    WalutaInfo->hide();
     layOut({Edit1, Edit3, nullptr, KwotaEdit, DateTimePicker1, Edit2, BitBtn1, PaliwoEdit, Edit5, Edit6},
            QStringLiteral("Wybierz Fakturę do Edycji"), {BitBtn2}, 860, 620);
+    Ui::addBelow(KwotaEdit, WalutaInfo);
 
     connect(DBGrid1, &DataGrid::cellClicked, this, guarded([this] { DBGrid1CellClick(); }));
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
@@ -72,6 +78,16 @@ void TForm6::DBGrid1CellClick()
     Edit3->setText(row.field(ColTowar).asString());
     IssuerId = row.field(ColIssuer).asInteger();
     KwotaEdit->setText(row.displayText(row.currentRow(), ColKwota));
+    DataSet currency(db);
+    currency.open(QStringLiteral("Select \"Waluta\",\"Kwota_Waluta\" from \"FakturyWaluta\" where \"ID_F\"=%1")
+                      .arg(row.field(ColID_F).asInteger()));
+    currency_ = currency.recordCount() ? currency.value(0, 0).asString().trimmed() : QString();
+    if (!currency_.isEmpty()) {
+        KwotaEdit->setText(currency.value(0, 1).asMoney().text());
+        WalutaInfo->setText(QStringLiteral("Kwota w %1 (w złotych %2, przeliczana z delegacją po kursie NBP)")
+                                .arg(currency_, row.field(ColKwota).asMoney().text()));
+    }
+    WalutaInfo->setVisible(!currency_.isEmpty());
     if (!row.field(ColData).isNull()) DateTimePicker1->setDate(row.field(ColData).asDate());
     PaliwoEdit->setText(Text::money(row.field(ColPaliwo).asFloat()));
     loadedInvoiceId_ = row.field(ColID_F).asInteger();
@@ -101,12 +117,18 @@ void TForm6::BitBtn2Click()
     const QString fuel = Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
     db.action([&] {
         Statement st(db);
+        // An amount in a currency is the currency's; the złoty one follows from the trip's conversion.
+        const QString zloty = currency_.isEmpty() ? QStringLiteral("',\"Kwota\"='") + amount : QString();
         st.exec(QStringLiteral("Update \"Faktury\" Set \"Wystawil\"='") + QString::number(IssuerId)
-                           + QStringLiteral("',\"Towar\"='") + Sql::quote(Edit3->text()) + QStringLiteral("',\"Kwota\"='") + amount
+                           + QStringLiteral("',\"Towar\"='") + Sql::quote(Edit3->text()) + zloty
                            + QStringLiteral("',\"Nr_Fv\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Data\"='")
                            + Sql::date(DateTimePicker1->date()) + QStringLiteral("',\"Paliwo\"='") + fuel
                            + QStringLiteral("' where ") + loaded_.where() + QLatin1Char(';'));
         if (st.rowsAffected() == 0) loaded_.refuse(db);  // changed or deleted at another workstation: nothing is written
+        if (!currency_.isEmpty()) {
+            st.exec(QStringLiteral("Update \"FakturyWaluta\" Set \"Kwota_Waluta\"=%1 where \"ID_F\"=%2").arg(amount).arg(loadedInvoiceId_));
+            ForeignTrip::convert(db, TripId, QDate(), false);
+        }
     });
     loaded_.reread(db);
     Messages::info(QStringLiteral("Wpis zaktualizowano"));

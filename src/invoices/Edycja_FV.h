@@ -3,6 +3,7 @@
 #include "platform/db/ReadRow.h"
 
 class QDateEdit;
+class QLabel;
 class TFirmy;
 
 // "Edycja Faktury": corrects the unsettled invoices of a trip, one clicked at a time.
@@ -31,7 +32,11 @@ public:
     void BitBtn2Click();
     void BitBtnPrintClick() { printWithAllocation(9, QStringLiteral("frm/6EF.fr3")); }
 
+    // An invoice in a currency: its amount is typed in the currency and converted with its trip.
+    QLabel* WalutaInfo;
+
 private:
+    QString currency_;  // the loaded invoice's currency; empty for złoty
     TFirmy& companies;
     qint64 loadedInvoiceId_ = 0; // the invoice whose values the boxes hold (ID_F)
     ReadRow loaded_;             // that invoice as read: the update writes only while it is unchanged
