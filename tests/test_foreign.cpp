@@ -12,6 +12,7 @@
 #include "invoices/Nowa_FV.h"
 #include "invoices/Edycja_FV.h"
 #include "trips/ForeignTripForm.h"
+#include "trips/PerDiem.h"
 #include "trips/Nowa_DEL.h"
 #include "core/Main.h"
 #include <QRadioButton>
@@ -467,4 +468,32 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     Statement st(db);
     st.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(tripId));
     EXPECT_EQ(st.asMoney().text(), QStringLiteral("713.13"));
+}
+
+// The domestic calculator's lump sums: nights without a hotel invoice (150 % of the per diem, only for
+// nights of at least 6 h between 21:00 and 7:00) and local transport (20 % a started doba), added to
+// the per diem: 2 × 45 + 22.50 (2 h of the third doba) + 2 × 67.50 + 3 × 9.00 = 274.50.
+TEST_F(ForeignWindows, TheDomesticCalculatorAddsItsLumpSums)
+{
+    QString shown;
+    ScriptedModal modal([&](QDialog& d) {
+        auto* calculator = qobject_cast<PerDiemForm*>(&d);
+        if (!calculator) return 0;
+        calculator->Wyjazd->setDateTime(at("2026-05-10 08:00"));
+        calculator->Powrot->setDateTime(at("2026-05-12 10:00"));
+        calculator->NoclegiRyczalt->setValue(3);  // only two nights qualify
+        calculator->Komunikacja->setChecked(true);
+        shown = calculator->Wynik->text();
+        calculator->OkBtn->click();
+        return int(QDialog::Accepted);
+    });
+    TForm2& trip = *windows->Form2;
+    trip.show();
+    trip.PrzepisyBtn->click();
+    EXPECT_EQ(trip.Edit4->text(), QStringLiteral("274.50")) << shown.toStdString();
+    for (const char* line : {"Noce co najmniej 6 h między 21:00 a 7:00: 2", "Ryczałt za noclegi (2 × 150% diety): 135.00",
+                             "Ryczałt na komunikację miejscową (3 × 20% diety): 27.00", "Dieta z ryczałtami: 274.50 zł"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(line))) << line << "\n" << shown.toStdString();
+    ASSERT_TRUE(trip.Statutory);
+    EXPECT_TRUE(trip.Statutory->describe().endsWith(QStringLiteral("ryczałt za noclegi: 2, ryczałt na komunikację miejscową")));
 }

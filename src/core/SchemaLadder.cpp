@@ -294,6 +294,9 @@ void SchemaLadder::run(const QString& lastStep)
                                     "\"Dieta_Krajowa\" NUMERIC(18,2), \"Zaliczka_PLN\" NUMERIC(18,2), \"Kurs\" NUMERIC(18,6), "
                                     "\"Kurs_Tabela\" VARCHAR(30), \"Kurs_Data\" DATE, \"Kurs_Ostateczny\" SMALLINT, "
                                     "CONSTRAINT \"PK_DelegacjeZagraniczne\" PRIMARY KEY (\"ID_D\"));"));
+            // The domestic calculator's lump sums: nights without a hotel invoice, local transport.
+            if (!columnExists(QStringLiteral("DietyPrzepisy"), QStringLiteral("Noclegi_Ryczalt")))
+                exec(QStringLiteral("ALTER TABLE \"DietyPrzepisy\" ADD \"Noclegi_Ryczalt\" SMALLINT, ADD \"Komunikacja\" SMALLINT;"));
             if (!tableExists(QStringLiteral("FakturyWaluta")))
                 exec(QStringLiteral("CREATE TABLE \"FakturyWaluta\" (\"ID_F\" INTEGER NOT NULL, \"Waluta\" CHAR(3), "
                                     "\"Kwota_Waluta\" NUMERIC(18,2), \"Nocleg\" SMALLINT, CONSTRAINT \"PK_FakturyWaluta\" PRIMARY KEY (\"ID_F\"));"));

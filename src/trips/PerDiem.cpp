@@ -5,6 +5,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -73,15 +74,19 @@ QString Decision::describe() const
     if (lunches) meals << Text::counted(lunches, QStringLiteral("obiad"), QStringLiteral("obiady"), QStringLiteral("obiadów"));
     if (dinners) meals << Text::counted(dinners, QStringLiteral("kolacja"), QStringLiteral("kolacje"), QStringLiteral("kolacji"));
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
-    return QStringLiteral("wyjazd %1, powrót %2, zapewnione posiłki: %3")
-        .arg(departure.toString(format), arrival.toString(format),
-             meals.isEmpty() ? QStringLiteral("brak") : meals.join(QStringLiteral(", ")));
+    QString text = QStringLiteral("wyjazd %1, powrót %2, zapewnione posiłki: %3")
+                       .arg(departure.toString(format), arrival.toString(format),
+                            meals.isEmpty() ? QStringLiteral("brak") : meals.join(QStringLiteral(", ")));
+    if (lumpSumNights) text += QStringLiteral(", ryczałt za noclegi: %1").arg(lumpSumNights);
+    if (localTransport) text += QStringLiteral(", ryczałt na komunikację miejscową");
+    return text;
 }
 
 std::optional<Decision> load(Database& db, qint64 trip)
 {
     DataSet row(db);
-    row.open(QStringLiteral("Select \"Wyjazd\",\"Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\" from \"DietyPrzepisy\" where \"ID_D\"=")
+    row.open(QStringLiteral("Select \"Wyjazd\",\"Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Ryczalt\",\"Komunikacja\" "
+                            "from \"DietyPrzepisy\" where \"ID_D\"=")
              + QString::number(trip));
     if (row.recordCount() == 0) return std::nullopt;
     Decision d;
@@ -90,6 +95,8 @@ std::optional<Decision> load(Database& db, qint64 trip)
     d.breakfasts = int(row.field(2).asInteger());
     d.lunches = int(row.field(3).asInteger());
     d.dinners = int(row.field(4).asInteger());
+    d.lumpSumNights = int(row.field(5).asInteger());
+    d.localTransport = row.field(6).asInteger() != 0;
     return d;
 }
 
@@ -99,13 +106,15 @@ void store(Database& db, qint64 trip, const std::optional<Decision>& decision)
     st.exec(QStringLiteral("DELETE FROM \"DietyPrzepisy\" where \"ID_D\"=") + QString::number(trip));
     if (!decision) return;
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    st.exec(QStringLiteral("INSERT INTO \"DietyPrzepisy\" (\"ID_D\",\"Wyjazd\",\"Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\") "
-                           "VALUES (%1,'%2','%3',%4,%5,%6)")
+    st.exec(QStringLiteral("INSERT INTO \"DietyPrzepisy\" (\"ID_D\",\"Wyjazd\",\"Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\","
+                           "\"Noclegi_Ryczalt\",\"Komunikacja\") VALUES (%1,'%2','%3',%4,%5,%6,%7,%8)")
                 .arg(trip)
                 .arg(decision->departure.toString(format), decision->arrival.toString(format))
                 .arg(decision->breakfasts)
                 .arg(decision->lunches)
-                .arg(decision->dinners));
+                .arg(decision->dinners)
+                .arg(decision->lumpSumNights)
+                .arg(decision->localTransport ? 1 : 0));
 }
 }
 
@@ -129,6 +138,10 @@ PerDiemForm::PerDiemForm(Database& db, QWidget* parent) : Form(QStringLiteral("D
     Sniadania = count();
     Obiady = count();
     Kolacje = count();
+    NoclegiRyczalt = count();
+    NoclegiRyczalt->setToolTip(QStringLiteral("Noclegi bez rachunku: 150% diety za noc trwającą co najmniej 6 godzin między 21:00 a 7:00"));
+    Komunikacja = new QCheckBox(QStringLiteral("ryczałt na komunikację &miejscową (20% diety za rozpoczętą dobę)"), this);
+    connect(Komunikacja, &QCheckBox::toggled, this, [this] { recompute(); });
     Wynik = new QLabel(this);
     Wynik->setTextInteractionFlags(Qt::TextSelectableByMouse);
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
@@ -144,6 +157,8 @@ PerDiemForm::PerDiemForm(Database& db, QWidget* parent) : Form(QStringLiteral("D
     form->addRow(QStringLiteral("Zapewnione ś&niadania"), Sniadania);
     form->addRow(QStringLiteral("Zapewnione o&biady"), Obiady);
     form->addRow(QStringLiteral("Zapewnione &kolacje"), Kolacje);
+    form->addRow(QStringLiteral("Noclegi bez &rachunku (ryczałt)"), NoclegiRyczalt);
+    form->addRow(QString(), Komunikacja);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OkBtn);
@@ -172,14 +187,38 @@ std::optional<PerDiemForm::Outcome> PerDiemForm::calculate(const PerDiem::Decisi
         const QSignalBlocker block(box);
         box->setValue(value);
     }
+    {
+        const QSignalBlocker a(NoclegiRyczalt), b(Komunikacja);
+        NoclegiRyczalt->setValue(start.lumpSumNights);
+        Komunikacja->setChecked(start.localTransport);
+    }
     recompute();
     if (ModalHost::show(*this) != QDialog::Accepted) return std::nullopt;
-    return Outcome{{Wyjazd->dateTime(), Powrot->dateTime(), Sniadania->value(), Obiady->value(), Kolacje->value()}, amountText()};
+    return Outcome{{Wyjazd->dateTime(), Powrot->dateTime(), Sniadania->value(), Obiady->value(), Kolacje->value(),
+                    std::min(NoclegiRyczalt->value(), PerDiem::lumpSumNights(Wyjazd->dateTime(), Powrot->dateTime())),
+                    Komunikacja->isChecked()},
+                   amountText()};
 }
 
 void PerDiemForm::recompute()
 {
     result_ = PerDiem::statutory(Wyjazd->dateTime(), Powrot->dateTime(), rate_, Sniadania->value(), Obiady->value(), Kolacje->value());
+    // The lump sums are added to the per diem (the trip has one amount for both).
+    const int qualifying = PerDiem::lumpSumNights(Wyjazd->dateTime(), Powrot->dateTime());
+    const int nights = std::min(NoclegiRyczalt->value(), qualifying);
+    const Money lodging = PerDiem::hotelLumpSum(rate_, nights);
+    const int days = PerDiem::startedDays(Wyjazd->dateTime(), Powrot->dateTime());
+    const Money transport = Komunikacja->isChecked() ? PerDiem::localTransport(rate_, days) : Money();
+    QStringList lines = result_.breakdown;
+    lines.removeLast();
+    if (NoclegiRyczalt->value() > qualifying)
+        lines << QStringLiteral("Noce co najmniej 6 h między 21:00 a 7:00: %1 — tyle ryczałtów przysługuje").arg(qualifying);
+    if (nights > 0) lines << QStringLiteral("Ryczałt za noclegi (%1 × 150% diety): %2").arg(nights).arg(lodging.text());
+    if (transport > Money()) lines << QStringLiteral("Ryczałt na komunikację miejscową (%1 × 20% diety): %2").arg(days).arg(transport.text());
+    result_.amount += lodging + transport;
+    lines << QStringLiteral("Dieta z ryczałtami: %1 zł").arg(result_.amount.text());
+    if (nights == 0 && transport == Money()) lines.last() = QStringLiteral("Dieta: %1 zł").arg(result_.amount.text());
+    result_.breakdown = lines;
     Wynik->setText(QStringLiteral("Stawka za dobę: %1 zł\n").arg(rate_.text()) + result_.breakdown.join(QLatin1Char('\n')));
 }
 

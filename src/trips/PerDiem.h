@@ -6,6 +6,7 @@
 #include <optional>
 
 class Database;
+class QCheckBox;
 class QDateTimeEdit;
 class QLabel;
 class QPushButton;
@@ -39,6 +40,8 @@ int startedDays(const QDateTime& departure, const QDateTime& arrival);
 struct Decision {
     QDateTime departure, arrival;
     int breakfasts = 0, lunches = 0, dinners = 0;
+    int lumpSumNights = 0;        // nights without a hotel invoice, each 150 % of the rate
+    bool localTransport = false;  // 20 % of the rate for each started doba
     // "wyjazd 2026-05-10 08:00, powrót 2026-05-13 10:00, posiłki: 2 obiady"
     QString describe() const;
 };
@@ -59,6 +62,8 @@ public:
     QSpinBox* Sniadania;
     QSpinBox* Obiady;
     QSpinBox* Kolacje;
+    QSpinBox* NoclegiRyczalt;     // nights without a hotel invoice
+    QCheckBox* Komunikacja;       // the local transport lump sum
     QLabel* Wynik;            // the amount and its breakdown
     QPushButton* OkBtn;
     QPushButton* AnulujBtn;
