@@ -18,19 +18,8 @@
 
 ForeignTripForm::ForeignTripForm(Database& db, QWidget* parent) : Form(QStringLiteral("Podróż zagraniczna"), parent), db(db)
 {
-    auto dateTime = [this] {
-        auto* e = new QDateTimeEdit(this);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-        e->setCalendarPopup(true);
-        connect(e, &QDateTimeEdit::dateTimeChanged, this, [this] { recompute(); });
-        return e;
-    };
-    auto count = [this] {
-        auto* s = new QSpinBox(this);
-        s->setRange(0, 99);
-        connect(s, &QSpinBox::valueChanged, this, [this] { recompute(); });
-        return s;
-    };
+    auto dateTime = [this] { return Ui::dateTimeBox(this, [this] { recompute(); }); };
+    auto count = [this] { return Ui::countBox(this, [this] { recompute(); }); };
     auto tick = [this](const QString& text) {
         auto* c = new QCheckBox(text, this);
         connect(c, &QCheckBox::toggled, this, [this] { recompute(); });

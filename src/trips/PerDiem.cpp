@@ -120,19 +120,8 @@ void store(Database& db, qint64 trip, const std::optional<Decision>& decision)
 
 PerDiemForm::PerDiemForm(Database& db, QWidget* parent) : Form(QStringLiteral("Dieta wg przepisów"), parent), db(db)
 {
-    auto dateTime = [this] {
-        auto* e = new QDateTimeEdit(this);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-        e->setCalendarPopup(true);
-        connect(e, &QDateTimeEdit::dateTimeChanged, this, [this] { recompute(); });
-        return e;
-    };
-    auto count = [this] {
-        auto* s = new QSpinBox(this);
-        s->setRange(0, 99);
-        connect(s, &QSpinBox::valueChanged, this, [this] { recompute(); });
-        return s;
-    };
+    auto dateTime = [this] { return Ui::dateTimeBox(this, [this] { recompute(); }); };
+    auto count = [this] { return Ui::countBox(this, [this] { recompute(); }); };
     Wyjazd = dateTime();
     Powrot = dateTime();
     Sniadania = count();

@@ -6,6 +6,8 @@
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QSpinBox>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QTabWidget>
@@ -356,4 +358,21 @@ void Ui::addBelow(QWidget* field, QWidget* row)
     QFormLayout::ItemRole role;
     form->getWidgetPosition(field, &index, &role);
     form->insertRow(index + 1, QString(), row);
+}
+
+QDateTimeEdit* Ui::dateTimeBox(QWidget* parent, std::function<void()> changed)
+{
+    auto* e = new QDateTimeEdit(parent);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    e->setCalendarPopup(true);
+    QObject::connect(e, &QDateTimeEdit::dateTimeChanged, parent, [changed] { changed(); });
+    return e;
+}
+
+QSpinBox* Ui::countBox(QWidget* parent, std::function<void()> changed)
+{
+    auto* s = new QSpinBox(parent);
+    s->setRange(0, 99);
+    QObject::connect(s, &QSpinBox::valueChanged, parent, [changed] { changed(); });
+    return s;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
@@ -8,6 +9,8 @@
 
 class QButtonGroup;
 class QDateEdit;
+class QSpinBox;
+class QDateTimeEdit;
 class QGroupBox;
 class QPushButton;
 
@@ -96,6 +99,10 @@ void addBelow(QWidget* field, QWidget* row);
 QPushButton* smallButton(const QString& toolTip, QWidget* parent);
 // A date picker with a calendar, showing yyyy-MM-dd.
 QDateEdit* datePicker(QWidget* parent, bool enabled = true);
+// The boxes of a calculator window: a date and time with a calendar (yyyy-MM-dd HH:mm), a count of
+// 0 to 99; each calls `changed` when its value changes.
+QDateTimeEdit* dateTimeBox(QWidget* parent, std::function<void()> changed);
+QSpinBox* countBox(QWidget* parent, std::function<void()> changed);
 // A frame of radio buttons whose ids are the items' positions; the last item is selected.
 QGroupBox* radioGroup(const QString& caption, const QStringList& items, QButtonGroup*& group, QWidget* parent);
 }
