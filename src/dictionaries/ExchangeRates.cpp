@@ -13,7 +13,8 @@ const QString AdvanceDayValue = QStringLiteral("dzien_zaliczki");
 
 QString Used::describe() const
 {
-    QString text = QStringLiteral("%1 zł (tabela %2 z %3)").arg(rate.text(), table, date.toString(Qt::ISODate));
+    QString text = table.isEmpty() ? QStringLiteral("%1 zł (wpisany ręcznie, z %2)").arg(rate.text(), date.toString(Qt::ISODate))
+                                   : QStringLiteral("%1 zł (tabela %2 z %3)").arg(rate.text(), table, date.toString(Qt::ISODate));
     if (date != asked) text += QStringLiteral("; brak kursu z %1, użyto ostatniego wcześniejszego").arg(asked.toString(Qt::ISODate));
     return text;
 }

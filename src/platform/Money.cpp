@@ -55,7 +55,7 @@ Money Money::share(qint64 numerator, qint64 denominator) const
     const __int128 product = __int128(g_) * numerator;
     const __int128 magnitude = product < 0 ? -product : product;
     const __int128 rounded = (magnitude * 2 + denominator) / (denominator * 2);
-    return Money(qint64((product < 0) != (denominator < 0) ? -rounded : rounded));
+    return Money(qint64(product < 0 ? -rounded : rounded));
 }
 
 std::optional<CurrencyRate> CurrencyRate::fromDecimal(const QString& text)

@@ -33,8 +33,8 @@ public:
 
     // This amount times `factor` (a share of a day's rate), rounded half away from zero at the grosz.
     Money times(double factor) const;
-    // This amount times numerator / denominator (a third, a percentage), exact, rounded half away
-    // from zero at the grosz.
+    // This amount times numerator / denominator (a third, a percentage; denominator above 0), exact,
+    // rounded half away from zero at the grosz.
     Money share(qint64 numerator, qint64 denominator) const;
     constexpr Money operator-() const { return Money(-g_); }
     constexpr Money operator+(Money o) const { return Money(g_ + o.g_); }
@@ -67,7 +67,7 @@ public:
     QString text() const;  // four decimals, six where they are needed: "4.3215", "0.011234"
     // `amount` of the currency in złoty, rounded half away from zero at the grosz.
     Money toZloty(Money amount) const { return amount.share(m_, 1000000); }
-    // The rate of one unit when `text` is the rate of `units` units (the archive's per-100 quotes).
+    // The rate of one unit when this is the rate of `units` units (the archive's per-100 quotes).
     CurrencyRate perUnit(int units) const { return CurrencyRate((m_ * 2 + units) / (units * 2)); }
     constexpr bool operator==(CurrencyRate o) const { return m_ == o.m_; }
 

@@ -160,12 +160,15 @@ Figures convert(Database& db, qint64 trip, const QDate& settlement, bool final)
                 .arg((data->domesticPerDiem + f.allowancesZl).text(), (data->domesticAdvance + f.advanceZl).text())
                 .arg(trip));
     // Each invoice in the currency is converted on its own, as it is listed.
-    st.exec(QStringLiteral("UPDATE \"Faktury\" f SET \"Kwota\"=(select cast(w.\"Kwota_Waluta\" * %1 as numeric(18,2)) from \"FakturyWaluta\" w "
-                           "where w.\"ID_F\"=f.\"ID_F\") WHERE f.\"ID_D\"=%2 and exists (select 1 from \"FakturyWaluta\" w where "
-                           "w.\"ID_F\"=f.\"ID_F\" and w.\"Waluta\"='%3')")
-                .arg(rate.text())
-                .arg(trip)
-                .arg(Sql::quote(data->currency)));
+    DataSet invoices(db);
+    invoices.open(QStringLiteral("Select w.\"ID_F\",w.\"Kwota_Waluta\" from \"FakturyWaluta\" w join \"Faktury\" f on f.\"ID_F\"=w.\"ID_F\" "
+                                 "where f.\"ID_D\"=%1 and w.\"Waluta\"='%2'")
+                      .arg(trip)
+                      .arg(Sql::quote(data->currency)));
+    for (int r = 0; r < invoices.recordCount(); ++r)
+        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Kwota\"=%1 WHERE \"ID_F\"=%2")
+                    .arg(rate.toZloty(invoices.value(r, 1).asMoney()).text())
+                    .arg(invoices.value(r, 0).asInteger()));
     st.exec(QStringLiteral("UPDATE \"DelegacjeZagraniczne\" SET \"Kurs\"=%1, \"Kurs_Tabela\"='%2', \"Kurs_Data\"='%3', \"Kurs_Ostateczny\"=%4 "
                            "WHERE \"ID_D\"=%5")
                 .arg(rate.text(), Sql::quote(f.rate->table), f.rate->date.toString(Qt::ISODate))
