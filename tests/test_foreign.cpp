@@ -12,6 +12,7 @@
 #include "invoices/Nowa_FV.h"
 #include "invoices/Edycja_FV.h"
 #include "trips/ForeignTripForm.h"
+#include "trips/ForeignTrip.h"
 #include "trips/PerDiem.h"
 #include "trips/Nowa_DEL.h"
 #include "core/Main.h"
@@ -496,4 +497,37 @@ TEST_F(ForeignWindows, TheDomesticCalculatorAddsItsLumpSums)
         EXPECT_TRUE(shown.contains(QString::fromUtf8(line))) << line << "\n" << shown.toStdString();
     ASSERT_TRUE(trip.Statutory);
     EXPECT_TRUE(trip.Statutory->describe().endsWith(QStringLiteral("ryczałt za noclegi: 2, ryczałt na komunikację miejscową")));
+}
+
+// An e-invoice in the foreign trip's currency is read into "Nowa Faktura" and booked in it.
+TEST_F(ForeignWindows, AnEInvoiceInTheTripsCurrencyIsBookedInIt)
+{
+    t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Diety\",\"Zaliczka\") "
+                          "VALUES (7,1,'Z/7',1,0,0,0)"));
+    ExchangeRates::store(db, {{QDate::currentDate().addDays(-3), QStringLiteral("238/A/NBP/2026"), QStringLiteral("EUR"),
+                               CurrencyRate::millionths(4250000)}});
+    ForeignTrip::Data abroad;
+    abroad.country = QStringLiteral("Niemcy");
+    abroad.currency = QStringLiteral("EUR");
+    abroad.perDiemRate = zl("49");
+    abroad.hotelLimit = zl("170");
+    abroad.departure = abroad.borderOut = abroad.borderBack = abroad.arrival = at("2026-06-01 08:00");
+    db.action([&] { ForeignTrip::store(db, 7, abroad); });
+
+    files.answer = file(QStringLiteral("faktura_eur.xml"), sampleEInvoice(QStringLiteral("5260250274"), QStringLiteral("EUR")).toUtf8());
+    TForm5& invoices = *windows->Form5;
+    invoices.TripId = 7;
+    invoices.EmployeeId = 1;
+    invoices.show();
+    invoices.ZPliku->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(invoices.Waluta->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(invoices.Edit4->text(), QStringLiteral("345.00"));
+    invoices.BitBtn2->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(t.scalar(QStringLiteral("select \"Kwota_Waluta\" || ' ' || \"Waluta\" from \"FakturyWaluta\"")).toString(),
+              QStringLiteral("345.00 EUR"));
+    EXPECT_EQ(Money::parse(t.scalar(QStringLiteral("select \"Kwota\" from \"Faktury\" where \"ID_D\"=7")).toString()).text(),
+              QStringLiteral("1466.25"));
 }

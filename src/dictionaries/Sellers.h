@@ -21,7 +21,7 @@ QString findOrAsk(Database& db, const EInvoice& invoice);
 bool alreadyBooked(Database& db, const QString& table, const QString& number, const QString& seller);
 // Reads the e-invoice file the user picks and puts what every invoice window has into its boxes:
 // number, date and seller (found, added when the user agrees, or none: a declined seller never
-// leaves the previous company). Nothing when no file was picked.
+// leaves the previous company). Nothing when no file was picked. `currency`: one accepted besides złoty.
 std::optional<EInvoice> fillFromFile(QWidget* parent, Database& db, QLineEdit* number, QDateEdit* date, QString& sellerId,
-                                     QLineEdit* sellerName);
+                                     QLineEdit* sellerName, const QString& currency = QString());
 }

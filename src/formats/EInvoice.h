@@ -35,9 +35,10 @@ struct EInvoice {
     enum class Problem { None, Unreadable, NotInvoice, NotPln, Correction };
     // Reads a file; throws AppError in Polish when it cannot be read, is not an e-invoice, or is
     // not in złoty. With `problem` given it throws nothing: the problem and its text are returned.
-    static EInvoice read(const QString& path, Problem* problem = nullptr, QString* why = nullptr);
+    // `currency`: a currency accepted besides złoty (the foreign trip's the invoice is booked on).
+    static EInvoice read(const QString& path, Problem* problem = nullptr, QString* why = nullptr, const QString& currency = QString());
     // Asks for one e-invoice file and reads it; nothing when the user cancelled.
-    static std::optional<EInvoice> choose(QWidget* parent);
+    static std::optional<EInvoice> choose(QWidget* parent, const QString& currency = QString());
     // Asks for several e-invoice files.
     static QStringList chooseMany(QWidget* parent);
     // The item names joined, cut to `length` characters with "…".

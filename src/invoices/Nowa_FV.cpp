@@ -182,8 +182,11 @@ void TForm5::DBGrid2DblClick()
 
 void TForm5::ZPlikuClick()
 {
-    const std::optional<EInvoice> invoice = Sellers::fillFromFile(this, db, Edit1, DateTimePicker1, CompanyId, Edit2);
+    // On a foreign trip an invoice in its currency is taken too, and booked in that currency.
+    const QString tripCurrency = currencyRow_->isVisible() ? Waluta->itemText(0) : QString();
+    const std::optional<EInvoice> invoice = Sellers::fillFromFile(this, db, Edit1, DateTimePicker1, CompanyId, Edit2, tripCurrency);
     if (!invoice) return;
+    if (!tripCurrency.isEmpty()) Waluta->setCurrentText(invoice->currency == tripCurrency ? tripCurrency : QStringLiteral("PLN"));
     Edit4->setText(invoice->gross.text());
     Edit3->setText(invoice->goods(100));  // the width of the goods column
     PaliwoEdit->setText(Text::money(invoice->litres()));
