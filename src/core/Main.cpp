@@ -76,7 +76,7 @@ TForm1::TForm1(Database& db, const MainWindows& opens, Edition edition, QWidget*
         {QStringLiteral("Roz"), QString(), false, 30},
         {QStringLiteral("ID_H"), QString(), false, 30},
         {QStringLiteral("Hotel"), QString(), false, 30},
-        {QStringLiteral("Zagranica"), QStringLiteral("Za granicą"), true, 130},
+        {QStringLiteral("Zagranica"), QStringLiteral("Za granicą"), true, 130, F::Plain, QStringLiteral("Miasto")},
     });
 
     Label1 = new QLabel(QStringLiteral("Saldo"), this);

@@ -158,6 +158,12 @@ void DataGrid::applyColumns()
         }
         setColumnWidth(i, width);
     }
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < cols.size() && i < model_->columnCount(); ++i) {
+        if (cols[i].shownAfter.isEmpty()) continue;
+        for (int j = 0; j < cols.size(); ++j)
+            if (cols[j].field == cols[i].shownAfter) header->moveSection(header->visualIndex(i), header->visualIndex(j) + (header->visualIndex(i) > header->visualIndex(j) ? 1 : 0));
+    }
     followDataSet(data_.currentRow());
 }
 
