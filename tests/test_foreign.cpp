@@ -503,8 +503,8 @@ TEST_F(ForeignWindows, TheDomesticCalculatorAddsItsLumpSums)
 TEST_F(ForeignWindows, AnEInvoiceInTheTripsCurrencyIsBookedInIt)
 {
     t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
-    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Diety\",\"Zaliczka\") "
-                          "VALUES (7,1,'Z/7',1,0,0,0)"));
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Diety\",\"Zaliczka\",\"Data_Od\",\"Data_Do\") "
+                          "VALUES (7,1,'Z/7',1,0,0,0,'2026-06-01','2026-06-01')"));
     ExchangeRates::store(db, {{QDate::currentDate().addDays(-3), QStringLiteral("238/A/NBP/2026"), QStringLiteral("EUR"),
                                CurrencyRate::millionths(4250000)}});
     ForeignTrip::Data abroad;
@@ -530,4 +530,16 @@ TEST_F(ForeignWindows, AnEInvoiceInTheTripsCurrencyIsBookedInIt)
               QStringLiteral("345.00 EUR"));
     EXPECT_EQ(Money::parse(t.scalar(QStringLiteral("select \"Kwota\" from \"Faktury\" where \"ID_D\"=7")).toString()).text(),
               QStringLiteral("1466.25"));
+    invoices.hide();
+
+    // Deleted, the trip takes its part abroad and its invoices' currencies along: a trip or invoice
+    // given the same key later inherits nothing.
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    main.show();
+    main.SaldoCheck->setChecked(false);
+    ASSERT_TRUE(main.IBQuery1->locate(QStringLiteral("ID_D"), QStringLiteral("7")));
+    main.UsuDelegacj1Click();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from \"DelegacjeZagraniczne\"")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from \"FakturyWaluta\"")), 0);
 }

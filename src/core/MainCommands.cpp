@@ -26,6 +26,7 @@
 #include "platform/ui/Progress.h"
 #include "staff/Nowy.h"
 #include "staff/Stawki.h"
+#include "trips/ForeignTrip.h"
 #include "dictionaries/ExchangeRatesForm.h"
 #include "dictionaries/ForeignRatesForm.h"
 #include "staff/Zmiana_Pr.h"
@@ -114,8 +115,13 @@ void TForm1::UsuDelegacj1Click()
                 const QString key = QString::number(id);
                 InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_D\"='") + key + QLatin1Char('\''));
                 st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"='") + key + QStringLiteral("';"));
+                // The part abroad and the invoices' currencies go too: a later trip or invoice given the
+                // same key must not inherit them.
+                st.exec(QStringLiteral("Delete from \"FakturyWaluta\" where \"ID_F\" in (select \"ID_F\" from \"Faktury\" where \"ID_D\"=%1)")
+                            .arg(key));
                 st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_D\"='") + key + QStringLiteral("';"));
                 PerDiem::store(db, id, std::nullopt);
+                ForeignTrip::store(db, id, std::nullopt);
             });
         }
     }

@@ -22,5 +22,7 @@ qint64 InvoiceQueries::insert(Database& db, const NewInvoice& i)
                            + QStringLiteral("','") + Sql::quote(i.trip) + QStringLiteral("','0','") + Sql::quote(i.company) + QStringLiteral("','")
                            + Sql::quote(i.goods) + QStringLiteral("','") + i.amount + QStringLiteral("','") + Sql::quote(i.number)
                            + QStringLiteral("','") + Sql::date(i.date) + QStringLiteral("','") + i.fuel + QStringLiteral("',null,0) ;"));
+        // A currency left by an invoice deleted under this key (before it was removed with it) is not this one's.
+        Statement(db).exec(QStringLiteral("Delete from \"FakturyWaluta\" where \"ID_F\"=%1").arg(key));
     });
 }

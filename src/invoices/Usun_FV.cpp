@@ -1,4 +1,5 @@
 #include "invoices/Usun_FV.h"
+#include "trips/ForeignTrip.h"
 #include "invoices/InvoiceQueries.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -63,8 +64,14 @@ void TForm9::BitBtn1Click()
     const int deleted = db.action([&] {
         Statement st(db);
         InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_F\"='") + key + QLatin1Char('\''));
+        Statement trip(db);
+        trip.exec(QStringLiteral("Select \"ID_D\" from \"Faktury\" where \"ID_F\"=") + key);
         st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_F\"='") + key + QStringLiteral("';"));
-        return st.rowsAffected();
+        const int deleted = st.rowsAffected();
+        st.exec(QStringLiteral("Delete from \"FakturyWaluta\" where \"ID_F\"=") + key);
+        // A foreign trip's figures follow its invoices (the hotel ones count against the limit).
+        if (deleted && ForeignTrip::load(db, trip.asInteger())) ForeignTrip::convert(db, trip.asInteger(), QDate(), false);
+        return deleted;
     });
     Messages::changed(deleted, QStringLiteral("Faktura usunięta"),
                       QStringLiteral("Tej faktury już nie ma w bazie (usunięto ją w międzyczasie)."));
