@@ -18,6 +18,7 @@
 #include "core/Main.h"
 #include <QRadioButton>
 #include "trips/Roz_Del.h"
+#include "trips/ZmDel.h"
 #include "trips/TripQueries.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -532,6 +533,27 @@ TEST_F(ForeignWindows, AnEInvoiceInTheTripsCurrencyIsBookedInIt)
               QStringLiteral("1466.25"));
     invoices.hide();
 
+    // "Zmień delegację": an invoice in euro goes onto another trip in euro only.
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Diety\",\"Zaliczka\") VALUES (8,1,'K/8',1,0,0,0)"));
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Diety\",\"Zaliczka\") VALUES (9,1,'Z/9',1,0,0,0)"));
+    db.action([&] { ForeignTrip::store(db, 9, abroad); });
+    TZmDel_Form& move = *windows->ZmDel_Form;
+    auto moveTo = [&](qint64 from, qint64 to) {
+        move.TripId = from;
+        move.EmployeeId = 1;
+        move.show();
+        EXPECT_TRUE(move.IBQuery2->locate(QStringLiteral("ID_D"), QString::number(to)));
+        move.BitBtn_WykonajClick();
+        move.hide();
+        return t.scalar(QStringLiteral("select \"ID_D\" from \"Faktury\"")).toLongLong();
+    };
+    EXPECT_EQ(moveTo(7, 8), 7);
+    EXPECT_EQ(messages.texts(QStringLiteral("info")).last(),
+              QStringLiteral("Faktura w walucie EUR może być przeniesiona tylko na delegację zagraniczną rozliczaną w EUR."));
+    EXPECT_EQ(moveTo(7, 9), 9);
+    EXPECT_EQ(moveTo(9, 7), 7);
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+
     // Deleted, the trip takes its part abroad and its invoices' currencies along: a trip or invoice
     // given the same key later inherits nothing.
     TForm1& main = *windows->Form1;
@@ -540,6 +562,6 @@ TEST_F(ForeignWindows, AnEInvoiceInTheTripsCurrencyIsBookedInIt)
     main.SaldoCheck->setChecked(false);
     ASSERT_TRUE(main.IBQuery1->locate(QStringLiteral("ID_D"), QStringLiteral("7")));
     main.UsuDelegacj1Click();
-    EXPECT_EQ(count(QStringLiteral("select count(*) from \"DelegacjeZagraniczne\"")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from \"DelegacjeZagraniczne\" where \"ID_D\"=7")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from \"FakturyWaluta\"")), 0);
 }

@@ -1,4 +1,5 @@
 #include "trips/ZmDel.h"
+#include "trips/ForeignTrip.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -69,9 +70,24 @@ void TZmDel_Form::BitBtn_WykonajClick()
         Messages::info(QStringLiteral("Wybierz fakturę i delegację, do której ma zostać przeniesiona."));
         return;
     }
-    db.action([&] {
+    // The refusal is shown after the action, never while its transaction is open.
+    const QString refusal = db.action([&]() -> QString {
+        // An invoice in a currency belongs on a foreign trip in that currency; both trips' figures follow it.
+        Statement currency(db);
+        currency.exec(QStringLiteral("Select \"Waluta\" from \"FakturyWaluta\" where \"ID_F\"=%1").arg(invoice));
+        const QString code = currency.asString().trimmed();
+        const auto abroad = ForeignTrip::load(db, target);
+        if (!code.isEmpty() && (!abroad || abroad->currency != code))
+            return QStringLiteral("Faktura w walucie %1 może być przeniesiona tylko na delegację zagraniczną rozliczaną w %1.").arg(code);
         Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"ID_D\"='") + QString::number(target) + QStringLiteral("' where \"ID_F\"='") + QString::number(invoice)
                            + QLatin1Char('\''));
+        for (const qint64 trip : {TripId, target})
+            if (ForeignTrip::load(db, trip)) ForeignTrip::convert(db, trip, QDate(), false);
+        return QString();
     });
+    if (!refusal.isEmpty()) {
+        Messages::info(refusal);
+        return;
+    }
     accept();
 }
