@@ -70,7 +70,7 @@ void TForm9::BitBtn1Click()
         const int deleted = st.rowsAffected();
         st.exec(QStringLiteral("Delete from \"FakturyWaluta\" where \"ID_F\"=") + key);
         // A foreign trip's figures follow its invoices (the hotel ones count against the limit).
-        if (deleted && ForeignTrip::load(db, trip.asInteger())) ForeignTrip::convert(db, trip.asInteger(), QDate(), false);
+        if (deleted) ForeignTrip::convert(db, trip.asInteger(), QDate(), false);
         return deleted;
     });
     Messages::changed(deleted, QStringLiteral("Faktura usunięta"),

@@ -75,7 +75,15 @@ QStringList Figures::lines(const Data& d) const
     return out;
 }
 
-std::optional<Data> load(Database& db, qint64 trip)
+namespace {
+// The stored row: the part abroad and the rate of its last conversion.
+struct Row {
+    Data data;
+    std::optional<ExchangeRates::Used> rate;
+    bool final = false;
+};
+
+std::optional<Row> readRow(Database& db, qint64 trip)
 {
     DataSet q(db);
     q.open(QStringLiteral("Select %1 from \"DelegacjeZagraniczne\" where \"ID_D\"=%2").arg(Columns).arg(trip));
@@ -103,7 +111,29 @@ std::optional<Data> load(Database& db, qint64 trip)
     d.advanceDate = v(16).value().toDate();
     d.domesticPerDiem = v(17).asMoney();
     d.domesticAdvance = v(18).asMoney();
-    return d;
+    Row row{d, std::nullopt, n(22) != 0};
+    if (const auto rate = CurrencyRate::fromDecimal(v(19).asString())) {
+        const QDate date = v(21).value().toDate();
+        row.rate = ExchangeRates::Used{d.currency, date, date, v(20).asString().trimmed(), *rate};
+    }
+    return row;
+}
+
+// The złoty side of the figures at `rate`.
+void applyRate(Figures& f, const Data& d, const ExchangeRates::Used& rate, bool final)
+{
+    f.rate = rate;
+    f.final = final;
+    f.allowancesZl = rate.rate.toZloty(f.allowances);
+    f.advanceZl = rate.rate.toZloty(d.advance);
+}
+}
+
+std::optional<Data> load(Database& db, qint64 trip)
+{
+    const auto row = readRow(db, trip);
+    if (!row) return std::nullopt;
+    return row->data;
 }
 
 void store(Database& db, qint64 trip, const std::optional<Data>& data)
@@ -141,20 +171,18 @@ QDate rateDay(Database& db, const Data& data, const QDate& settlement)
     return (settlement.isValid() ? settlement : QDate::currentDate()).addDays(-1);
 }
 
-Figures convert(Database& db, qint64 trip, const QDate& settlement, bool final)
+std::optional<Figures> convert(Database& db, qint64 trip, const QDate& settlement, bool final)
 {
     const auto data = load(db, trip);
-    if (!data) throw AppError(QStringLiteral("Delegacja nie jest zagraniczna."));
+    if (!data) return std::nullopt;  // a domestic trip: nothing to convert
     const QDate day = rateDay(db, *data, settlement);
     Figures f = compute(*data, hotelInvoices(db, trip, data->currency));
-    f.rate = ExchangeRates::find(db, data->currency, day);
-    if (!f.rate)
+    const auto used = ExchangeRates::find(db, data->currency, day);
+    if (!used)
         throw AppError(QStringLiteral("Brak kursu %1 z dnia %2 ani z dnia wcześniejszego. Wczytaj kursy NBP w menu Słowniki > Kursy walut.")
                            .arg(data->currency, day.toString(Qt::ISODate)));
-    f.final = final;
-    const CurrencyRate rate = f.rate->rate;
-    f.allowancesZl = rate.toZloty(f.allowances);
-    f.advanceZl = rate.toZloty(data->advance);
+    applyRate(f, *data, *used, final);
+    const CurrencyRate rate = used->rate;
     Statement st(db);
     st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Diety\"=%1, \"Zaliczka\"=%2 WHERE \"ID_D\"=%3")
                 .arg((data->domesticPerDiem + f.allowancesZl).text(), (data->domesticAdvance + f.advanceZl).text())
@@ -179,20 +207,11 @@ Figures convert(Database& db, qint64 trip, const QDate& settlement, bool final)
 
 std::optional<Figures> stored(Database& db, qint64 trip, Data* out)
 {
-    const auto data = load(db, trip);
-    if (!data) return std::nullopt;
-    if (out) *out = *data;
-    Figures f = compute(*data, hotelInvoices(db, trip, data->currency));
-    DataSet q(db);
-    q.open(QStringLiteral("Select cast(\"Kurs\" as varchar(24)),\"Kurs_Tabela\",\"Kurs_Data\",\"Kurs_Ostateczny\" from \"DelegacjeZagraniczne\" "
-                          "where \"ID_D\"=%1").arg(trip));
-    if (const auto rate = CurrencyRate::fromDecimal(q.value(0, 0).asString())) {
-        const QDate date = q.value(0, 2).value().toDate();
-        f.rate = ExchangeRates::Used{data->currency, date, date, q.value(0, 1).asString().trimmed(), *rate};
-        f.final = q.value(0, 3).asInteger() != 0;
-        f.allowancesZl = rate->toZloty(f.allowances);
-        f.advanceZl = rate->toZloty(data->advance);
-    }
+    const auto row = readRow(db, trip);
+    if (!row) return std::nullopt;
+    if (out) *out = row->data;
+    Figures f = compute(row->data, hotelInvoices(db, trip, row->data.currency));
+    if (row->rate) applyRate(f, row->data, *row->rate, row->final);
     return f;
 }
 }

@@ -62,8 +62,9 @@ QDate rateDay(Database& db, const Data& data, const QDate& settlement);
 
 // Converts the trip's part abroad at the rate of `rateDay` and writes the złoty sums into the trip
 // and its currency invoices; `final` when the trip is being settled. Inside the caller's action.
-// Throws AppError in Polish when no rate of the currency is known for that day or before it.
-Figures convert(Database& db, qint64 trip, const QDate& settlement, bool final);
+// Nothing for a trip without a part abroad. Throws AppError in Polish when no rate of the currency
+// is known for that day or before it.
+std::optional<Figures> convert(Database& db, qint64 trip, const QDate& settlement, bool final);
 // Figures as stored (after the last conversion), for the settlement window and printout.
 std::optional<Figures> stored(Database& db, qint64 trip, Data* data = nullptr);
 }

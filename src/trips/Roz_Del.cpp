@@ -176,7 +176,7 @@ void TForm4::BitBtn2Click()
         if (st.rowsAffected() == 0) return 0;
         const int trips = st.rowsAffected();
         // The part abroad is converted at the settlement's rate, now final.
-        if (ForeignTrip::load(db, TripId)) ForeignTrip::convert(db, TripId, QDate::currentDate(), true);
+        ForeignTrip::convert(db, TripId, QDate::currentDate(), true);
         st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Roz\"='1' where (\"ID_D\"='") + QString::number(TripId) + QStringLiteral("');"));
         return trips;
     });

@@ -82,7 +82,7 @@ void TZmDel_Form::BitBtn_WykonajClick()
         Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"ID_D\"='") + QString::number(target) + QStringLiteral("' where \"ID_F\"='") + QString::number(invoice)
                            + QLatin1Char('\''));
         for (const qint64 trip : {TripId, target})
-            if (ForeignTrip::load(db, trip)) ForeignTrip::convert(db, trip, QDate(), false);
+            ForeignTrip::convert(db, trip, QDate(), false);
         return QString();
     });
     if (!refusal.isEmpty()) {
