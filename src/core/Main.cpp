@@ -261,10 +261,14 @@ QString TForm1::rangeCondition(bool dateRange) const
 QString TForm1::abroadColumn() const
 {
     // The window reads its list once when made, before the start window brings an older database up
-    // to date: without the table of the trips' part abroad the column stays empty.
-    Statement st(db);
-    st.exec(QStringLiteral("Select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='DelegacjeZagraniczne'"));
-    return st.asInteger() ? TripQueries::abroad() : QStringLiteral("''");
+    // to date: without the table of the trips' part abroad the column stays empty. Once found, the
+    // table is not looked for again.
+    if (!abroadTable_) {
+        Statement st(db);
+        st.exec(QStringLiteral("Select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='DelegacjeZagraniczne'"));
+        abroadTable_ = st.asInteger() != 0;
+    }
+    return abroadTable_ ? TripQueries::abroad() : QStringLiteral("''");
 }
 
 QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange) const

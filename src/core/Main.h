@@ -239,6 +239,7 @@ public:
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.
     QString tripListSql(bool settled, bool searchRestriction, bool dateRange) const;
     QString abroadColumn() const;
+    mutable bool abroadTable_ = false;  // the table of the trips' part abroad is there
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
