@@ -11,6 +11,8 @@
 #include "platform/report/ReportPreview.h"
 #include "invoices/Nowa_FV.h"
 #include "invoices/Edycja_FV.h"
+#include "invoices/ImportEFaktur.h"
+#include <QTableWidget>
 #include "trips/ForeignTripForm.h"
 #include "trips/ForeignTrip.h"
 #include "trips/PerDiem.h"
@@ -88,6 +90,70 @@ TEST(ForeignPerDiem, HotelAndLumpSums)
     EXPECT_EQ(ForeignPerDiem::hotelRefund(zl("300"), zl("170"), 2, false).text(), QStringLiteral("300.00"));
     EXPECT_EQ(ForeignPerDiem::localTransport(zl("49"), 3).text(), QStringLiteral("14.70"));  // 10 % each started doba
     EXPECT_EQ(ForeignPerDiem::stationTransfers(zl("49"), 2).text(), QStringLiteral("98.00"));  // a per diem a town
+}
+
+// A trip through several countries: each stage by its own country's per diem, limit and lump sums,
+// from crossing into it to crossing into the next; the hotel limit of a currency counts each
+// country's limit for its own invoiced nights.
+TEST(ForeignStages, EachCountryByItsOwnRatesAndTheLimitsOfACurrencyTogether)
+{
+    auto stage = [](const char* from, const char* country, const char* currency, const char* rate, const char* limit) {
+        ForeignTrip::Stage s;
+        s.from = at(from);
+        s.country = QLatin1String(country);
+        s.currency = QLatin1String(currency);
+        s.perDiemRate = zl(rate);
+        s.hotelLimit = zl(limit);
+        return s;
+    };
+    ForeignTrip::Data d;
+    d.departure = at("2026-06-01 02:00");
+    d.borderOut = at("2026-06-01 08:00");
+    d.borderBack = at("2026-06-04 10:00");
+    d.arrival = at("2026-06-04 13:00");
+    d.localTransport = true;
+    ForeignTrip::Stage germany = stage("2026-06-01 08:00", "Niemcy", "EUR", "49", "170");
+    germany.meals.breakfasts = 1;
+    germany.lumpSumNights = 1;
+    ForeignTrip::Stage swiss = stage("2026-06-02 20:00", "Szwajcaria", "CHF", "88", "220");
+    swiss.invoiceNights = 1;
+    d.setStages({germany, swiss});
+    EXPECT_EQ(d.currencies(), (QStringList{"EUR", "CHF"}));
+    EXPECT_EQ(d.country, QStringLiteral("Niemcy"));  // the destination's fields are the first stage's
+
+    const ForeignTrip::Figures f = ForeignTrip::compute(d, {{QStringLiteral("CHF"), zl("250")}});
+    ASSERT_EQ(f.stages.size(), 2);
+    // Germany 36 h: a doba and 12 h (a half) = 73.50, a breakfast −7.35; Switzerland 38 h: a doba and 14 h = 2 × 88.
+    EXPECT_EQ(f.stages[0].until, at("2026-06-02 20:00"));
+    EXPECT_EQ(f.stages[0].perDiem.amount.text(), QStringLiteral("66.15"));
+    EXPECT_EQ(f.stages[1].perDiem.amount.text(), QStringLiteral("176.00"));
+    EXPECT_EQ(f.stages[0].hotelLumpSum.text(), QStringLiteral("42.50"));
+    EXPECT_EQ(f.stages[1].localTransport.text(), QStringLiteral("17.60"));
+    ASSERT_EQ(f.currencies.size(), 2);
+    EXPECT_EQ(f.currencies[0].allowances.text(), QStringLiteral("118.45"));  // 66.15 + 42.50 + 9.80
+    EXPECT_EQ(f.currencies[1].hotelExcess.text(), QStringLiteral("30.00"));  // 250 over a night's 220
+    EXPECT_EQ(f.currencies[1].allowances.text(), QStringLiteral("163.60"));  // 176 + 17.60 − 30
+    EXPECT_EQ(f.allowancesText(), QStringLiteral("118.45 EUR + 163.60 CHF"));
+    const QStringList lines = f.lines(d);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Podróż zagraniczna: Niemcy, Szwajcaria"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Kurs CHF: jeszcze nieustalony")));
+
+    // Two countries in euro: each limit for its own night, together.
+    ForeignTrip::Stage austria = stage("2026-06-02 20:00", "Austria", "EUR", "57", "150");
+    germany.invoiceNights = 1;
+    austria.invoiceNights = 1;
+    d.setStages({germany, austria});
+    EXPECT_EQ(ForeignTrip::compute(d, {{QStringLiteral("EUR"), zl("340")}}).currencies.value(0).hotelExcess.text(), QStringLiteral("20.00"));
+    d.consentAboveLimit = true;
+    EXPECT_EQ(ForeignTrip::compute(d, {{QStringLiteral("EUR"), zl("340")}}).currencies.value(0).hotelExcess.text(), QStringLiteral("0.00"));
+
+    // A later stage must begin after the one before it and before the border on the way back.
+    EXPECT_TRUE(ForeignTrip::orderProblem(d).isEmpty());
+    for (const char* from : {"2026-06-01 08:00", "2026-05-31 12:00", "2026-06-04 10:00"}) {
+        austria.from = at(from);
+        d.setStages({germany, austria});
+        EXPECT_TRUE(ForeignTrip::orderProblem(d).startsWith(QStringLiteral("Etap 2 (Austria)"))) << from;
+    }
 }
 
 TEST(DomesticLumpSums, NightsAndLocalTransport)
@@ -470,6 +536,127 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     Statement st(db);
     st.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(tripId));
     EXPECT_EQ(st.asMoney().text(), QStringLiteral("713.13"));
+}
+
+// A trip to Germany and on to Switzerland entered through the window, its euro advance paid out in
+// złoty at that day's rate, and a hotel e-invoice in francs booked by "Import e-faktur" onto it (and
+// onto no domestic trip). The figures, as a person computes them (rates of yesterday: EUR 4.25,
+// CHF 4.50; the advance's day 29 May: EUR 4.30):
+//   Germany 08:00 1 June – 20:00 2 June, 36 h: 49 + 24.50 − breakfast 7.35 = 66.15; a night without
+//     an invoice 42.50; local transport 2 × 4.90 = 9.80: 118.45 EUR = 503.41 zł
+//   Switzerland 20:00 2 June – 10:00 4 June, 38 h: 2 × 88 = 176; local transport 2 × 8.80 = 17.60;
+//     the hotel 250 over its night's limit 220: −30: 163.60 CHF = 736.20 zł
+//   in Poland 6 h + 3 h = 9 h: 22.50 zł. Per diem 1262.11 zł; the advance 200 EUR × 4.30 = 860.00 zł;
+//   the invoice 250 CHF = 1125.00 zł; the balance 1125.00 + 1262.11 − 860.00 = 1527.11 zł.
+TEST_F(ForeignWindows, ATripThroughTwoCountriesTakesItsCurrencyInvoicesFromTheBatchImport)
+{
+    t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+    t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
+    t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'1','1','PZU','2026-01-01','2027-12-31','P/1')"));
+    t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','1','SKP','2026-01-01','2027-12-31')"));
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    ExchangeRates::store(db, {{QDate(2026, 5, 29), QStringLiteral("103/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4300000)},
+                              {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4250000)},
+                              {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("CHF"), CurrencyRate::millionths(4500000)}});
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Diety\",\"Zaliczka\",\"Data_Od\",\"Data_Do\") "
+                          "VALUES (50,1,'K/50',1,0,0,0,'2026-06-01','2026-06-04')"));
+    QByteArray hotel = sampleEInvoice(QStringLiteral("5260250274"), QStringLiteral("CHF")).toUtf8();
+    hotel.replace("Olej napędowy ON", "Nocleg ze śniadaniem").replace("<P_15>345.00</P_15>", "<P_15>250.00</P_15>").replace("2026-04-03", "2026-06-03");
+    files.answers = {file(QStringLiteral("hotel_chf.xml"), hotel)};
+
+    QString stagesShown, importStatus;
+    QStringList importTrips;
+    ScriptedModal modal([&](QDialog& d) {
+        if (auto* abroad = qobject_cast<ForeignTripForm*>(&d)) {
+            abroad->Panstwo->setCurrentIndex(abroad->Panstwo->findText(QStringLiteral("Niemcy (EUR)")));
+            abroad->Wyjazd->setDateTime(at("2026-06-01 02:00"));
+            abroad->GranicaWyjazd->setDateTime(at("2026-06-01 08:00"));
+            abroad->GranicaPowrot->setDateTime(at("2026-06-04 10:00"));
+            abroad->Powrot->setDateTime(at("2026-06-04 13:00"));
+            abroad->Sniadania->setValue(1);
+            abroad->NoclegiRyczalt->setValue(1);
+            abroad->Komunikacja->setChecked(true);
+            abroad->ZaliczkaWaluta->setText(QStringLiteral("200"));
+            abroad->DataZaliczki->setDate(QDate(2026, 5, 29));
+            abroad->ZaliczkaWZlotych->setChecked(true);
+            abroad->DodajEtap->click();
+            abroad->Panstwo->setCurrentIndex(abroad->Panstwo->findText(QStringLiteral("Szwajcaria (CHF)")));
+            abroad->Od->setDateTime(at("2026-06-02 20:00"));
+            abroad->NoclegiFaktura->setValue(1);
+            abroad->Etap->setCurrentIndex(0);  // back to Germany: what was typed for each stage stays its own
+            EXPECT_EQ(abroad->NoclegiRyczalt->value(), 1);
+            EXPECT_EQ(abroad->NoclegiFaktura->value(), 0);
+            EXPECT_FALSE(abroad->Od->isEnabled());
+            stagesShown = abroad->Wynik->text();
+            abroad->OkBtn->click();
+            return int(QDialog::Accepted);
+        }
+        if (auto* batch = qobject_cast<TImportEFaktur*>(&d)) {
+            importStatus = batch->Tabela->item(0, TImportEFaktur::StatusColumn)->text();
+            if (auto* trips = qobject_cast<QComboBox*>(batch->Tabela->cellWidget(0, TImportEFaktur::TripColumn)))
+                for (int i = 1; i < trips->count(); ++i) importTrips << trips->itemText(i).section(QLatin1Char(' '), 0, 0);
+            batch->Importuj_btnClick();
+            return int(QDialog::Accepted);
+        }
+        return 0;
+    });
+
+    TForm2& trip = *windows->Form2;
+    trip.EmployeeId = 1;
+    trip.EmployeeName = QStringLiteral("Jan Kowalski");
+    trip.show();
+    trip.Edit1->setText(QStringLiteral("Z/2/2026"));
+    trip.Edit2->setText(QStringLiteral("Zurych"));
+    trip.ZagranicaBtn->click();
+    for (const char* line : {"Etap 1: Niemcy, 2026-06-01 08:00 – 2026-06-02 20:00, dieta 49.00 EUR za dobę, limit noclegu 170.00 EUR",
+                             "Etap 2: Szwajcaria, 2026-06-02 20:00 – 2026-06-04 10:00, dieta 88.00 CHF za dobę, limit noclegu 220.00 CHF",
+                             "Należności za granicą: 118.45 EUR", "Należności za granicą: 193.60 CHF"})
+        EXPECT_TRUE(stagesShown.contains(QString::fromUtf8(line))) << line << "\n" << stagesShown.toStdString();
+    EXPECT_TRUE(trip.ZagranicaInfo->text().contains(QStringLiteral("Niemcy, Szwajcaria, należności 118.45 EUR + 193.60 CHF")))
+        << trip.ZagranicaInfo->text().toStdString();
+    trip.BitBtn2->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    const qint64 tripId = t.scalar(QStringLiteral("select \"ID_D\" from \"Delegacje\" where \"Nr_Del\"='Z/2/2026'")).toLongLong();
+    ASSERT_GT(tripId, 0) << messages.texts(QStringLiteral("info")).join(QLatin1Char('|')).toStdString();
+    auto money = [&](const QString& sql) { return Money::parse(t.scalar(sql.arg(tripId)).toString()).text(); };
+    // 503.41 + 193.60 × 4.50 + 22.50 before the hotel invoice; the advance at its own day's rate.
+    EXPECT_EQ(money(QStringLiteral("select \"Diety\" from \"Delegacje\" where \"ID_D\"=%1")), QStringLiteral("1397.11"));
+    EXPECT_EQ(money(QStringLiteral("select \"Zaliczka\" from \"Delegacje\" where \"ID_D\"=%1")), QStringLiteral("860.00"));
+    const auto kept = ForeignTrip::load(db, tripId);
+    ASSERT_TRUE(kept && kept->later.size() == 1);
+    EXPECT_EQ(kept->later[0].country, QStringLiteral("Szwajcaria"));
+    EXPECT_EQ(kept->later[0].from, at("2026-06-02 20:00"));
+    EXPECT_EQ(kept->later[0].invoiceNights, 1);
+    EXPECT_TRUE(kept->advanceInZloty);
+
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    main.ImportEFaktur1Click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(importStatus, QStringLiteral("nowa, w CHF, nocleg"));
+    EXPECT_EQ(importTrips, QStringList{QStringLiteral("Z/2/2026")});  // not the domestic K/50 of the same days
+    EXPECT_EQ(t.scalar(QStringLiteral("select \"Kwota_Waluta\" || ' ' || \"Waluta\" || ' ' || \"Nocleg\" from \"FakturyWaluta\"")).toString(),
+              QStringLiteral("250.00 CHF 1"));
+    EXPECT_EQ(money(QStringLiteral("select \"Kwota\" from \"Faktury\" where \"ID_D\"=%1")), QStringLiteral("1125.00"));
+    EXPECT_EQ(money(QStringLiteral("select \"Diety\" from \"Delegacje\" where \"ID_D\"=%1")), QStringLiteral("1262.11"));
+    EXPECT_EQ(money(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1")),
+              QStringLiteral("1527.11"));
+
+    TForm4& settlement = *windows->Form4;
+    settlement.TripId = tripId;
+    settlement.EmployeeId = 1;
+    settlement.TripNumber = QStringLiteral("Z/2/2026");
+    settlement.EmployeeName = QStringLiteral("Jan Kowalski");
+    settlement.show();
+    const QString shown = settlement.Zagranica->text();
+    for (const QString& line : {QStringLiteral("Należności za granicą: 118.45 EUR = 503.41 zł"),
+                                QStringLiteral("Ponad limit noclegu (limit 220.00): −30.00 CHF = 135.00 zł"),
+                                QStringLiteral("Należności za granicą: 163.60 CHF = 736.20 zł"),
+                                QStringLiteral("Zaliczka w walucie (2026-05-29) wypłacona w złotych: 200.00 EUR = 860.00 zł po kursie z dnia "
+                                               "wypłaty 4.3000 zł (tabela 103/A/NBP/2026 z 2026-05-29)"),
+                                QStringLiteral("Kurs CHF 4.5000 zł (tabela 240/A/NBP/2026 z %1)").arg(yesterday.toString(Qt::ISODate))})
+        EXPECT_TRUE(shown.contains(line)) << line.toStdString() << "\n" << shown.toStdString();
+    settlement.hide();
 }
 
 // The domestic calculator's lump sums: nights without a hotel invoice (150 % of the per diem, only for

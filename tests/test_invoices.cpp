@@ -431,12 +431,12 @@ TEST_F(Invoices, ManyEInvoicesAreShownFirstThenBookedTogether)
         return int(QDialog::Accepted);
     });
     main.ImportEFaktur1Click();
-    EXPECT_EQ(statuses, (QStringList{"nowa", "nowa", "nie w PLN", "nie jest fakturą", "nieczytelna"}));
+    EXPECT_EQ(statuses, (QStringList{"nowa", "nowa", "brak delegacji w EUR", "nie jest fakturą", "nieczytelna"}));
     EXPECT_EQ(trips, (QStringList{"D/6", "D/6", "", "", ""}));  // the trip whose dates hold the invoice date
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6 and \"Kwota\"=345")), 2);
     ASSERT_EQ(messages.texts(QStringLiteral("info")).size(), 1u);
     EXPECT_TRUE(messages.texts(QStringLiteral("info"))[0].startsWith(QStringLiteral("Zaksięgowano faktur: 2.")));
-    EXPECT_TRUE(messages.texts(QStringLiteral("info"))[0].contains(QStringLiteral("c.xml: nie w PLN")));
+    EXPECT_TRUE(messages.texts(QStringLiteral("info"))[0].contains(QStringLiteral("c.xml: brak delegacji w EUR")));
 
     // Again: both are already booked, and nothing more is written.
     statuses.clear();
@@ -661,7 +661,7 @@ TEST_F(Invoices, TheSampleSetIsBookedToTheTripsOfItsDatesOnce)
         return int(QDialog::Accepted);
     });
     main.ImportEFaktur1Click();
-    EXPECT_EQ(statuses, (QStringList{"correction_fa3.xml=korekta", "euro_fa3.xml=nie w PLN", "external_entity.xml=nieczytelna",
+    EXPECT_EQ(statuses, (QStringList{"correction_fa3.xml=korekta", "euro_fa3.xml=brak delegacji w EUR", "external_entity.xml=nieczytelna",
                                      "fuel_fa3.xml=nowa", "hotel_fa3.xml=nowa", "not_invoice.xml=nie jest fakturą",
                                      "restaurant_fa2.xml=nowa", "service_fa3.xml=nowa", "unknown_seller_fa3.xml=nowa"}));
     auto tripOf = [&](const char* number) {

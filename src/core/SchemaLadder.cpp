@@ -308,6 +308,25 @@ void SchemaLadder::run(const QString& lastStep)
             });
         }
         stopAfter("3.5");
+        // Foreign trips through several countries (one per stage after the destination's first), and an
+        // advance in the currency paid out in złoty at its own day's rate.
+        if (due(QStringLiteral("3.6"), Test::Text)) {
+            listener_.told(updateMessage("3.6"));
+            if (!tableExists(QStringLiteral("DelegacjeEtapy")))
+                exec(QStringLiteral("CREATE TABLE \"DelegacjeEtapy\" (\"ID_D\" INTEGER NOT NULL, \"Nr\" SMALLINT NOT NULL, \"Od\" TIMESTAMP, "
+                                    "\"ID_DZ\" INTEGER, \"Panstwo\" VARCHAR(80), \"Waluta\" CHAR(3), \"Stawka\" NUMERIC(18,2), "
+                                    "\"Limit_Noclegu\" NUMERIC(18,2), \"Sniadania\" SMALLINT, \"Obiady\" SMALLINT, \"Kolacje\" SMALLINT, "
+                                    "\"Noclegi_Faktura\" SMALLINT, \"Noclegi_Ryczalt\" SMALLINT, \"Dojazdy\" SMALLINT, \"Kurs\" NUMERIC(18,6), "
+                                    "\"Kurs_Tabela\" VARCHAR(30), \"Kurs_Data\" DATE, CONSTRAINT \"PK_DelegacjeEtapy\" PRIMARY KEY (\"ID_D\",\"Nr\"));"));
+            if (!columnExists(QStringLiteral("DelegacjeZagraniczne"), QStringLiteral("Zaliczka_W_Zl")))
+                exec(QStringLiteral("ALTER TABLE \"DelegacjeZagraniczne\" ADD \"Zaliczka_W_Zl\" SMALLINT, ADD \"Zaliczka_Kurs\" NUMERIC(18,6), "
+                                    "ADD \"Zaliczka_Kurs_Tabela\" VARCHAR(30), ADD \"Zaliczka_Kurs_Data\" DATE;"));
+            db_.action([&] {
+                exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"DelegacjeEtapy\" TO ROLE \"DELEGACJE\""));
+                setVersion(QStringLiteral("3.6"));
+            });
+        }
+        stopAfter("3.6");
     } catch (const StopHere&) {
     }
 }

@@ -59,9 +59,9 @@ bool alreadyBooked(Database& db, const QString& table, const QString& number, co
 }
 
 std::optional<EInvoice> fillFromFile(QWidget* parent, Database& db, QLineEdit* number, QDateEdit* date, QString& sellerId,
-                                     QLineEdit* sellerName, const QString& currency)
+                                     QLineEdit* sellerName, const QStringList& currencies)
 {
-    std::optional<EInvoice> invoice = EInvoice::choose(parent, currency);
+    std::optional<EInvoice> invoice = EInvoice::choose(parent, currencies);
     if (!invoice) return std::nullopt;
     const QString seller = findOrAsk(db, *invoice);
     number->setText(invoice->number);

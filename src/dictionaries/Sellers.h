@@ -23,5 +23,5 @@ bool alreadyBooked(Database& db, const QString& table, const QString& number, co
 // number, date and seller (found, added when the user agrees, or none: a declined seller never
 // leaves the previous company). Nothing when no file was picked. `currency`: one accepted besides złoty.
 std::optional<EInvoice> fillFromFile(QWidget* parent, Database& db, QLineEdit* number, QDateEdit* date, QString& sellerId,
-                                     QLineEdit* sellerName, const QString& currency = QString());
+                                     QLineEdit* sellerName, const QStringList& currencies = {});
 }

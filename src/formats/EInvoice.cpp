@@ -60,7 +60,7 @@ bool EInvoice::isMotorFuel(const QString& name)
     return fuel.match(name).hasMatch() && !notFuel.match(name).hasMatch();
 }
 
-EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why, const QString& currency)
+EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why, const QStringList& currencies)
 {
     if (problem) *problem = Problem::None;
     auto fail = [&](Problem kind, const QString& text) {
@@ -175,7 +175,7 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why, con
     else if (inv.kind.startsWith(QLatin1String("KOR")))
         fail(Problem::Correction, QStringLiteral("Faktura %1 jest fakturą korygującą; korektę wpisz ręcznie przy fakturze, której dotyczy.")
                                       .arg(inv.number));
-    else if (!inv.currency.isEmpty() && inv.currency != QLatin1String("PLN") && inv.currency != currency)
+    else if (!inv.currency.isEmpty() && inv.currency != QLatin1String("PLN") && !currencies.contains(inv.currency))
         fail(Problem::NotPln, QStringLiteral("Faktura %1 jest wystawiona w walucie %2; program przyjmuje faktury w złotych.").arg(inv.number, inv.currency));
     else if (inv.gross < Money())
         fail(Problem::Unreadable, QStringLiteral("Plik %1: kwota należności (element P_15) %2 jest ujemna; plik nie został odczytany.")
@@ -187,11 +187,11 @@ namespace {
 const QString FileFilter = QStringLiteral("E-faktury (*.xml);;Wszystkie pliki (*)");
 }
 
-std::optional<EInvoice> EInvoice::choose(QWidget* parent, const QString& currency)
+std::optional<EInvoice> EInvoice::choose(QWidget* parent, const QStringList& currencies)
 {
     const QString path = FileDialogs::open(parent, QStringLiteral("Faktura z pliku e-faktury"), QDir::currentPath(), FileFilter);
     if (path.isEmpty()) return std::nullopt;
-    return read(path, nullptr, nullptr, currency);
+    return read(path, nullptr, nullptr, currencies);
 }
 
 QStringList EInvoice::chooseMany(QWidget* parent)
@@ -207,6 +207,16 @@ QString EInvoice::goods(int length) const
     QString all = names.join(QStringLiteral(", "));
     if (all.size() > length) all = all.left(length - 1) + QStringLiteral("…");
     return all;
+}
+
+bool EInvoice::isLodging() const
+{
+    static const QRegularExpression lodging(
+        QStringLiteral("nocleg|hotel|zakwaterowan|pokój|accommodation|lodging|room night|übernachtung|unterkunft|zimmer|hébergement|nuitée"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    for (const Item& i : items)
+        if (lodging.match(i.name).hasMatch()) return true;
+    return false;
 }
 
 bool EInvoice::Item::isFuel() const

@@ -35,14 +35,16 @@ struct EInvoice {
     enum class Problem { None, Unreadable, NotInvoice, NotPln, Correction };
     // Reads a file; throws AppError in Polish when it cannot be read, is not an e-invoice, or is
     // not in złoty. With `problem` given it throws nothing: the problem and its text are returned.
-    // `currency`: a currency accepted besides złoty (the foreign trip's the invoice is booked on).
-    static EInvoice read(const QString& path, Problem* problem = nullptr, QString* why = nullptr, const QString& currency = QString());
+    // `currencies`: those accepted besides złoty (the foreign trip's the invoice is booked on).
+    static EInvoice read(const QString& path, Problem* problem = nullptr, QString* why = nullptr, const QStringList& currencies = {});
     // Asks for one e-invoice file and reads it; nothing when the user cancelled.
-    static std::optional<EInvoice> choose(QWidget* parent, const QString& currency = QString());
+    static std::optional<EInvoice> choose(QWidget* parent, const QStringList& currencies = {});
     // Asks for several e-invoice files.
     static QStringList chooseMany(QWidget* parent);
     // The item names joined, cut to `length` characters with "…".
     QString goods(int length) const;
+    // A hotel invoice: an item names lodging (in Polish, English, German or French).
+    bool isLodging() const;
     // Litres of motor fuel: the quantities of fuel items measured in litres (no oil, fluid or AdBlue).
     double litres() const;
     // Whether an item's name names a motor fuel (petrol, diesel, LPG, CNG), not an oil or a fluid.

@@ -1,5 +1,6 @@
 #include "invoices/ImportEFaktur.h"
 #include "invoices/InvoiceQueries.h"
+#include "trips/ForeignTrip.h"
 #include "dictionaries/Sellers.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
@@ -12,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMultiHash>
+#include <QSet>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -53,12 +56,30 @@ void TImportEFaktur::load(const QStringList& paths)
     trips.open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"='%1' "
                               "and \"Roz\"='0' order by \"Data_Od\"")
                    .arg(EmployeeId));
+    // The currencies of those trips that are foreign.
+    DataSet abroad(db);
+    abroad.open(QStringLiteral("Select z.\"ID_D\",z.\"Waluta\" from \"DelegacjeZagraniczne\" z join \"Delegacje\" d on d.\"ID_D\"=z.\"ID_D\" "
+                               "where d.\"ID_P\"=%1 and d.\"Roz\"='0' union "
+                               "Select e.\"ID_D\",e.\"Waluta\" from \"DelegacjeEtapy\" e join \"Delegacje\" d on d.\"ID_D\"=e.\"ID_D\" "
+                               "where d.\"ID_P\"=%1 and d.\"Roz\"='0'")
+                    .arg(EmployeeId));
+    QMultiHash<QString, qint64> tripsIn;
+    for (int r = 0; r < abroad.recordCount(); ++r) tripsIn.insert(abroad.value(r, 1).asString().trimmed(), abroad.value(r, 0).asInteger());
     rows_.clear();
     Tabela->setRowCount(0);
     for (const QString& path : paths) {
         Row row;
         row.path = path;
         row.invoice = EInvoice::read(path, &row.problem, &row.why);
+        // An invoice in a currency is read again accepting it: it still may be refused for another reason.
+        if (row.problem == EInvoice::Problem::NotPln && tripsIn.contains(row.invoice.currency)) {
+            const QString code = row.invoice.currency;
+            row.invoice = EInvoice::read(path, &row.problem, &row.why, {code});
+            if (row.problem == EInvoice::Problem::None) {
+                row.currency = code;
+                row.lodging = row.invoice.isLodging();
+            }
+        }
         QString sellerShown = row.invoice.sellerName;
         if (row.problem == EInvoice::Problem::None) {
             const QString seller = Sellers::find(db, row.invoice);
@@ -88,11 +109,15 @@ void TImportEFaktur::load(const QStringList& paths)
         text(2, read ? sellerShown : QString());
         text(3, read ? row.invoice.number : QString());
         text(4, read && row.invoice.date.isValid() ? Text::date(row.invoice.date) : QString());
-        text(5, read ? row.invoice.gross.text() : QString(), true);
+        text(5, read ? row.invoice.gross.text() + (row.currency.isEmpty() ? QString() : QLatin1Char(' ') + row.currency) : QString(), true);
         QString status;
         switch (row.problem) {
-        case EInvoice::Problem::None: status = row.booked ? QStringLiteral("już zaksięgowana") : QStringLiteral("nowa"); break;
-        case EInvoice::Problem::NotPln: status = QStringLiteral("nie w PLN"); break;
+        case EInvoice::Problem::None:
+            status = row.booked              ? QStringLiteral("już zaksięgowana")
+                     : row.currency.isEmpty() ? QStringLiteral("nowa")
+                                              : QStringLiteral("nowa, w %1%2").arg(row.currency, row.lodging ? QStringLiteral(", nocleg") : QString());
+            break;
+        case EInvoice::Problem::NotPln: status = QStringLiteral("brak delegacji w %1").arg(row.invoice.currency); break;
         case EInvoice::Problem::NotInvoice: status = QStringLiteral("nie jest fakturą"); break;
         case EInvoice::Problem::Unreadable: status = QStringLiteral("nieczytelna"); break;
         case EInvoice::Problem::Correction: status = QStringLiteral("korekta"); break;
@@ -115,6 +140,7 @@ void TImportEFaktur::load(const QStringList& paths)
         choice->addItem(QStringLiteral("(wybierz delegację)"), QString());
         QList<int> matching, others;
         for (int t = 0; t < trips.recordCount(); ++t) {
+            if (!row.currency.isEmpty() && !tripsIn.contains(row.currency, trips.value(t, 0).asInteger())) continue;
             const QDate from = trips.value(t, 2).asDate(), to = trips.value(t, 3).asDate();
             (row.invoice.date >= from && row.invoice.date <= to ? matching : others) << t;
         }
@@ -159,6 +185,7 @@ void TImportEFaktur::Importuj_btnClick()
     }
     int booked = 0;
     db.action([&] {
+        QSet<qint64> converted;
         for (const Plan& p : plans) {
             const EInvoice& invoice = rows_[p.row].invoice;
             QString seller = Sellers::find(db, invoice);
@@ -167,10 +194,13 @@ void TImportEFaktur::Importuj_btnClick()
                 skipped << QStringLiteral("%1: już zaksięgowana").arg(QFileInfo(rows_[p.row].path).fileName());
                 continue;
             }
+            const Row& row = rows_[p.row];
             InvoiceQueries::insert(db, {QString::number(EmployeeId), p.trip, seller, invoice.goods(100), invoice.gross.text(),
-                                        invoice.number, Text::money(invoice.litres()), invoice.date});
+                                        invoice.number, Text::money(invoice.litres()), invoice.date, row.currency, row.lodging});
+            if (!row.currency.isEmpty()) converted.insert(p.trip.toLongLong());
             ++booked;
         }
+        for (const qint64 trip : converted) ForeignTrip::convert(db, trip, QDate(), false);
     });
     Messages::info(QStringLiteral("Zaksięgowano faktur: %1.").arg(booked)
                    + (skipped.isEmpty() ? QString() : QStringLiteral("\nPominięte:\n") + skipped.join(QLatin1Char('\n'))));

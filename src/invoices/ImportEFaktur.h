@@ -10,6 +10,7 @@ class QTableWidget;
 // "Import e-faktur": several e-invoice files shown in a table before anything is written (file,
 // seller, number, date, gross amount, the employee's trip whose dates hold the invoice date, and
 // whether it can be booked); "Importuj" books the ticked ones in one action and says what happened.
+// An invoice in a currency goes onto a foreign trip in that currency, converted with the trip.
 class TImportEFaktur : public Form {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ private:
         EInvoice::Problem problem = EInvoice::Problem::None;
         QString why;          // why the file was refused, in Polish
         bool booked = false;  // the same number from the same seller is already there
+        QString currency;     // not złoty: bookable on the foreign trips in that currency only
+        bool lodging = false; // in a currency: a hotel invoice, by its items' names
     };
     QList<Row> rows_;
     Database& db;

@@ -15,8 +15,11 @@ void InvoiceQueries::deleteAllocations(Statement& st, const QString& invoiceCond
             + QStringLiteral(") or \"ID_FV\" in (Select \"ID_F\" from \"Faktury\" where ") + invoiceCondition + QStringLiteral(")"));
 }
 
-qint64 InvoiceQueries::insert(Database& db, const NewInvoice& i)
+qint64 InvoiceQueries::insert(Database& db, const NewInvoice& given)
 {
+    NewInvoice i = given;
+    const bool inCurrency = !i.currency.isEmpty() && i.currency != QLatin1String("PLN");
+    if (inCurrency) i.amount = QStringLiteral("0");
     return insertWithNextKey(db, QStringLiteral("Faktury"), QStringLiteral("ID_F"), [&](qint64 key) {
         Statement(db).exec(QStringLiteral("INSERT INTO \"Faktury\" (\"ID_F\",\"ID_P\",\"ID_D\",\"Roz\",\"Wystawil\",\"Towar\",\"Kwota\",\"Nr_Fv\",\"Data\",\"Paliwo\",\"ID_DZIAL\",\"ID_PROD\") VALUES('") + QString::number(key) + QStringLiteral("','") + Sql::quote(i.employee)
                            + QStringLiteral("','") + Sql::quote(i.trip) + QStringLiteral("','0','") + Sql::quote(i.company) + QStringLiteral("','")
@@ -24,5 +27,10 @@ qint64 InvoiceQueries::insert(Database& db, const NewInvoice& i)
                            + QStringLiteral("','") + Sql::date(i.date) + QStringLiteral("','") + i.fuel + QStringLiteral("',null,0) ;"));
         // A currency left by an invoice deleted under this key (before it was removed with it) is not this one's.
         Statement(db).exec(QStringLiteral("Delete from \"FakturyWaluta\" where \"ID_F\"=%1").arg(key));
+        if (inCurrency)
+            Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyWaluta\" (\"ID_F\",\"Waluta\",\"Kwota_Waluta\",\"Nocleg\") VALUES (%1,'%2',%3,%4)")
+                                   .arg(key)
+                                   .arg(Sql::quote(i.currency), given.amount)
+                                   .arg(i.lodging ? 1 : 0));
     });
 }

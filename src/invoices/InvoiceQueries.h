@@ -18,7 +18,10 @@ void deleteAllocations(Statement& st, const QString& invoiceCondition);
 struct NewInvoice {
     QString employee, trip, company, goods, amount, number, fuel;  // amount and fuel: "12.50"
     QDate date;
+    QString currency;      // a foreign trip's currency the amount is in; empty: złoty
+    bool lodging = false;  // a hotel invoice (the country's limit counts it)
 };
-// Inserts it with the next key; the key.
+// Inserts it with the next key; the key. An invoice in a currency keeps its amount beside it, its
+// złoty amount is left to the trip's conversion (ForeignTrip::convert, the caller's next step).
 qint64 insert(Database& db, const NewInvoice& invoice);
 }

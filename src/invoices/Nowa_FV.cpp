@@ -104,7 +104,7 @@ void TForm5::FormShow()
     BitBtn2->setDefault(false);  // Enter presses "Dodaj" only after a file was read
     const auto abroad = ForeignTrip::load(db, TripId);
     Waluta->clear();
-    if (abroad) Waluta->addItems({abroad->currency, QStringLiteral("PLN")});
+    if (abroad) Waluta->addItems(abroad->currencies() << QStringLiteral("PLN"));
     Nocleg->setChecked(false);
     currencyRow_->setVisible(bool(abroad));
     Edit1->setFocus();
@@ -128,19 +128,11 @@ void TForm5::BitBtn2Click()
     // The refusal is shown after the action, never while its transaction is open.
     const bool added = db.action([&] {
         if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), Edit1->text(), company)) return false;
-        const bool inCurrency = currencyRow_->isVisible() && Waluta->currentText() != QLatin1String("PLN");
-        const qint64 key = InvoiceQueries::insert(
-            db, {employee(), trip(), company, Edit3->text(), inCurrency ? QStringLiteral("0") : amount, Edit1->text(), fuel,
-                 DateTimePicker1->date()});
-        if (inCurrency) {
-            // Its złoty amount comes from the trip's conversion, with the trip's other figures.
-            Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyWaluta\" (\"ID_F\",\"Waluta\",\"Kwota_Waluta\",\"Nocleg\") "
-                                              "VALUES (%1,'%2',%3,%4)")
-                                   .arg(key)
-                                   .arg(Sql::quote(Waluta->currentText()), amount)
-                                   .arg(Nocleg->isChecked() ? 1 : 0));
-            ForeignTrip::convert(db, TripId, QDate(), false);
-        }
+        const QString currency = currencyRow_->isVisible() ? Waluta->currentText() : QString();
+        const qint64 key = InvoiceQueries::insert(db, {employee(), trip(), company, Edit3->text(), amount, Edit1->text(), fuel,
+                                                       DateTimePicker1->date(), currency, Nocleg->isChecked()});
+        // An invoice in a currency gets its złoty amount from the trip's conversion, with the trip's other figures.
+        if (!currency.isEmpty() && currency != QLatin1String("PLN")) ForeignTrip::convert(db, TripId, QDate(), false);
         CurrentInvoiceId = key;
         return true;
     });
@@ -182,11 +174,12 @@ void TForm5::DBGrid2DblClick()
 
 void TForm5::ZPlikuClick()
 {
-    // On a foreign trip an invoice in its currency is taken too, and booked in that currency.
-    const QString tripCurrency = currencyRow_->isVisible() ? Waluta->itemText(0) : QString();
-    const std::optional<EInvoice> invoice = Sellers::fillFromFile(this, db, Edit1, DateTimePicker1, CompanyId, Edit2, tripCurrency);
+    // On a foreign trip an invoice in one of its currencies is taken too, and booked in that currency.
+    QStringList tripCurrencies;
+    for (int i = 0; currencyRow_->isVisible() && i < Waluta->count() - 1; ++i) tripCurrencies << Waluta->itemText(i);
+    const std::optional<EInvoice> invoice = Sellers::fillFromFile(this, db, Edit1, DateTimePicker1, CompanyId, Edit2, tripCurrencies);
     if (!invoice) return;
-    if (!tripCurrency.isEmpty()) Waluta->setCurrentText(invoice->currency == tripCurrency ? tripCurrency : QStringLiteral("PLN"));
+    if (!tripCurrencies.isEmpty()) Waluta->setCurrentText(tripCurrencies.contains(invoice->currency) ? invoice->currency : QStringLiteral("PLN"));
     Edit4->setText(invoice->gross.text());
     Edit3->setText(invoice->goods(100));  // the width of the goods column
     PaliwoEdit->setText(Text::money(invoice->litres()));

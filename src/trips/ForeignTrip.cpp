@@ -9,22 +9,66 @@ namespace {
 const QString Columns = QStringLiteral(
     "\"Wyjazd\",\"Powrot\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\",\"Granica_Wyjazd\",\"Granica_Powrot\",\"Sniadania\",\"Obiady\","
     "\"Kolacje\",\"Noclegi_Faktura\",\"Noclegi_Ryczalt\",\"Zgoda_Limit\",\"Komunikacja\",\"Dojazdy\",\"Zaliczka_Waluta\","
-    "\"Data_Zaliczki\",\"Dieta_Krajowa\",\"Zaliczka_PLN\",cast(\"Kurs\" as varchar(24)),\"Kurs_Tabela\",\"Kurs_Data\",\"Kurs_Ostateczny\"");
+    "\"Data_Zaliczki\",\"Dieta_Krajowa\",\"Zaliczka_PLN\",cast(\"Kurs\" as varchar(24)),\"Kurs_Tabela\",\"Kurs_Data\",\"Kurs_Ostateczny\","
+    "\"Zaliczka_W_Zl\",cast(\"Zaliczka_Kurs\" as varchar(24)),\"Zaliczka_Kurs_Tabela\",\"Zaliczka_Kurs_Data\"");
+const QString StageColumns = QStringLiteral(
+    "\"Od\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\",\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Faktura\","
+    "\"Noclegi_Ryczalt\",\"Dojazdy\",cast(\"Kurs\" as varchar(24)),\"Kurs_Tabela\",\"Kurs_Data\"");
 const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QString timestamp(const QDateTime& t) { return t.isValid() ? QLatin1Char('\'') + t.toString(TimeFormat) + QLatin1Char('\'') : QStringLiteral("NULL"); }
 QString date(const QDate& d) { return d.isValid() ? QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'') : QStringLiteral("NULL"); }
 
-// The trip's hotel invoices in its currency.
-Money hotelInvoices(Database& db, qint64 trip, const QString& currency)
+// The trip's hotel invoices, summed in each currency.
+QMap<QString, Money> hotelInvoices(Database& db, qint64 trip)
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select sum(w.\"Kwota_Waluta\") from \"FakturyWaluta\" w join \"Faktury\" f on f.\"ID_F\"=w.\"ID_F\" "
-                           "where f.\"ID_D\"=%1 and w.\"Nocleg\"=1 and w.\"Waluta\"='%2'")
-                .arg(trip)
-                .arg(Sql::quote(currency)));
-    return st.asMoney();
+    DataSet q(db);
+    q.open(QStringLiteral("Select w.\"Waluta\",sum(w.\"Kwota_Waluta\") from \"FakturyWaluta\" w join \"Faktury\" f on f.\"ID_F\"=w.\"ID_F\" "
+                          "where f.\"ID_D\"=%1 and w.\"Nocleg\"=1 group by w.\"Waluta\"")
+               .arg(trip));
+    QMap<QString, Money> out;
+    for (int r = 0; r < q.recordCount(); ++r) out.insert(q.value(r, 0).asString().trimmed(), q.value(r, 1).asMoney());
+    return out;
 }
+
+// A stored rate: its text, table and date columns; nothing where the trip was not converted yet.
+std::optional<ExchangeRates::Used> storedRate(const QString& currency, const Field& rate, const Field& table, const Field& day)
+{
+    const auto value = CurrencyRate::fromDecimal(rate.asString());
+    if (!value) return std::nullopt;
+    const QDate d = day.value().toDate();
+    return ExchangeRates::Used{currency, d, d, table.asString().trimmed(), *value};
+}
+}
+
+QList<Stage> Data::stages() const
+{
+    Stage first{borderOut, countryId, country, currency, perDiemRate, hotelLimit, meals, invoiceNights, lumpSumNights, stationTowns};
+    return QList<Stage>{first} + later;
+}
+
+void Data::setStages(const QList<Stage>& all)
+{
+    if (all.isEmpty()) return;
+    const Stage& s = all.first();
+    countryId = s.countryId;
+    country = s.country;
+    currency = s.currency;
+    perDiemRate = s.perDiemRate;
+    hotelLimit = s.hotelLimit;
+    meals = s.meals;
+    invoiceNights = s.invoiceNights;
+    lumpSumNights = s.lumpSumNights;
+    stationTowns = s.stationTowns;
+    later = all.mid(1);
+}
+
+QStringList Data::currencies() const
+{
+    QStringList out;
+    for (const Stage& s : stages())
+        if (!out.contains(s.currency)) out << s.currency;
+    return out;
 }
 
 PerDiem::Result domestic(const Data& d, Money rate)
@@ -34,52 +78,136 @@ PerDiem::Result domestic(const Data& d, Money rate)
     return PerDiem::statutory(d.departure, d.departure.addSecs(seconds), rate, 0, 0, 0);
 }
 
-Figures compute(const Data& d, Money invoices)
+QString orderProblem(const Data& d)
+{
+    if (!(d.departure <= d.borderOut && d.borderOut <= d.borderBack && d.borderBack <= d.arrival))
+        return QStringLiteral("Kolejność czasów: wyjazd z miejscowości, przekroczenie granicy przy wyjeździe, przekroczenie granicy "
+                              "przy powrocie, powrót do miejscowości.");
+    QDateTime previous = d.borderOut;
+    for (int i = 0; i < d.later.size(); ++i) {
+        const QDateTime from = d.later[i].from;
+        if (from <= previous || from >= d.borderBack)
+            return QStringLiteral("Etap %1 (%2): wjazd do państwa musi być po początku poprzedniego etapu i przed przekroczeniem granicy "
+                                  "przy powrocie.")
+                .arg(i + 2)
+                .arg(d.later[i].country);
+        previous = from;
+    }
+    return QString();
+}
+
+Figures compute(const Data& d, const QMap<QString, Money>& invoices)
 {
     Figures f;
-    f.perDiem = ForeignPerDiem::perDiem(d.borderOut, d.borderBack, d.perDiemRate, d.meals, d.currency);
-    f.hotelLumpSum = ForeignPerDiem::hotelLumpSum(d.hotelLimit, d.lumpSumNights);
-    f.localTransport = d.localTransport ? ForeignPerDiem::localTransport(d.perDiemRate, f.perDiem.startedDays) : Money();
-    f.stations = ForeignPerDiem::stationTransfers(d.perDiemRate, d.stationTowns);
-    f.hotelInvoices = invoices;
-    f.hotelExcess = invoices - ForeignPerDiem::hotelRefund(invoices, d.hotelLimit, d.invoiceNights, d.consentAboveLimit);
-    f.allowances = f.perDiem.amount + f.hotelLumpSum + f.localTransport + f.stations - f.hotelExcess;
+    const QList<Stage> all = d.stages();
+    for (int i = 0; i < all.size(); ++i) {
+        const Stage& s = all[i];
+        StageFigures sf;
+        sf.stage = s;
+        sf.until = i + 1 < all.size() ? all[i + 1].from : d.borderBack;
+        sf.perDiem = ForeignPerDiem::perDiem(s.from, sf.until, s.perDiemRate, s.meals, s.currency);
+        sf.hotelLumpSum = ForeignPerDiem::hotelLumpSum(s.hotelLimit, s.lumpSumNights);
+        sf.localTransport = d.localTransport ? ForeignPerDiem::localTransport(s.perDiemRate, sf.perDiem.startedDays) : Money();
+        sf.stations = ForeignPerDiem::stationTransfers(s.perDiemRate, s.stationTowns);
+        f.stages << sf;
+    }
+    for (const QString& code : d.currencies()) {
+        CurrencyFigures c;
+        c.currency = code;
+        for (const StageFigures& sf : f.stages) {
+            if (sf.stage.currency != code) continue;
+            c.allowances += sf.perDiem.amount + sf.hotelLumpSum + sf.localTransport + sf.stations;
+            c.hotelLimit += sf.stage.hotelLimit * sf.stage.invoiceNights;
+        }
+        c.hotelInvoices = invoices.value(code);
+        // The limit of all the currency's invoiced nights, the countries' limits each for its own nights.
+        c.hotelExcess = c.hotelInvoices - ForeignPerDiem::hotelRefund(c.hotelInvoices, c.hotelLimit, 1, d.consentAboveLimit);
+        c.allowances -= c.hotelExcess;
+        f.currencies << c;
+    }
     return f;
 }
 
-QStringList Figures::lines(const Data& d) const
+QString Figures::allowancesText() const
 {
-    auto both = [&](Money m) {
-        return rate ? QStringLiteral("%1 %2 = %3 zł").arg(m.text(), d.currency, rate->rate.toZloty(m).text())
-                    : QStringLiteral("%1 %2").arg(m.text(), d.currency);
+    QStringList parts;
+    for (const CurrencyFigures& c : currencies) parts << QStringLiteral("%1 %2").arg(c.allowances.text(), c.currency);
+    return parts.join(QStringLiteral(" + "));
+}
+
+QStringList Figures::lines(const Data& d, bool rates) const
+{
+    const CurrencyFigures* byCode = nullptr;
+    auto both = [&](Money m, const QString& code) {
+        byCode = nullptr;
+        for (const CurrencyFigures& c : currencies)
+            if (c.currency == code) byCode = &c;
+        return byCode && byCode->rate ? QStringLiteral("%1 %2 = %3 zł").arg(m.text(), code, byCode->rate->rate.toZloty(m).text())
+                                      : QStringLiteral("%1 %2").arg(m.text(), code);
     };
-    QStringList out;
-    out << QStringLiteral("Podróż zagraniczna: %1, dieta %2 %4 za dobę, limit noclegu %3 %4")
-               .arg(d.country, d.perDiemRate.text(), d.hotelLimit.text(), d.currency);
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
+    const bool several = stages.size() > 1;
+    QStringList out;
+    if (several) {
+        QStringList countries;
+        for (const StageFigures& sf : stages) countries << sf.stage.country;
+        out << QStringLiteral("Podróż zagraniczna: %1").arg(countries.join(QStringLiteral(", ")));
+    } else {
+        out << QStringLiteral("Podróż zagraniczna: %1, dieta %2 %4 za dobę, limit noclegu %3 %4")
+                   .arg(d.country, d.perDiemRate.text(), d.hotelLimit.text(), d.currency);
+    }
     out << QStringLiteral("Wyjazd %1, granica %2; granica %3, powrót %4")
                .arg(d.departure.toString(format), d.borderOut.toString(format), d.borderBack.toString(format), d.arrival.toString(format));
     out << QStringLiteral("Część krajowa podróży: %1 zł").arg(d.domesticPerDiem.text());
-    out << perDiem.breakdown;
-    if (hotelLumpSum > Money()) out << QStringLiteral("Ryczałt za nocleg (%1 × 25% limitu): %2").arg(d.lumpSumNights).arg(both(hotelLumpSum));
-    if (localTransport > Money()) out << QStringLiteral("Ryczałt na komunikację miejscową (%1 × 10% diety): %2").arg(perDiem.startedDays).arg(both(localTransport));
-    if (stations > Money()) out << QStringLiteral("Ryczałt na dojazdy (%1 × dieta): %2").arg(d.stationTowns).arg(both(stations));
-    if (hotelInvoices > Money()) out << QStringLiteral("Hotel wg faktur: %1").arg(both(hotelInvoices));
-    if (hotelExcess > Money()) out << QStringLiteral("Ponad limit noclegu (%1 × %2): −%3").arg(d.invoiceNights).arg(d.hotelLimit.text(), both(hotelExcess));
-    out << QStringLiteral("Należności za granicą: %1").arg(both(allowances));
-    if (d.advance > Money()) out << QStringLiteral("Zaliczka w walucie (%1): %2").arg(d.advanceDate.toString(Qt::ISODate), both(d.advance));
-    if (rate)
-        out << QStringLiteral("Kurs %1 %2%3").arg(d.currency, rate->describe(), final ? QString() : QStringLiteral(" — kurs wstępny, ostateczny przy rozliczeniu"));
-    else
-        out << QStringLiteral("Kurs %1: jeszcze nieustalony").arg(d.currency);
+    for (int i = 0; i < stages.size(); ++i) {
+        const StageFigures& sf = stages[i];
+        const QString code = sf.stage.currency;
+        if (several)
+            out << QStringLiteral("Etap %1: %2, %3 – %4, dieta %5 %7 za dobę, limit noclegu %6 %7")
+                       .arg(i + 1)
+                       .arg(sf.stage.country, sf.stage.from.toString(format), sf.until.toString(format), sf.stage.perDiemRate.text(),
+                            sf.stage.hotelLimit.text(), code);
+        out << sf.perDiem.breakdown;
+        if (sf.hotelLumpSum > Money())
+            out << QStringLiteral("Ryczałt za nocleg (%1 × 25% limitu): %2").arg(sf.stage.lumpSumNights).arg(both(sf.hotelLumpSum, code));
+        if (sf.localTransport > Money())
+            out << QStringLiteral("Ryczałt na komunikację miejscową (%1 × 10% diety): %2").arg(sf.perDiem.startedDays).arg(both(sf.localTransport, code));
+        if (sf.stations > Money()) out << QStringLiteral("Ryczałt na dojazdy (%1 × dieta): %2").arg(sf.stage.stationTowns).arg(both(sf.stations, code));
+    }
+    for (const CurrencyFigures& c : currencies) {
+        if (c.hotelInvoices > Money()) out << QStringLiteral("Hotel wg faktur: %1").arg(both(c.hotelInvoices, c.currency));
+        if (c.hotelExcess > Money()) {
+            const QString limit = several ? QStringLiteral("limit %1").arg(c.hotelLimit.text())
+                                          : QStringLiteral("%1 × %2").arg(d.invoiceNights).arg(d.hotelLimit.text());
+            out << QStringLiteral("Ponad limit noclegu (%1): −%2").arg(limit, both(c.hotelExcess, c.currency));
+        }
+        out << QStringLiteral("Należności za granicą: %1").arg(both(c.allowances, c.currency));
+    }
+    if (d.advance > Money()) {
+        if (d.advanceInZloty)
+            out << QStringLiteral("Zaliczka w walucie (%1) wypłacona w złotych: %2 %3%4")
+                       .arg(d.advanceDate.toString(Qt::ISODate), d.advance.text(), d.currency,
+                            advanceRate ? QStringLiteral(" = %1 zł po kursie z dnia wypłaty %2").arg(advanceZl.text(), advanceRate->describe())
+                                        : QString());
+        else
+            out << QStringLiteral("Zaliczka w walucie (%1): %2").arg(d.advanceDate.toString(Qt::ISODate), both(d.advance, d.currency));
+    }
+    if (!rates) return out;
+    for (const CurrencyFigures& c : currencies) {
+        if (c.rate)
+            out << QStringLiteral("Kurs %1 %2%3").arg(c.currency, c.rate->describe(), final ? QString() : QStringLiteral(" — kurs wstępny, ostateczny przy rozliczeniu"));
+        else
+            out << QStringLiteral("Kurs %1: jeszcze nieustalony").arg(c.currency);
+    }
     return out;
 }
 
 namespace {
-// The stored row: the part abroad and the rate of its last conversion.
+// The stored rows: the part abroad, its later stages and the rates of its last conversion.
 struct Row {
     Data data;
-    std::optional<ExchangeRates::Used> rate;
+    QMap<QString, ExchangeRates::Used> rates;
+    std::optional<ExchangeRates::Used> advanceRate;
     bool final = false;
 };
 
@@ -111,21 +239,65 @@ std::optional<Row> readRow(Database& db, qint64 trip)
     d.advanceDate = v(16).value().toDate();
     d.domesticPerDiem = v(17).asMoney();
     d.domesticAdvance = v(18).asMoney();
-    Row row{d, std::nullopt, n(22) != 0};
-    if (const auto rate = CurrencyRate::fromDecimal(v(19).asString())) {
-        const QDate date = v(21).value().toDate();
-        row.rate = ExchangeRates::Used{d.currency, date, date, v(20).asString().trimmed(), *rate};
+    d.advanceInZloty = n(23) != 0;
+    Row row;
+    row.final = n(22) != 0;
+    if (const auto rate = storedRate(d.currency, v(19), v(20), v(21))) row.rates.insert(d.currency, *rate);
+    row.advanceRate = storedRate(d.currency, v(24), v(25), v(26));
+
+    DataSet st(db);
+    st.open(QStringLiteral("Select %1 from \"DelegacjeEtapy\" where \"ID_D\"=%2 order by \"Nr\"").arg(StageColumns).arg(trip));
+    for (int r = 0; r < st.recordCount(); ++r) {
+        auto c = [&](int column) { return st.value(r, column); };
+        auto i = [&](int column) { return int(st.value(r, column).asInteger()); };
+        Stage s;
+        s.from = c(0).value().toDateTime();
+        s.countryId = c(1).asInteger();
+        s.country = c(2).asString().trimmed();
+        s.currency = c(3).asString().trimmed();
+        s.perDiemRate = c(4).asMoney();
+        s.hotelLimit = c(5).asMoney();
+        s.meals = {i(6), i(7), i(8)};
+        s.invoiceNights = i(9);
+        s.lumpSumNights = i(10);
+        s.stationTowns = i(11);
+        d.later << s;
+        if (!row.rates.contains(s.currency))
+            if (const auto rate = storedRate(s.currency, c(12), c(13), c(14))) row.rates.insert(s.currency, *rate);
     }
+    row.data = d;
     return row;
 }
 
-// The złoty side of the figures at `rate`.
-void applyRate(Figures& f, const Data& d, const ExchangeRates::Used& rate, bool final)
+// The złoty side of the figures at the rates found.
+void applyRates(Figures& f, const Data& d, const QMap<QString, ExchangeRates::Used>& rates, const std::optional<ExchangeRates::Used>& advanceRate,
+                bool final)
 {
-    f.rate = rate;
     f.final = final;
-    f.allowancesZl = rate.rate.toZloty(f.allowances);
-    f.advanceZl = rate.rate.toZloty(d.advance);
+    f.allowancesZl = Money();
+    for (CurrencyFigures& c : f.currencies) {
+        const auto it = rates.find(c.currency);
+        if (it == rates.end()) continue;
+        c.rate = *it;
+        c.allowancesZl = it->rate.toZloty(c.allowances);
+        f.allowancesZl += c.allowancesZl;
+    }
+    if (d.advanceInZloty) {
+        f.advanceRate = advanceRate;
+        f.advanceZl = advanceRate ? advanceRate->rate.toZloty(d.advance) : Money();
+    } else {
+        const auto it = rates.find(d.currency);
+        f.advanceZl = it != rates.end() ? it->rate.toZloty(d.advance) : Money();
+    }
+}
+
+ExchangeRates::Used rateOf(Database& db, const QString& currency, const QDate& day, const QString& which)
+{
+    const auto used = ExchangeRates::find(db, currency, day);
+    if (!used)
+        throw AppError(QStringLiteral("Brak kursu %1 z dnia %2%3 ani z dnia wcześniejszego. Wczytaj kursy NBP w menu Słowniki > Kursy walut.")
+                           .arg(currency, day.toString(Qt::ISODate), which));
+    return *used;
 }
 }
 
@@ -139,6 +311,7 @@ std::optional<Data> load(Database& db, qint64 trip)
 void store(Database& db, qint64 trip, const std::optional<Data>& data)
 {
     Statement st(db);
+    st.exec(QStringLiteral("DELETE FROM \"DelegacjeEtapy\" where \"ID_D\"=%1").arg(trip));
     if (!data) {
         st.exec(QStringLiteral("DELETE FROM \"DelegacjeZagraniczne\" where \"ID_D\"=%1").arg(trip));
         return;
@@ -147,8 +320,8 @@ void store(Database& db, qint64 trip, const std::optional<Data>& data)
     // The conversion columns stay as the last conversion left them (UPDATE OR INSERT names only these).
     st.exec(QStringLiteral("UPDATE OR INSERT INTO \"DelegacjeZagraniczne\" (\"ID_D\",\"Wyjazd\",\"Powrot\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\","
                            "\"Granica_Wyjazd\",\"Granica_Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Faktura\",\"Noclegi_Ryczalt\","
-                           "\"Zgoda_Limit\",\"Komunikacja\",\"Dojazdy\",\"Zaliczka_Waluta\",\"Data_Zaliczki\",\"Dieta_Krajowa\",\"Zaliczka_PLN\") "
-                           "VALUES (%1,%21,%22,%2,'%3','%4',%5,%6,%7,%8,%9,%10,%11,%12,%13,%14,%15,%16,%17,%18,%19,%20) MATCHING (\"ID_D\")")
+                           "\"Zgoda_Limit\",\"Komunikacja\",\"Dojazdy\",\"Zaliczka_Waluta\",\"Data_Zaliczki\",\"Dieta_Krajowa\",\"Zaliczka_PLN\",\"Zaliczka_W_Zl\") "
+                           "VALUES (%1,%21,%22,%2,'%3','%4',%5,%6,%7,%8,%9,%10,%11,%12,%13,%14,%15,%16,%17,%18,%19,%20,%23) MATCHING (\"ID_D\")")
                 .arg(trip)
                 .arg(d.countryId)
                 .arg(Sql::quote(d.country), Sql::quote(d.currency), d.perDiemRate.text(), d.hotelLimit.text(), timestamp(d.borderOut),
@@ -162,7 +335,25 @@ void store(Database& db, qint64 trip, const std::optional<Data>& data)
                 .arg(d.localTransport ? 1 : 0)
                 .arg(d.stationTowns)
                 .arg(d.advance.text(), date(d.advanceDate), d.domesticPerDiem.text(), d.domesticAdvance.text(), timestamp(d.departure),
-                     timestamp(d.arrival)));
+                     timestamp(d.arrival))
+                .arg(d.advanceInZloty ? 1 : 0));
+    for (int i = 0; i < d.later.size(); ++i) {
+        const Stage& s = d.later[i];
+        st.exec(QStringLiteral("INSERT INTO \"DelegacjeEtapy\" (\"ID_D\",\"Nr\",\"Od\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\","
+                               "\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Faktura\",\"Noclegi_Ryczalt\",\"Dojazdy\") "
+                               "VALUES (%1,%2,%3,%4,'%5','%6',%7,%8,%9,%10,%11,%12,%13,%14)")
+                    .arg(trip)
+                    .arg(i + 1)
+                    .arg(timestamp(s.from))
+                    .arg(s.countryId)
+                    .arg(Sql::quote(s.country), Sql::quote(s.currency), s.perDiemRate.text(), s.hotelLimit.text())
+                    .arg(s.meals.breakfasts)
+                    .arg(s.meals.lunches)
+                    .arg(s.meals.dinners)
+                    .arg(s.invoiceNights)
+                    .arg(s.lumpSumNights)
+                    .arg(s.stationTowns));
+    }
 }
 
 QDate rateDay(Database& db, const Data& data, const QDate& settlement)
@@ -175,33 +366,48 @@ std::optional<Figures> convert(Database& db, qint64 trip, const QDate& settlemen
 {
     const auto data = load(db, trip);
     if (!data) return std::nullopt;  // a domestic trip: nothing to convert
-    const QDate day = rateDay(db, *data, settlement);
-    Figures f = compute(*data, hotelInvoices(db, trip, data->currency));
-    const auto used = ExchangeRates::find(db, data->currency, day);
-    if (!used)
-        throw AppError(QStringLiteral("Brak kursu %1 z dnia %2 ani z dnia wcześniejszego. Wczytaj kursy NBP w menu Słowniki > Kursy walut.")
-                           .arg(data->currency, day.toString(Qt::ISODate)));
-    applyRate(f, *data, *used, final);
-    const CurrencyRate rate = used->rate;
+    const Data& d = *data;
+    const QDate day = rateDay(db, d, settlement);
+    // Each invoice in a currency is converted on its own, as it is listed, at its currency's rate.
+    DataSet invoices(db);
+    invoices.open(QStringLiteral("Select w.\"ID_F\",w.\"Kwota_Waluta\",w.\"Waluta\" from \"FakturyWaluta\" w join \"Faktury\" f on f.\"ID_F\"=w.\"ID_F\" "
+                                 "where f.\"ID_D\"=%1")
+                      .arg(trip));
+    QStringList codes = d.currencies();
+    for (int r = 0; r < invoices.recordCount(); ++r)
+        if (const QString code = invoices.value(r, 2).asString().trimmed(); !codes.contains(code)) codes << code;
+    QMap<QString, ExchangeRates::Used> rates;
+    for (const QString& code : codes) rates.insert(code, rateOf(db, code, day, QString()));
+    std::optional<ExchangeRates::Used> advanceRate;
+    if (d.advanceInZloty && d.advance > Money())
+        advanceRate = rateOf(db, d.currency, d.advanceDate.isValid() ? d.advanceDate : day, QStringLiteral(" (dzień wypłaty zaliczki)"));
+
+    Figures f = compute(d, hotelInvoices(db, trip));
+    applyRates(f, d, rates, advanceRate, final);
     Statement st(db);
     st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Diety\"=%1, \"Zaliczka\"=%2 WHERE \"ID_D\"=%3")
-                .arg((data->domesticPerDiem + f.allowancesZl).text(), (data->domesticAdvance + f.advanceZl).text())
+                .arg((d.domesticPerDiem + f.allowancesZl).text(), (d.domesticAdvance + f.advanceZl).text())
                 .arg(trip));
-    // Each invoice in the currency is converted on its own, as it is listed.
-    DataSet invoices(db);
-    invoices.open(QStringLiteral("Select w.\"ID_F\",w.\"Kwota_Waluta\" from \"FakturyWaluta\" w join \"Faktury\" f on f.\"ID_F\"=w.\"ID_F\" "
-                                 "where f.\"ID_D\"=%1 and w.\"Waluta\"='%2'")
-                      .arg(trip)
-                      .arg(Sql::quote(data->currency)));
     for (int r = 0; r < invoices.recordCount(); ++r)
         st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Kwota\"=%1 WHERE \"ID_F\"=%2")
-                    .arg(rate.toZloty(invoices.value(r, 1).asMoney()).text())
+                    .arg(rates.value(invoices.value(r, 2).asString().trimmed()).rate.toZloty(invoices.value(r, 1).asMoney()).text())
                     .arg(invoices.value(r, 0).asInteger()));
-    st.exec(QStringLiteral("UPDATE \"DelegacjeZagraniczne\" SET \"Kurs\"=%1, \"Kurs_Tabela\"='%2', \"Kurs_Data\"='%3', \"Kurs_Ostateczny\"=%4 "
-                           "WHERE \"ID_D\"=%5")
-                .arg(rate.text(), Sql::quote(f.rate->table), f.rate->date.toString(Qt::ISODate))
+    const ExchangeRates::Used& main = rates.value(d.currency);
+    st.exec(QStringLiteral("UPDATE \"DelegacjeZagraniczne\" SET \"Kurs\"=%1, \"Kurs_Tabela\"='%2', \"Kurs_Data\"='%3', \"Kurs_Ostateczny\"=%4, "
+                           "\"Zaliczka_Kurs\"=%6, \"Zaliczka_Kurs_Tabela\"=%7, \"Zaliczka_Kurs_Data\"=%8 WHERE \"ID_D\"=%5")
+                .arg(main.rate.text(), Sql::quote(main.table), main.date.toString(Qt::ISODate))
                 .arg(final ? 1 : 0)
-                .arg(trip));
+                .arg(trip)
+                .arg(advanceRate ? advanceRate->rate.text() : QStringLiteral("NULL"),
+                     advanceRate ? QLatin1Char('\'') + Sql::quote(advanceRate->table) + QLatin1Char('\'') : QStringLiteral("NULL"),
+                     advanceRate ? date(advanceRate->date) : QStringLiteral("NULL")));
+    for (int i = 0; i < d.later.size(); ++i) {
+        const ExchangeRates::Used& used = rates.value(d.later[i].currency);
+        st.exec(QStringLiteral("UPDATE \"DelegacjeEtapy\" SET \"Kurs\"=%1, \"Kurs_Tabela\"='%2', \"Kurs_Data\"='%3' WHERE \"ID_D\"=%4 and \"Nr\"=%5")
+                    .arg(used.rate.text(), Sql::quote(used.table), used.date.toString(Qt::ISODate))
+                    .arg(trip)
+                    .arg(i + 1));
+    }
     return f;
 }
 
@@ -210,8 +416,8 @@ std::optional<Figures> stored(Database& db, qint64 trip, Data* out)
     const auto row = readRow(db, trip);
     if (!row) return std::nullopt;
     if (out) *out = row->data;
-    Figures f = compute(row->data, hotelInvoices(db, trip, row->data.currency));
-    if (row->rate) applyRate(f, row->data, *row->rate, row->final);
+    Figures f = compute(row->data, hotelInvoices(db, trip));
+    if (!row->rates.isEmpty()) applyRates(f, row->data, row->rates, row->advanceRate, row->final);
     return f;
 }
 }

@@ -5,6 +5,7 @@
 #include "trips/PerDiem.h"
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QStringList>
 #include <optional>
 
@@ -15,42 +16,85 @@ class Database;
 // printouts read) hold the złoty sums: the domestic part plus the part abroad converted at the
 // central bank's rate; its invoices in a currency hold their converted amounts.
 namespace ForeignTrip {
-struct Data {
+// One country of the trip: from crossing into it (the first: the Polish border on the way out) to
+// crossing into the next (the last: the Polish border on the way back). Its per diem, limit and
+// lump sums are its own, in its currency.
+struct Stage {
+    QDateTime from;
     qint64 countryId = 0;
     QString country, currency;      // as the trip was entered
     Money perDiemRate, hotelLimit;  // the country's, kept with the trip: a later change of the table
                                     // does not change a trip already entered
-    QDateTime departure, arrival;   // leaving home and coming back
-    QDateTime borderOut, borderBack;
     ForeignPerDiem::Meals meals;
     int invoiceNights = 0;          // nights with a hotel invoice (the limit counts them)
     int lumpSumNights = 0;          // nights without an invoice and without lodging provided
+    int stationTowns = 0;           // towns with the station / airport lump sum
+};
+
+struct Data {
+    // The destination: the first (or only) country.
+    qint64 countryId = 0;
+    QString country, currency;
+    Money perDiemRate, hotelLimit;
+    QDateTime departure, arrival;   // leaving home and coming back
+    QDateTime borderOut, borderBack;
+    ForeignPerDiem::Meals meals;
+    int invoiceNights = 0;
+    int lumpSumNights = 0;
     bool consentAboveLimit = false; // the employer agreed to a hotel above the limit
     bool localTransport = false;    // the local transport lump sum was asked for (not with a company car)
-    int stationTowns = 0;           // towns with the station / airport lump sum
-    Money advance;                  // paid in the currency
+    int stationTowns = 0;
+    QList<Stage> later;             // the countries after the first, in the order they were entered
+    Money advance;                  // in the destination's currency
     QDate advanceDate;
+    bool advanceInZloty = false;    // the currency advance was paid out in złoty at its day's rate
     Money domesticPerDiem;          // the journey in Poland, in złoty (the domestic rules over the
                                     // time from home to the border and back)
     Money domesticAdvance;          // an advance paid in złoty
+
+    // Every stage, the destination's first.
+    QList<Stage> stages() const;
+    void setStages(const QList<Stage>& stages);
+    // The currencies of the stages, each once, the destination's first.
+    QStringList currencies() const;
+};
+
+struct StageFigures {
+    Stage stage;
+    QDateTime until;
+    ForeignPerDiem::Result perDiem;                 // in the stage's currency
+    Money hotelLumpSum, localTransport, stations;
+};
+
+// What is due in one currency, and its złoty side once there is a rate.
+struct CurrencyFigures {
+    QString currency;
+    Money hotelInvoices, hotelLimit, hotelExcess;   // the hotel invoices, the limit of their nights, what is above it
+    Money allowances;                               // per diem + lump sums − excess
+    std::optional<ExchangeRates::Used> rate;
+    Money allowancesZl;
 };
 
 struct Figures {
-    ForeignPerDiem::Result perDiem;                 // in the currency
-    Money hotelLumpSum, localTransport, stations;   // in the currency
-    Money hotelInvoices, hotelExcess;               // hotel invoices and what of them is above the limit
-    Money allowances;                               // per diem + lump sums − excess, in the currency
-    std::optional<ExchangeRates::Used> rate;
+    QList<StageFigures> stages;
+    QList<CurrencyFigures> currencies;              // the destination's first
+    std::optional<ExchangeRates::Used> advanceRate; // the advance paid in złoty: its own day's rate
     bool final = false;                             // converted at the settlement's rate
     Money allowancesZl, advanceZl;                  // converted
-    // The computation line by line, each amount in the currency and (once there is a rate) in złoty.
-    QStringList lines(const Data& data) const;
+    bool converted() const { return !currencies.isEmpty() && currencies.first().rate.has_value(); }
+    // "180.00 EUR + 45.00 CHF"
+    QString allowancesText() const;
+    // The computation line by line, each amount in the currency and (once there is a rate) in złoty;
+    // the rates last, unless `rates` is false.
+    QStringList lines(const Data& data, bool rates = true) const;
 };
 
-// The figures in the currency (no rate yet).
-Figures compute(const Data& data, Money hotelInvoices);
+// The figures in the currencies (no rate yet), given the trip's hotel invoices in each currency.
+Figures compute(const Data& data, const QMap<QString, Money>& hotelInvoices = {});
 // The journey in Poland (home to the border and back) by the domestic rules at the doba rate `rate`.
 PerDiem::Result domestic(const Data& data, Money rate);
+// The order of times a trip abroad must keep; a Polish refusal naming what is out of order, or nothing.
+QString orderProblem(const Data& data);
 
 std::optional<Data> load(Database& db, qint64 trip);
 // Stores (or, given none, removes) the trip's part abroad; inside the trip's action.
@@ -60,9 +104,9 @@ void store(Database& db, qint64 trip, const std::optional<Data>& data);
 // else the day before the settlement (or before today while the trip is not settled).
 QDate rateDay(Database& db, const Data& data, const QDate& settlement);
 
-// Converts the trip's part abroad at the rate of `rateDay` and writes the złoty sums into the trip
+// Converts the trip's part abroad at the rates of `rateDay` and writes the złoty sums into the trip
 // and its currency invoices; `final` when the trip is being settled. Inside the caller's action.
-// Nothing for a trip without a part abroad. Throws AppError in Polish when no rate of the currency
+// Nothing for a trip without a part abroad. Throws AppError in Polish when no rate of a currency
 // is known for that day or before it.
 std::optional<Figures> convert(Database& db, qint64 trip, const QDate& settlement, bool final);
 // Figures as stored (after the last conversion), for the settlement window and printout.

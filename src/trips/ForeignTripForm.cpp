@@ -25,8 +25,23 @@ ForeignTripForm::ForeignTripForm(Database& db, QWidget* parent) : Form(QStringLi
         connect(c, &QCheckBox::toggled, this, [this] { recompute(); });
         return c;
     };
+    Etap = new QComboBox(this);
+    connect(Etap, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0 || index == stage_) return;
+        stages_[stage_] = shownStage();
+        showStage(index);
+    });
+    DodajEtap = new QPushButton(QStringLiteral("Dodaj &etap"), this);
+    DodajEtap->setToolTip(QStringLiteral("Kolejne państwo podróży: diety, limit i ryczałty tego państwa od wjazdu do niego"));
+    UsunEtap = new QPushButton(QStringLiteral("Usuń etap"), this);
+    connect(DodajEtap, &QPushButton::clicked, this, guarded([this] { addStage(); }));
+    connect(UsunEtap, &QPushButton::clicked, this, guarded([this] { removeStage(); }));
     Panstwo = new QComboBox(this);
-    connect(Panstwo, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
+    connect(Panstwo, &QComboBox::currentIndexChanged, this, [this] {
+        recompute();
+        fillStages();
+    });
+    Od = dateTime();
     Wyjazd = dateTime();
     GranicaWyjazd = dateTime();
     GranicaPowrot = dateTime();
@@ -42,6 +57,8 @@ ForeignTripForm::ForeignTripForm(Database& db, QWidget* parent) : Form(QStringLi
     ZaliczkaWaluta = new QLineEdit(this);
     connect(ZaliczkaWaluta, &QLineEdit::textChanged, this, [this] { recompute(); });
     DataZaliczki = Ui::datePicker(this);
+    connect(DataZaliczki, &QDateEdit::dateChanged, this, [this] { recompute(); });
+    ZaliczkaWZlotych = tick(QStringLiteral("wypłacona w złotych po kursie NBP z dnia wypłaty"));
     Wynik = new QLabel(this);
     Wynik->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Wynik->setWordWrap(true);
@@ -50,7 +67,7 @@ ForeignTripForm::ForeignTripForm(Database& db, QWidget* parent) : Form(QStringLi
     KrajowaBtn = new QPushButton(QStringLiteral("Podróż krajowa"), this);
     KrajowaBtn->setToolTip(QStringLiteral("Delegacja bez części zagranicznej"));
     AnulujBtn = new QPushButton(QStringLiteral("Anuluj"), this);
-    for (QPushButton* b : {KrajowaBtn, AnulujBtn}) b->setAutoDefault(false);
+    for (QPushButton* b : {KrajowaBtn, AnulujBtn, DodajEtap, UsunEtap}) b->setAutoDefault(false);
     connect(OkBtn, &QPushButton::clicked, this, guarded([this] { OkBtnClick(); }));
     connect(KrajowaBtn, &QPushButton::clicked, this, [this] {
         choice_ = Choice::Domestic;
@@ -59,11 +76,17 @@ ForeignTripForm::ForeignTripForm(Database& db, QWidget* parent) : Form(QStringLi
     connect(AnulujBtn, &QPushButton::clicked, this, [this] { reject(); });
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Państwo"), Panstwo);
     form->addRow(QStringLiteral("W&yjazd z miejscowości"), Wyjazd);
     form->addRow(QStringLiteral("Przekroczenie granicy – &wyjazd"), GranicaWyjazd);
     form->addRow(QStringLiteral("Przekroczenie granicy – p&owrót"), GranicaPowrot);
     form->addRow(QStringLiteral("Powrót do &miejscowości"), Powrot);
+    auto* stages = new QHBoxLayout;
+    stages->addWidget(Etap, 1);
+    stages->addWidget(DodajEtap);
+    stages->addWidget(UsunEtap);
+    form->addRow(QStringLiteral("E&tap (państwo)"), stages);
+    form->addRow(QStringLiteral("&Państwo"), Panstwo);
+    form->addRow(QStringLiteral("Wjazd do państwa"), Od);
     form->addRow(QStringLiteral("Zapewnione ś&niadania"), Sniadania);
     form->addRow(QStringLiteral("Zapewnione o&biady"), Obiady);
     form->addRow(QStringLiteral("Zapewnione &kolacje"), Kolacje);
@@ -74,6 +97,7 @@ ForeignTripForm::ForeignTripForm(Database& db, QWidget* parent) : Form(QStringLi
     form->addRow(QStringLiteral("&Dojazdy na dworzec / lotnisko (miejscowości)"), Dojazdy);
     form->addRow(QStringLiteral("&Zaliczka w walucie"), ZaliczkaWaluta);
     form->addRow(QStringLiteral("Data &wypłaty zaliczki"), DataZaliczki);
+    form->addRow(QString(), ZaliczkaWZlotych);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(KrajowaBtn);
     buttons->addStretch();
@@ -83,7 +107,7 @@ ForeignTripForm::ForeignTripForm(Database& db, QWidget* parent) : Form(QStringLi
     layout->addLayout(form);
     layout->addWidget(Wynik, 1);
     layout->addLayout(buttons);
-    resize(620, 680);
+    resize(640, 760);
 }
 
 void ForeignTripForm::fillCountries()
@@ -119,59 +143,121 @@ ForeignTripForm::Outcome ForeignTripForm::edit(const std::optional<ForeignTrip::
     }
     {
         std::vector<QSignalBlocker> blocks;
-        for (QObject* o : std::initializer_list<QObject*>{Panstwo, Wyjazd, Powrot, GranicaWyjazd, GranicaPowrot, Sniadania, Obiady, Kolacje, NoclegiFaktura,
-                                                          NoclegiRyczalt, ZgodaLimit, Komunikacja, Dojazdy, ZaliczkaWaluta, DataZaliczki})
+        for (QObject* o : std::initializer_list<QObject*>{Wyjazd, Powrot, GranicaWyjazd, GranicaPowrot, ZgodaLimit, Komunikacja, ZaliczkaWaluta,
+                                                          DataZaliczki, ZaliczkaWZlotych})
             blocks.emplace_back(o);
-        const int index = countryIds_.indexOf(d.countryId);
-        Panstwo->setCurrentIndex(index >= 0 ? index : 0);
         Wyjazd->setDateTime(d.departure);
         Powrot->setDateTime(d.arrival);
         GranicaWyjazd->setDateTime(d.borderOut);
         GranicaPowrot->setDateTime(d.borderBack);
-        Sniadania->setValue(d.meals.breakfasts);
-        Obiady->setValue(d.meals.lunches);
-        Kolacje->setValue(d.meals.dinners);
-        NoclegiFaktura->setValue(d.invoiceNights);
-        NoclegiRyczalt->setValue(d.lumpSumNights);
         ZgodaLimit->setChecked(d.consentAboveLimit);
         Komunikacja->setChecked(d.localTransport);
-        Dojazdy->setValue(d.stationTowns);
         ZaliczkaWaluta->setText(d.advance == Money() ? QString() : d.advance.text());
         DataZaliczki->setDate(d.advanceDate.isValid() ? d.advanceDate : from);
+        ZaliczkaWZlotych->setChecked(d.advanceInZloty);
     }
-    recompute();
+    stages_ = d.stages();
+    stage_ = 0;
+    showStage(0);
     Panstwo->setFocus();
     if (ModalHost::show(*this) != QDialog::Accepted) return {};
     return {choice_, current()};
 }
 
+ForeignTrip::Stage ForeignTripForm::shownStage() const
+{
+    ForeignTrip::Stage s = stages_.value(stage_);
+    const qint64 id = countryIds_.value(Panstwo->currentIndex());
+    // The country's rates are taken when the country is chosen; a trip keeps those it was entered with.
+    if (s.countryId != id) {
+        if (const auto c = ForeignRates::find(db, id)) {
+            s.countryId = c->id;
+            s.country = c->name;
+            s.currency = c->currency;
+            s.perDiemRate = c->perDiem;
+            s.hotelLimit = c->hotelLimit;
+        }
+    }
+    s.from = stage_ == 0 ? GranicaWyjazd->dateTime() : Od->dateTime();
+    s.meals = {Sniadania->value(), Obiady->value(), Kolacje->value()};
+    s.invoiceNights = NoclegiFaktura->value();
+    s.lumpSumNights = NoclegiRyczalt->value();
+    s.stationTowns = Dojazdy->value();
+    return s;
+}
+
+void ForeignTripForm::showStage(int index)
+{
+    stage_ = index;
+    const ForeignTrip::Stage& s = stages_[index];
+    {
+        std::vector<QSignalBlocker> blocks;
+        for (QObject* o : std::initializer_list<QObject*>{Panstwo, Od, Sniadania, Obiady, Kolacje, NoclegiFaktura, NoclegiRyczalt, Dojazdy})
+            blocks.emplace_back(o);
+        const int country = countryIds_.indexOf(s.countryId);
+        Panstwo->setCurrentIndex(country >= 0 ? country : 0);
+        // The first stage begins at the border on the way out, typed above.
+        Od->setDateTime(index == 0 ? GranicaWyjazd->dateTime() : s.from);
+        Od->setEnabled(index > 0);
+        Sniadania->setValue(s.meals.breakfasts);
+        Obiady->setValue(s.meals.lunches);
+        Kolacje->setValue(s.meals.dinners);
+        NoclegiFaktura->setValue(s.invoiceNights);
+        NoclegiRyczalt->setValue(s.lumpSumNights);
+        Dojazdy->setValue(s.stationTowns);
+    }
+    UsunEtap->setEnabled(index > 0);
+    fillStages();
+    recompute();
+}
+
+void ForeignTripForm::fillStages()
+{
+    const QSignalBlocker block(Etap);
+    const ForeignTrip::Stage shown = shownStage();
+    Etap->clear();
+    for (int i = 0; i < stages_.size(); ++i)
+        Etap->addItem(QStringLiteral("%1. %2").arg(i + 1).arg(i == stage_ ? shown.country : stages_[i].country));
+    Etap->setCurrentIndex(stage_);
+}
+
+void ForeignTripForm::addStage()
+{
+    stages_[stage_] = shownStage();
+    // The next country from a day after the last one began, inside the time abroad; its crossing is typed next.
+    ForeignTrip::Stage next = stages_.last();
+    const QDateTime back = GranicaPowrot->dateTime();
+    next.from = std::min(next.from.addDays(1), next.from.addSecs(next.from.secsTo(back) / 2));
+    next.meals = {};
+    next.invoiceNights = next.lumpSumNights = next.stationTowns = 0;
+    stages_ << next;
+    showStage(stages_.size() - 1);
+    Od->setFocus();
+}
+
+void ForeignTripForm::removeStage()
+{
+    if (stage_ == 0) return;
+    stages_.removeAt(stage_);
+    showStage(stage_ - 1);
+}
+
 ForeignTrip::Data ForeignTripForm::current() const
 {
     ForeignTrip::Data d = start_ ? *start_ : ForeignTrip::Data{};
-    const qint64 id = countryIds_.value(Panstwo->currentIndex());
-    // The country's rates are taken when the country is chosen; a trip keeps those it was entered with.
-    if (!start_ || start_->countryId != id) {
-        if (const auto c = ForeignRates::find(db, id)) {
-            d.countryId = c->id;
-            d.country = c->name;
-            d.currency = c->currency;
-            d.perDiemRate = c->perDiem;
-            d.hotelLimit = c->hotelLimit;
-        }
-    }
+    QList<ForeignTrip::Stage> all = stages_;
+    all[stage_] = shownStage();
+    d.setStages(all);
     d.departure = Wyjazd->dateTime();
     d.arrival = Powrot->dateTime();
     d.borderOut = GranicaWyjazd->dateTime();
     d.borderBack = GranicaPowrot->dateTime();
     d.domesticPerDiem = ForeignTrip::domestic(d, domesticRate_).amount;
-    d.meals = {Sniadania->value(), Obiady->value(), Kolacje->value()};
-    d.invoiceNights = NoclegiFaktura->value();
-    d.lumpSumNights = NoclegiRyczalt->value();
     d.consentAboveLimit = ZgodaLimit->isChecked();
     d.localTransport = Komunikacja->isChecked();
-    d.stationTowns = Dojazdy->value();
     d.advance = ZaliczkaWaluta->text().trimmed().isEmpty() ? Money() : Money::typed(ZaliczkaWaluta->text(), QStringLiteral("Zaliczka w walucie"));
     d.advanceDate = DataZaliczki->date();
+    d.advanceInZloty = ZaliczkaWZlotych->isChecked();
     return d;
 }
 
@@ -179,10 +265,9 @@ void ForeignTripForm::recompute()
 {
     try {
         const ForeignTrip::Data d = current();
-        const ForeignTrip::Figures f = ForeignTrip::compute(d, Money());
-        QStringList lines = f.lines(d);
-        lines.removeLast();  // the rate: known at saving and at the settlement
-        Wynik->setText(lines.join(QLatin1Char('\n')));
+        if (stage_ == 0) Od->setDateTime(GranicaWyjazd->dateTime());
+        // The rates are known at saving and at the settlement.
+        Wynik->setText(ForeignTrip::compute(d).lines(d, false).join(QLatin1Char('\n')));
     } catch (const AppError& e) {
         Wynik->setText(e.text());
     }
@@ -191,9 +276,7 @@ void ForeignTripForm::recompute()
 void ForeignTripForm::OkBtnClick()
 {
     const ForeignTrip::Data d = current();  // a typo in the advance is said here
-    if (!(d.departure <= d.borderOut && d.borderOut <= d.borderBack && d.borderBack <= d.arrival))
-        throw AppError(QStringLiteral("Kolejność czasów: wyjazd z miejscowości, przekroczenie granicy przy wyjeździe, przekroczenie granicy "
-                                      "przy powrocie, powrót do miejscowości."));
+    if (const QString problem = ForeignTrip::orderProblem(d); !problem.isEmpty()) throw AppError(problem);
     choice_ = Choice::Foreign;
     accept();
 }

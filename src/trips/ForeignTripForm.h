@@ -20,7 +20,13 @@ class ForeignTripForm : public Form {
 public:
     ForeignTripForm(Database& db, QWidget* parent = nullptr);
 
+    // The stages: the destination first, then each further country from crossing into it. The
+    // country, its crossing, meals, nights and towns below are the chosen stage's.
+    QComboBox* Etap;
+    QPushButton* DodajEtap;
+    QPushButton* UsunEtap;
     QComboBox* Panstwo;
+    QDateTimeEdit* Od;              // crossing into the stage's country (the first: the border on the way out)
     QDateTimeEdit* Wyjazd;          // leaving home
     QDateTimeEdit* GranicaWyjazd;
     QDateTimeEdit* GranicaPowrot;
@@ -35,6 +41,7 @@ public:
     QSpinBox* Dojazdy;
     QLineEdit* ZaliczkaWaluta;
     QDateEdit* DataZaliczki;
+    QCheckBox* ZaliczkaWZlotych;    // the currency advance paid out in złoty at its day's rate
     QLabel* Wynik;
     QPushButton* OkBtn;
     QPushButton* KrajowaBtn;  // "Podróż krajowa": the trip has no part abroad
@@ -51,8 +58,17 @@ public:
     void OkBtnClick();
     ForeignTrip::Data current() const;
 
+    void addStage();
+    void removeStage();
+
 private:
     void fillCountries();
+    // The chosen stage as its boxes show it (a newly chosen country brings the dictionary's rates).
+    ForeignTrip::Stage shownStage() const;
+    void showStage(int index);
+    void fillStages();
+    QList<ForeignTrip::Stage> stages_;
+    int stage_ = 0;
     Database& db;
     QList<qint64> countryIds_;
     Money domesticRate_;  // the current "1d" rate: the journey in Poland

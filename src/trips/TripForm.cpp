@@ -234,10 +234,12 @@ void TripForm::showForeign()
         ZagranicaInfo->setText(QStringLiteral("krajowa"));
         return;
     }
-    const ForeignTrip::Figures f = ForeignTrip::compute(*Foreign, Money());
-    ZagranicaInfo->setText(QStringLiteral("zagraniczna: %1, należności %2 %3%4 (przeliczone na zł przy zapisie). "
+    const ForeignTrip::Figures f = ForeignTrip::compute(*Foreign);
+    QStringList countries;
+    for (const ForeignTrip::Stage& s : Foreign->stages()) countries << s.country;
+    ZagranicaInfo->setText(QStringLiteral("zagraniczna: %1, należności %2%3 (przeliczone na zł przy zapisie). "
                                           "Diety i Zaliczka powyżej: część krajowa w złotych.")
-                               .arg(Foreign->country, f.allowances.text(), Foreign->currency,
+                               .arg(countries.join(QStringLiteral(", ")), f.allowancesText(),
                                     Foreign->advance > Money() ? QStringLiteral(", zaliczka %1 %2").arg(Foreign->advance.text(), Foreign->currency)
                                                                : QString()));
 }

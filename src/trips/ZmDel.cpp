@@ -77,7 +77,7 @@ void TZmDel_Form::BitBtn_WykonajClick()
         currency.exec(QStringLiteral("Select \"Waluta\" from \"FakturyWaluta\" where \"ID_F\"=%1").arg(invoice));
         const QString code = currency.asString().trimmed();
         const auto abroad = ForeignTrip::load(db, target);
-        if (!code.isEmpty() && (!abroad || abroad->currency != code))
+        if (!code.isEmpty() && (!abroad || !abroad->currencies().contains(code)))
             return QStringLiteral("Faktura w walucie %1 może być przeniesiona tylko na delegację zagraniczną rozliczaną w %1.").arg(code);
         Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"ID_D\"='") + QString::number(target) + QStringLiteral("' where \"ID_F\"='") + QString::number(invoice)
                            + QLatin1Char('\''));
