@@ -116,7 +116,7 @@ void fillDemo(Database& db)
                 ++d;
             }
         }
-        // The first person's last trip went to Germany: the part abroad, a hotel invoice in euro, the
+        // The first person's last trip went to Germany and back through Austria: the part abroad, a hotel invoice in euro, the
         // central bank's rates of the last days, converted as saving the trip does.
         {
             const qint64 trip = abroadTrip;
@@ -147,6 +147,10 @@ void fillDemo(Database& db)
             abroad.advance = Money::grosze(20000);
             abroad.advanceDate = from.addDays(-2);
             abroad.domesticPerDiem = Money::grosze(2250);
+            // On the way back through Austria: a second country, its own per diem from crossing into it.
+            for (const auto& c : germany)
+                if (c.name == QLatin1String("Austria") && from < to)
+                    abroad.later << ForeignTrip::Stage{QDateTime(to, QTime(6, 0)), c.id, c.name, c.currency, c.perDiem, c.hotelLimit};
             ForeignTrip::store(db, trip, abroad);
             exec(db, QStringLiteral("UPDATE \"Delegacje\" SET \"Miasto\"='Berlin' where \"ID_D\"=%1").arg(trip));
             exec(db, QStringLiteral("INSERT INTO \"Faktury\" VALUES (%1,%2,%3,0,%4,'Hotel Berlin Mitte',0,'RE-2026-0815',%5,0,NULL,0)")
