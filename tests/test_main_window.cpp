@@ -1,6 +1,7 @@
 // The main window's trip list, filters and balance on a known set of trips.
 #include "MainFixture.h"
 #include "trips/TripQueries.h"
+#include "trips/PrivateCar.h"
 #include "app/Windows.h"
 #include "core/Main.h"
 #include "platform/db/DataSet.h"
@@ -194,7 +195,7 @@ TEST_F(MainWindow, TheTripListStatementIsBuiltLineByLine)
         "from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),'brak') as \"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
         "\"Hotel\",\"Zaliczka\", ") + TripQueries::abroad() + QStringLiteral(" as \"Zagranica\", coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\"."
         "\"ID_D\"),0) ,cast((coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0)"
-        "+\"Diety\"-\"Zaliczka\")as numeric(18,2)) as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from "
+        "+\"Diety\"-\"Zaliczka\"+") + PrivateCar::refundTerm() + QStringLiteral(")as numeric(18,2)) as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from "
         "\"Delegacje\" JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='1' and \"Roz\"='1' and \n"
         "\"ID_D\"='7' and \n"
         "\"Data_Od\">='2026-03-01' and \"Data_Do\"<='2026-03-30' \n"

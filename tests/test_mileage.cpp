@@ -122,7 +122,7 @@ TEST_F(Mileage, TheLogPrintsWithTheTripCarAndEmployee)
     });
     form->BitBtnPrintClick();
     EXPECT_TRUE(html.contains(QStringLiteral("Jan Kowalski")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<b>Skoda Octavia</b>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>Skoda Octavia</b>"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("delegacja D/5")));
     EXPECT_TRUE(html.contains(QStringLiteral("Razem kilometrów")));
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();

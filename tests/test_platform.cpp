@@ -150,7 +150,7 @@ TEST(DataSet, RowsStayReadableAfterCommitAndConvertLikeTheToolkit)
 {
     TestDb t;
     DataSet set(t.db());
-    set.open(QStringLiteral("Select \"ID_ST\",\"Wartosc\",\"Parent\",\"Uwagi\" from \"Stawki\" order by \"ID_ST\""));
+    set.open(QStringLiteral("Select \"ID_ST\",\"Wartosc\",\"Parent\",\"Uwagi\" from \"Stawki\" where \"ID_ST\"<=2 order by \"ID_ST\""));
     ASSERT_EQ(set.recordCount(), 2);
     t.db().action([&] { t.exec(QStringLiteral("UPDATE \"Stawki\" SET \"Wartosc\"='50'")); });
     EXPECT_TRUE(set.isOpen());

@@ -33,7 +33,7 @@ protected:
 TEST_F(Rates, ShowingLocksTheGridAndPlusAddsEmptyRatesWithConsecutiveKeys)
 {
     EXPECT_FALSE(form->DBGrid1->isEnabled());
-    EXPECT_EQ(form->IBTable1->recordCount(), 2);
+    EXPECT_EQ(form->IBTable1->recordCount(), 6);  // the per diem's two and the four rates a kilometre
     t.exec(QStringLiteral("DELETE FROM \"Stawki\""));
     form->DBNavigator1->click(DbNavigator::Refresh);
     form->BitBtn1Click();
@@ -121,6 +121,6 @@ TEST_F(Rates, CtrlDeleteInTheRatesGridDeletesNothing)
     form->IBTable1->setCurrentRow(1);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
     QApplication::sendEvent(form->DBGrid1, &press);
-    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Stawki\"")), 2);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Stawki\"")), 6);
     EXPECT_TRUE(messages.texts(QStringLiteral("ask")).isEmpty());
 }

@@ -172,7 +172,7 @@ TEST_F(Trips, AMissingOrFractionalRateIsReportedAndNothingIsSavedWithoutAPerDiem
     EXPECT_EQ(messages.errors().size(), 2u);
     EXPECT_EQ(trips(), 1);
 
-    t.exec(QStringLiteral("INSERT INTO \"Stawki\" VALUES ('5','45.5','1','2d','nowa')"));
+    t.exec(QStringLiteral("INSERT INTO \"Stawki\" VALUES ('50','45.5','1','2d','nowa')"));
     form->DateTimePicker2->setDate(QDate(2026, 5, 12));
     ASSERT_EQ(messages.errors().size(), 3u);
     EXPECT_TRUE(messages.errors()[2].contains(QStringLiteral("45.50"))) << errorsText();

@@ -25,6 +25,7 @@ class TZmDel_Form;
 class TStawki_Form;
 class TForeignRatesForm;
 class TExchangeRatesForm;
+class TMileageRecordForm;
 class TKilom_Form;
 class TChangeDB;
 class TSzukajFvForm;
@@ -71,6 +72,7 @@ public:
     TStawki_Form* Stawki_Form = nullptr;
     TForeignRatesForm* ForeignRatesForm = nullptr;    // "Diety zagraniczne"
     TExchangeRatesForm* ExchangeRatesForm = nullptr;  // "Kursy walut"
+    TMileageRecordForm* MileageRecordForm = nullptr;  // "Ewidencja przebiegu (VAT)"
     TKilom_Form* Kilom_Form = nullptr;
     TChangeDB* ChangeDB = nullptr;
     TSzukajFvForm* SzukajFvForm = nullptr;

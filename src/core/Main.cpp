@@ -210,6 +210,7 @@ void TForm1::buildMenus()
     Ubezpieczenie2 = item(cars, "Ubezpieczenie2", QStringLiteral("Ubezpieczenie"), &TForm1::Ubezpieczenie2Click);
     Przeglady1 = item(cars, "Przeglady1", QStringLiteral("Przeglady"), &TForm1::Przeglady1Click);
     Terminy1 = item(cars, "Terminy1", QStringLiteral("Terminy"), &TForm1::Terminy1Click);
+    EwidencjaVat1 = item(cars, "EwidencjaVat1", QStringLiteral("Ewidencja przebiegu (VAT)"), &TForm1::EwidencjaVat1Click);
     Terminy = new TTerminyForm(db, opens.insurance, opens.inspections, this);
     Uzytkownicy = new TUsersForm(db, this);
 
@@ -258,18 +259,23 @@ QString TForm1::rangeCondition(bool dateRange) const
     return QStringLiteral("\"Data_Od\" like '%' and \"Data_Do\" like '%'");
 }
 
-QString TForm1::abroadColumn() const
+bool TForm1::newTablesThere() const
 {
     // The window reads its list once when made, before the start window brings an older database up
-    // to date: without the table of the trips' part abroad the column stays empty. Once found, the
-    // table is not looked for again.
-    if (!abroadTable_) {
+    // to date: without the tables of the trips' part abroad and private cars the column stays empty
+    // and no refund is counted. Once found, the tables are not looked for again (the private cars'
+    // table came last).
+    if (!newTables_) {
         Statement st(db);
-        st.exec(QStringLiteral("Select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='DelegacjeZagraniczne'"));
-        abroadTable_ = st.asInteger() != 0;
+        st.exec(QStringLiteral("Select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='DelegacjePrywatne'"));
+        newTables_ = st.asInteger() != 0;
     }
-    return abroadTable_ ? TripQueries::abroad() : QStringLiteral("''");
+    return newTables_;
 }
+
+QString TForm1::abroadColumn() const { return newTablesThere() ? TripQueries::abroad() : QStringLiteral("''"); }
+
+QString TForm1::balance() const { return TripQueries::balance(newTablesThere()); }
 
 QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange) const
 {
@@ -279,7 +285,7 @@ QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange
                  "coalesce((Select \"Marka\" from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),'brak') as "
                  "\"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\",\"Hotel\",\"Zaliczka\", ")
                  + abroadColumn() + QStringLiteral(" as \"Zagranica\", ")
-                 + TripQueries::invoicesSum() + QStringLiteral(" ,") + TripQueries::balance()
+                 + TripQueries::invoicesSum() + QStringLiteral(" ,") + balance()
                  + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from \"Delegacje\" "
                                   "JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='")
                  + QString::number(CurrentEmployeeId)
@@ -292,7 +298,7 @@ QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange
 
 QString TForm1::rangeSumSql() const
 {
-    return QStringLiteral("Select SUM(") + TripQueries::balance() + QStringLiteral(") from \"Delegacje\" where (\"Data_Od\">='")
+    return QStringLiteral("Select SUM(") + balance() + QStringLiteral(") from \"Delegacje\" where (\"Data_Od\">='")
            + Sql::date(Data_OD->date()) + QStringLiteral("' and \"Data_Do\"<='") + Sql::date(Data_DO->date())
            + QStringLiteral("' and \"ID_P\"='") + QString::number(CurrentEmployeeId) + QStringLiteral("' and \"Roz\"='0');");
 }
@@ -338,7 +344,7 @@ void TForm1::Saldo()
         extra = IBQuery3->field(0).asMoney();
     }
     IBQuery3->close();
-    IBQuery3->open(QStringList{QStringLiteral("Select SUM(") + TripQueries::balance() + QStringLiteral(") from \"Delegacje\" where ("),
+    IBQuery3->open(QStringList{QStringLiteral("Select SUM(") + balance() + QStringLiteral(") from \"Delegacje\" where ("),
                                rangeCondition(SaldoCheck->isChecked()),
                                QStringLiteral("and \"ID_P\"='") + QString::number(CurrentEmployeeId)
                                    + QStringLiteral("' and \"Roz\"='0');")}

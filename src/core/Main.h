@@ -44,6 +44,7 @@ class TPrzeglad_Form;
 class TStawki_Form;
 class TForeignRatesForm;
 class TExchangeRatesForm;
+class TMileageRecordForm;
 class TSzukajFvForm;
 class TSzukaj_DEL;
 class TUbez_Form;
@@ -75,6 +76,7 @@ struct MainWindows {
     TStawki_Form& rates;
     TForeignRatesForm& foreignRates;
     TExchangeRatesForm& exchangeRates;
+    TMileageRecordForm& mileageRecord;
     TForm13& cities;
     TFirmy& companies;
     THotel& hotels;
@@ -101,6 +103,7 @@ public:
     TUsersForm* Uzytkownicy;     // "Opcje" > "Użytkownicy" (an administrator of a server database)
     QAction* Uzytkownicy1;
     QAction* Terminy1;
+    QAction* EwidencjaVat1;  // "Ewidencja przebiegu (VAT)"
     QAction* ImportEFaktur1;     // "Faktury" > "Import e-faktur…"
     qint64 SelectedTripId = 0;     // the trip the list returns to after it is read again
     int SearchResultMode = 0;       // 1: settled list, 2: unsettled list limited to SearchResultTripId
@@ -214,6 +217,7 @@ public:
     void Ubezpieczenie2Click();
     void Przeglady1Click();
     void Terminy1Click();
+    void EwidencjaVat1Click();
     void ImportEFaktur1Click();
     void SamochodClick();
     void Staw1Click();
@@ -239,7 +243,9 @@ public:
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.
     QString tripListSql(bool settled, bool searchRestriction, bool dateRange) const;
     QString abroadColumn() const;
-    mutable bool abroadTable_ = false;  // the table of the trips' part abroad is there
+    QString balance() const;
+    bool newTablesThere() const;
+    mutable bool newTables_ = false;  // the tables of the trips' part abroad and private cars are there
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -28,6 +28,8 @@
 #include "staff/Stawki.h"
 #include "trips/ForeignTrip.h"
 #include "dictionaries/ExchangeRatesForm.h"
+#include "trips/PrivateCar.h"
+#include "vehicles/MileageRecordForm.h"
 #include "dictionaries/ForeignRatesForm.h"
 #include "staff/Zmiana_Pr.h"
 #include "trips/Edycja_DEL.h"
@@ -122,6 +124,7 @@ void TForm1::UsuDelegacj1Click()
                 st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_D\"='") + key + QStringLiteral("';"));
                 PerDiem::store(db, id, std::nullopt);
                 ForeignTrip::store(db, id, std::nullopt);
+                PrivateCar::store(db, id, std::nullopt);
             });
         }
     }
@@ -301,6 +304,8 @@ void TForm1::Terminy1Click()
 {
     Terminy->open(CurrentEmployeeId);
 }
+
+void TForm1::EwidencjaVat1Click() { ModalHost::show(opens.mileageRecord); }
 
 void TForm1::Opcje2Click()
 {

@@ -1,5 +1,6 @@
 #include "core/SchemaLadder.h"
 #include "dictionaries/ForeignRates.h"
+#include "trips/PrivateCar.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -327,6 +328,30 @@ void SchemaLadder::run(const QString& lastStep)
             });
         }
         stopAfter("3.6");
+        // Mileage records by law: the VAT record of a company car (its start and end with their odometer
+        // readings, a reading at the end of each settlement period), and a private car on a trip with the
+        // rate a kilometre it is refunded at (the statutory rates delivered in "Stawki").
+        if (due(QStringLiteral("3.7"), Test::Text)) {
+            listener_.told(updateMessage("3.7"));
+            if (!tableExists(QStringLiteral("EwidencjaPrzebiegu")))
+                exec(QStringLiteral("CREATE TABLE \"EwidencjaPrzebiegu\" (\"ID_S\" INTEGER NOT NULL, \"Data_Od\" DATE NOT NULL, "
+                                    "\"Stan_Od\" INTEGER NOT NULL, \"Data_Do\" DATE, \"Stan_Do\" INTEGER, \"Okres\" CHAR(1) DEFAULT 'M' NOT NULL, "
+                                    "CONSTRAINT \"PK_EwidencjaPrzebiegu\" PRIMARY KEY (\"ID_S\"));"));
+            if (!tableExists(QStringLiteral("StanyLicznika")))
+                exec(QStringLiteral("CREATE TABLE \"StanyLicznika\" (\"ID_S\" INTEGER NOT NULL, \"Data\" DATE NOT NULL, \"Stan\" INTEGER NOT NULL, "
+                                    "CONSTRAINT \"PK_StanyLicznika\" PRIMARY KEY (\"ID_S\",\"Data\"));"));
+            if (!tableExists(QStringLiteral("DelegacjePrywatne")))
+                exec(QStringLiteral("CREATE TABLE \"DelegacjePrywatne\" (\"ID_D\" INTEGER NOT NULL, \"Nr_rej\" VARCHAR(20), "
+                                    "\"Pojemnosc\" INTEGER, \"Rodzaj\" VARCHAR(10), \"Stawka\" NUMERIC(18,2), \"Zwrot\" NUMERIC(18,2), "
+                                    "CONSTRAINT \"PK_DelegacjePrywatne\" PRIMARY KEY (\"ID_D\"));"));
+            db_.action([&] {
+                PrivateCar::deliverRates(db_);
+                for (const char* table : {"EwidencjaPrzebiegu", "StanyLicznika", "DelegacjePrywatne"})
+                    exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"%1\" TO ROLE \"DELEGACJE\"").arg(QLatin1String(table)));
+                setVersion(QStringLiteral("3.7"));
+            });
+        }
+        stopAfter("3.7");
     } catch (const StopHere&) {
     }
 }

@@ -11,7 +11,7 @@ class Database;
 // missing, so a start cut off between the two goes on with the filling.
 class SchemaLadder {
 public:
-    static constexpr const char* CurrentVersion = "3.6";
+    static constexpr const char* CurrentVersion = "3.7";
 
     // Hears each step's announcement before the step runs.
     class Listener {

@@ -58,6 +58,7 @@ void TForm3::FormShow()
     // without one gets it from the rates.
     Statutory = IBQuery1->recordCount() > 0 ? PerDiem::load(db, TripId) : std::nullopt;
     showStatutory();
+    showPrivateCar(IBQuery1->recordCount() > 0 ? PrivateCar::load(db, TripId) : std::nullopt);
     // A foreign trip shows its domestic part in złoty in "Diety" and "Zaliczka".
     Foreign = IBQuery1->recordCount() > 0 ? ForeignTrip::load(db, TripId) : std::nullopt;
     showForeign();
@@ -84,6 +85,7 @@ void TForm3::BitBtn2Click()
     requireNumberAndPlace();
     const QString advance = advanceText();
     const QString perDiem = perDiemText();
+    const std::optional<PrivateCar::Car> own = privateCar();
     db.action([&] {
         Statement st(db);
         st.exec(
@@ -92,14 +94,16 @@ void TForm3::BitBtn2Click()
             + Sql::date(DateTimePicker2->date()) + QStringLiteral("',\"Ilosc_dni\"='") + Sql::quote(Edit3->text())
             + QStringLiteral("',\"Diety\"='") + Sql::quote(perDiem) + QStringLiteral("',\"Hotel\"='") + Sql::quote(HotelId)
             + QStringLiteral("',\"Miasto\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Samochod\"='")
-            + Sql::quote(selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where ") + row_.where() + QLatin1Char(';'));
+            + Sql::quote(own ? own->registration : selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where ") + row_.where() + QLatin1Char(';'));
         if (st.rowsAffected() == 0) row_.refuse(db);  // changed or deleted at another workstation: nothing is written
+        PrivateCar::store(db, TripId, own);
         PerDiem::store(db, TripId, Statutory);
         // A settled trip keeps its settlement's rate day.
         storeForeign(TripId, perDiem, advance, IBQuery1->fieldByName(QStringLiteral("Data_R")).asDate(),
                      IBQuery1->fieldByName(QStringLiteral("Roz")).asInteger() == 1);
     });
     row_.reread(db);
+    showPrivateCar(PrivateCar::load(db, TripId));
     Messages::info(QStringLiteral("Wpis zaktualizowano"));
 }
 

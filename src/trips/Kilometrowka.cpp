@@ -1,4 +1,5 @@
 #include "trips/Kilometrowka.h"
+#include "trips/PrivateCar.h"
 #include "platform/Error.h"
 #include "dictionaries/Miasto.h"
 #include "platform/Text.h"
@@ -54,7 +55,7 @@ TKilom_Form::TKilom_Form(Database& db, QWidget* parent) : Form(QStringLiteral("K
     frxReport1->addDataSet(QStringLiteral("frxDane"), *IBQuery2);
     // A period may hold legs of several cars: each car's legs print under its own heading.
     frxReport1->setGroupField(QStringLiteral("frxDane"), QStringLiteral("Samochod"));
-    frxReport1->setValueCallback({QStringLiteral("NrWpisu"), QStringLiteral("Podsum"), QStringLiteral("Cel")},
+    frxReport1->setValueCallback({QStringLiteral("NrWpisu"), QStringLiteral("Podsum"), QStringLiteral("Cel"), QStringLiteral("Okres")},
                                  [this](const QString& name) { return frxReport1GetValue(name); });
 
     auto* title = new QLabel(QStringLiteral("Ewidencja Przebiegu Pojazdu"), this);
@@ -269,6 +270,7 @@ void TKilom_Form::AddBitBtnClick()
                                + Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów")) + QStringLiteral("','") + QString::number(TripId) + QStringLiteral("','")
                                + QString::number(EmployeeId) + QStringLiteral("'); "));
         });
+        PrivateCar::refresh(db, TripId);
     });
     afterChange();
     // Ready for the way back over the same distance.
@@ -302,6 +304,7 @@ void TKilom_Form::EditBitBtnClick()
         st.exec(QStringLiteral("Update \"Kilometrowka\" SET ") + legValues() + QStringLiteral(" where \"ID_K\"='")
                 + QString::number(CurrentEntryId) + QStringLiteral("' and ") + currentEntry_.unchanged() + QLatin1Char(';'));
         if (st.rowsAffected() == 0) currentEntry_.refuse(db);  // changed or deleted at another workstation: the boxes stay as typed
+        PrivateCar::refresh(db, TripId);
     });
     afterChange();
 }
@@ -316,6 +319,7 @@ void TKilom_Form::DelBitBtnClick()
     CurrentEntryId = IBQuery1->recordCount() > 0 ? IBQuery1->fieldByName(QStringLiteral("ID_K")).asInteger() : 0;
     db.action([&] {
         Statement(db).exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_K\"='") + QString::number(CurrentEntryId) + QStringLiteral("';"));
+        PrivateCar::refresh(db, TripId);
     });
     afterChange();
     LKEdit->clear();
@@ -350,17 +354,25 @@ void TKilom_Form::DateCheckSClick()
 
 void TKilom_Form::BitBtnPrintClick()
 {
+    // A trip in the employee's own car is listed too (its car is in no list of company cars), with its
+    // rate a kilometre and each leg's refund.
     QStringList lines;
-    lines << QStringLiteral("Select \"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"Nr_Del\",\"Miasto\",\"Samochod\",\"Imie\",\"Nazwisko\","
-                            "\"Marka\",\"Producent\",\"Pojemnosc\" from \"Pracownicy\",\"Samochody\",\"Kilometrowka\" JOIN \"Delegacje\" "
-                            "ON (\"Kilometrowka\".\"ID_D\"=\"Delegacje\".\"ID_D\") where");
+    lines << QStringLiteral("Select \"ID_K\",\"Kilometrowka\".\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"Nr_Del\",\"Delegacje\".\"Miasto\","
+                            "\"Samochod\",\"Imie\",\"Nazwisko\",coalesce(\"Samochody\".\"Marka\",'') as \"Marka\","
+                            "coalesce(\"Samochody\".\"Producent\",'') as \"Producent\","
+                            "coalesce(\"Samochody\".\"Pojemnosc\",cast(p.\"Pojemnosc\" as varchar(12))) as \"Pojemnosc\",p.\"Stawka\",p.\"Nr_rej\" as \"Prywatny\","
+                            "cast(\"Kilometry\"*p.\"Stawka\" as numeric(18,2)) as \"Zwrot\" "
+                            "from \"Kilometrowka\" JOIN \"Delegacje\" ON (\"Kilometrowka\".\"ID_D\"=\"Delegacje\".\"ID_D\") "
+                            "JOIN \"Pracownicy\" ON (\"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\") "
+                            "LEFT JOIN \"DelegacjePrywatne\" p ON (p.\"ID_D\"=\"Delegacje\".\"ID_D\") "
+                            "LEFT JOIN \"Samochody\" ON (\"Samochody\".\"Nr_rej\"=\"Delegacje\".\"Samochod\" and p.\"ID_D\" is null) where");
     if (DateCheck->isChecked())
         lines << QStringLiteral("(\"Data_Od\">='") + Sql::date(Data_Od->date()) + QStringLiteral("' and \"Data_Do\"<='")
                      + Sql::date(Data_Do->date()) + QStringLiteral("' ");
     else
         lines << QStringLiteral("(\"Delegacje\".\"ID_D\"='") + QString::number(TripId) + QStringLiteral("' ");
     lines << QStringLiteral("and \"Delegacje\".\"ID_P\"=\"Kilometrowka\".\"ID_P\" and \"Delegacje\".\"ID_P\"='") + QString::number(EmployeeId)
-                 + QStringLiteral("' and \"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\" and \"Nr_rej\"=\"Samochod\" ) Order by \"Samochod\",\"Data\",\"ID_K\";");
+                 + QStringLiteral("' ) Order by \"Samochod\",\"Kilometrowka\".\"Data\",\"ID_K\";");
     IBQuery2->close();
     IBQuery2->open(lines.join(QLatin1Char('\n')));
     // Without the template file the report keeps the template it had.
@@ -379,5 +391,9 @@ std::optional<QVariant> TKilom_Form::frxReport1GetValue(const QString& name) con
     if (name == QLatin1String("NrWpisu")) return QVariant(NrWpisu->isChecked());
     if (name == QLatin1String("Podsum")) return QVariant(Podsum->isChecked());
     if (name == QLatin1String("Cel")) return QVariant(Cel->isChecked());
+    // The period in the title: the chosen range, or the trip.
+    if (name == QLatin1String("Okres"))
+        return QVariant(DateCheck->isChecked() ? QStringLiteral("za okres %1 – %2").arg(Text::date(Data_Od->date()), Text::date(Data_Do->date()))
+                                               : QStringLiteral("delegacja %1").arg(IBQuery2->recordCount() ? IBQuery2->fieldByName(QStringLiteral("Nr_Del")).asString() : QString()));
     return std::nullopt;
 }

@@ -39,6 +39,7 @@ void TForm2::FormShow()
     DietyInfo->clear();
     Foreign.reset();
     showForeign();
+    showPrivateCar(std::nullopt);
     computeDaysAndPerDiem();  // last: a missing rate is reported with everything else in place
 }
 
@@ -48,11 +49,13 @@ void TForm2::BitBtn2Click()
     const QString from = Sql::date(DateTimePicker1->date()), to = Sql::date(DateTimePicker2->date());
     const QString advance = advanceText();
     const QString perDiem = perDiemText();
-    if (IBTable1->recordCount() == 0) {
+    const std::optional<PrivateCar::Car> own = privateCar();
+    if (!own && IBTable1->recordCount() == 0) {
         Messages::info(QStringLiteral("Brak samochodu do wybrania: dodaj samochód w menu Samochody."));
         return;
     }
-    const QString car = selectedCar(QStringLiteral("ID_S"));
+    const QString car = own ? QString() : selectedCar(QStringLiteral("ID_S"));
+    const QString registration = own ? own->registration : selectedCar(QStringLiteral("Nr_rej"));
     // A refusal is returned from the action and shown after it: no box while its transaction is open.
     const QString refusal = db.action([&]() -> QString {
         Statement st(db);
@@ -68,15 +71,16 @@ void TForm2::BitBtn2Click()
                     + QStringLiteral("');"));
             return st.asInteger() != 0;
         };
-        if (!covered(QStringLiteral("Ubezpieczenia"), QStringLiteral("ID_UB"), QStringLiteral("DataOD"), QStringLiteral("DataDO")))
+        // The employee's own car is not the company's to insure and inspect.
+        if (!own && !covered(QStringLiteral("Ubezpieczenia"), QStringLiteral("ID_UB"), QStringLiteral("DataOD"), QStringLiteral("DataDO")))
             return QStringLiteral("Brak aktualnego ubezpieczenia");
-        if (!covered(QStringLiteral("Przeglady"), QStringLiteral("ID_PR"), QStringLiteral("Data_Od"), QStringLiteral("Data_Do")))
+        if (!own && !covered(QStringLiteral("Przeglady"), QStringLiteral("ID_PR"), QStringLiteral("Data_Od"), QStringLiteral("Data_Do")))
             return QStringLiteral("Brak aktualnego przeglądu");
         const qint64 trip = insertWithNextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), [&](qint64 key) {
             st.exec(QStringLiteral("Insert INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Samochod\",\"Zaliczka\",\"Data_Od\",\"Data_Do\","
                                    "\"Ilosc_dni\",\"Roz\",\"Miasto\",\"Hotel\",\"Diety\") VALUES('")
                     + QString::number(key) + QStringLiteral("','") + QString::number(EmployeeId) + QStringLiteral("','")
-                    + Sql::quote(Edit1->text()) + QStringLiteral("', '") + Sql::quote(selectedCar(QStringLiteral("Nr_rej")))
+                    + Sql::quote(Edit1->text()) + QStringLiteral("', '") + Sql::quote(registration)
                     + QStringLiteral("','") + advance + QStringLiteral("','") + from + QStringLiteral("', '") + to
                     + QStringLiteral("','") + Sql::quote(Edit3->text()) + QStringLiteral("','0', '") + Sql::quote(Edit2->text())
                     + QStringLiteral("','") + Sql::quote(HotelId) + QStringLiteral("','") + Sql::quote(perDiem)
@@ -84,6 +88,7 @@ void TForm2::BitBtn2Click()
         });
         PerDiem::store(db, trip, Statutory);
         storeForeign(trip, perDiem, advance, QDate(), false);
+        PrivateCar::store(db, trip, own);
         return QString();
     });
     if (!refusal.isEmpty()) {

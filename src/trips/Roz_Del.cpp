@@ -1,4 +1,5 @@
 #include "trips/Roz_Del.h"
+#include "trips/PrivateCar.h"
 #include "trips/TripQueries.h"
 #include "trips/ForeignTrip.h"
 #include "platform/Text.h"
@@ -28,7 +29,8 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     // The balance of the printed trip in words, as payment documents carry it.
     // Slownie: the balance in words; Dni: the trip's days with their Polish form ("1 dzień", "3 dni").
     // Zagranica: the part abroad of a foreign trip, line by line in its currency and in złoty (HTML).
-    frxReport1->setValueCallback({QStringLiteral("Slownie"), QStringLiteral("Dni"), QStringLiteral("Zagranica")},
+    // Prywatny: the employee's own car and its refund a kilometre, when the trip was made in it.
+    frxReport1->setValueCallback({QStringLiteral("Slownie"), QStringLiteral("Dni"), QStringLiteral("Zagranica"), QStringLiteral("Prywatny")},
                                  [this](const QString& name) -> std::optional<QVariant> {
         if (name == QLatin1String("Slownie")) return QVariant(IBQuery2->fieldByName(QStringLiteral("F_2")).asMoney().inWords());
         if (name == QLatin1String("Dni")) return QVariant(Text::days(IBQuery2->fieldByName(QStringLiteral("Ilosc_dni")).asInteger()));
@@ -37,6 +39,7 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
             for (const QString& line : abroadLines_) lines << line.toHtmlEscaped();
             return QVariant(lines.join(QStringLiteral("<br>")));
         }
+        if (name == QLatin1String("Prywatny")) return QVariant(privateLine_);
         return std::nullopt;
     });
 
@@ -51,6 +54,9 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     Zagranica = new QLabel(this);
     Zagranica->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Zagranica->setWordWrap(true);
+    Prywatny = new QLabel(this);
+    Prywatny->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Prywatny->setWordWrap(true);
     BitBtn4 = new QPushButton(QStringLiteral("Przekaż"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Rozlicz"), this);
     BitBtn3 = new QPushButton(QStringLiteral("Dukuj"), this);
@@ -76,6 +82,7 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     layout->addLayout(top);
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(Zagranica);
+    layout->addWidget(Prywatny);
     layout->addLayout(buttons);
     resize(760, 520);
 
@@ -123,7 +130,7 @@ void TForm4::openTrip()
     IBQuery2->open(
         QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
                        "\"Hotel\",\"Zaliczka\", ") + TripQueries::invoicesSum() + QStringLiteral(" ,") + TripQueries::balance()
-        + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\","
+        + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\",") + PrivateCar::refundTerm() + QStringLiteral(" as \"ZwrotKm\","
                        "\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele, \"Delegacje\".\"Data_R\", \"Delegacje\".\"Data_P\" from "
                        "\"Delegacje\" JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"Delegacje\".\"ID_D\"='")
         + QString::number(TripId) + QStringLiteral("' and \"Delegacje\".\"ID_P\"='") + QString::number(EmployeeId)
@@ -135,6 +142,9 @@ void TForm4::openTrip()
     abroadLines_ = figures ? figures->lines(data) : QStringList();
     Zagranica->setText(abroadLines_.join(QLatin1Char('\n')));
     Zagranica->setVisible(!abroadLines_.isEmpty());
+    privateLine_ = PrivateCar::settlementLine(db, TripId);
+    Prywatny->setText(QStringLiteral("Samochód prywatny: ") + privateLine_);
+    Prywatny->setVisible(!privateLine_.isEmpty());
 }
 
 void TForm4::FormShow()

@@ -36,6 +36,7 @@ public:
     QLineEdit* Edit4;        // "Suma Faktur"
     QLineEdit* Edit1;        // the employee
     QLabel* Zagranica;       // the part abroad of a foreign trip, in its currency and in złoty
+    QLabel* Prywatny;        // the employee's own car: its kilometres and their refund
     QPushButton* BitBtn4;    // "Przekaż"
     QPushButton* BitBtn2;    // "Rozlicz"
     QPushButton* BitBtn3;    // "Dukuj"
@@ -53,6 +54,7 @@ public:
 
 private:
     QStringList abroadLines_;  // the part abroad, as the window and the printout show it
+    QString privateLine_;      // the private car's refund, as the window and the printout show it
     void openInvoices();
     void openTrip();  // the trip row the printout shows, with its dates and balance
     QString tripCondition() const;

@@ -10,7 +10,10 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,6 +59,25 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     ZagranicaInfo = new QLabel(QStringLiteral("krajowa"), this);
     ZagranicaInfo->setWordWrap(true);
     Zagranica = new ForeignTripForm(db, this);
+    Prywatny = new QCheckBox(QStringLiteral("samochód prywatny pracownika (zwrot za kilometry)"), this);
+    PrywatnyNrRej = new QLineEdit(this);
+    PrywatnyNrRej->setPlaceholderText(QStringLiteral("nr rejestracyjny"));
+    PrywatnyRodzaj = new QComboBox(this);
+    for (const PrivateCar::Kind kind : PrivateCar::kinds()) PrywatnyRodzaj->addItem(PrivateCar::name(kind), int(kind));
+    PrywatnyPojemnosc = new QSpinBox(this);
+    PrywatnyPojemnosc->setRange(0, 20000);
+    PrywatnyPojemnosc->setSuffix(QStringLiteral(" cm³"));
+    PrywatnyInfo = new QLabel(this);
+    PrywatnyInfo->setWordWrap(true);
+    connect(Prywatny, &QCheckBox::toggled, this, guarded([this] { privateCarChanged(); }));
+    connect(PrywatnyRodzaj, &QComboBox::currentIndexChanged, this, guarded([this] { privateCarChanged(); }));
+    connect(PrywatnyPojemnosc, &QSpinBox::valueChanged, this, guarded([this] {
+        // A car's kind follows its engine; a motorcycle or moped stays what was chosen.
+        const auto kind = PrivateCar::Kind(PrywatnyRodzaj->currentData().toInt());
+        if (kind == PrivateCar::Kind::SmallCar || kind == PrivateCar::Kind::LargeCar)
+            PrywatnyRodzaj->setCurrentIndex(PrywatnyRodzaj->findData(int(PrivateCar::carOf(PrywatnyPojemnosc->value()))));
+        privateCarChanged();
+    }));
     BitBtn2 = new QPushButton(saveCaption, this);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
     BitBtn2->setAutoDefault(false);
@@ -94,6 +116,13 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     abroad->addWidget(ZagranicaBtn, 0, Qt::AlignTop);
     form->addRow(QStringLiteral("Podróż"), abroad);
     form->addRow(QStringLiteral("Samochód"), DBGrid1);
+    auto* own = new QHBoxLayout;
+    own->addWidget(PrywatnyNrRej, 1);
+    own->addWidget(PrywatnyRodzaj, 2);
+    own->addWidget(PrywatnyPojemnosc, 1);
+    form->addRow(QString(), Prywatny);
+    form->addRow(QString(), own);
+    form->addRow(QString(), PrywatnyInfo);
     if (extraRow) form->addRow(extraLabel, extraRow);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -102,10 +131,12 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    resize(560, 620);
+    resize(600, 700);
     // Down the window as it reads: dates, the calculator beside the per diem, city, hotel, car.
     QWidget* last = extraRow && extraRow->focusPolicy() != Qt::NoFocus ? extraRow : DBGrid1;
-    Ui::tabOrder({Edit1, Edit7, DateTimePicker1, DateTimePicker2, PrzepisyBtn, BitBtn1, BitBtn4, ZagranicaBtn, DBGrid1, last, BitBtn2, BitBtn3});
+    Ui::tabOrder({Edit1, Edit7, DateTimePicker1, DateTimePicker2, PrzepisyBtn, BitBtn1, BitBtn4, ZagranicaBtn, DBGrid1, Prywatny, PrywatnyNrRej,
+                  PrywatnyRodzaj, PrywatnyPojemnosc, last, BitBtn2, BitBtn3});
+    showPrivateCar(std::nullopt);
 }
 
 void TripForm::openCars(const QString& orderBy)
@@ -304,4 +335,55 @@ QString TripForm::selectedCar(const QString& field) const { return IBTable1->fie
 void TripForm::clearEdits()
 {
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7}) e->clear();
+}
+
+std::optional<PrivateCar::Car> TripForm::privateCar() const
+{
+    if (!Prywatny->isChecked()) return std::nullopt;
+    PrivateCar::Car car;
+    car.registration = PrywatnyNrRej->text().trimmed();
+    if (car.registration.isEmpty()) {
+        PrywatnyNrRej->setFocus();
+        throw AppError(QStringLiteral("Samochód prywatny: wpisz numer rejestracyjny."));
+    }
+    car.kind = PrivateCar::Kind(PrywatnyRodzaj->currentData().toInt());
+    car.capacity = PrywatnyPojemnosc->value();
+    if ((car.kind == PrivateCar::Kind::SmallCar || car.kind == PrivateCar::Kind::LargeCar) && car.capacity <= 0) {
+        PrywatnyPojemnosc->setFocus();
+        throw AppError(QStringLiteral("Samochód prywatny: wpisz pojemność silnika (cm³); od niej zależy stawka za kilometr."));
+    }
+    // The rate the trip was saved with stays while its kind does: a later change of the rates is for new trips.
+    car.rate = savedPrivate_ && savedPrivate_->kind == car.kind ? savedPrivate_->rate : PrivateCar::currentRate(db, car.kind);
+    return car;
+}
+
+void TripForm::showPrivateCar(const std::optional<PrivateCar::Car>& car)
+{
+    savedPrivate_ = car;
+    {
+        const QSignalBlocker a(Prywatny), b(PrywatnyRodzaj), c(PrywatnyPojemnosc);
+        Prywatny->setChecked(bool(car));
+        PrywatnyNrRej->setText(car ? car->registration : QString());
+        PrywatnyRodzaj->setCurrentIndex(PrywatnyRodzaj->findData(int(car ? car->kind : PrivateCar::Kind::LargeCar)));
+        PrywatnyPojemnosc->setValue(car ? car->capacity : 0);
+    }
+    privateCarChanged();
+}
+
+void TripForm::privateCarChanged()
+{
+    const bool own = Prywatny->isChecked();
+    DBGrid1->setEnabled(!own);
+    for (QWidget* w : std::initializer_list<QWidget*>{PrywatnyNrRej, PrywatnyRodzaj, PrywatnyPojemnosc, PrywatnyInfo}) w->setVisible(own);
+    if (!own) return;
+    const auto kind = PrivateCar::Kind(PrywatnyRodzaj->currentData().toInt());
+    const bool kept = savedPrivate_ && savedPrivate_->kind == kind;
+    try {
+        const Money rate = kept ? savedPrivate_->rate : PrivateCar::currentRate(db, kind);
+        PrywatnyInfo->setText(QStringLiteral("Zwrot %1 zł za 1 km%2; kilometry wpisuje się w Kilometrówce delegacji.%3")
+                                  .arg(rate.text(), kept ? QStringLiteral(" (stawka z dnia zapisu delegacji)") : QString(),
+                                       savedPrivate_ ? QStringLiteral(" Dotąd: %1 zł.").arg(savedPrivate_->refund.text()) : QString()));
+    } catch (const AppError& e) {
+        PrywatnyInfo->setText(e.text());
+    }
 }

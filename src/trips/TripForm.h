@@ -2,9 +2,13 @@
 #include "platform/ui/Widgets.h"
 #include "trips/ForeignTrip.h"
 #include "trips/PerDiem.h"
+#include "trips/PrivateCar.h"
 #include <optional>
 
 class DataGrid;
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class ForeignTripForm;
 class PerDiemForm;
 class DataSet;
@@ -43,6 +47,13 @@ public:
     QPushButton* ZagranicaBtn;     // "Zagranica…": the trip's part abroad
     QLabel* ZagranicaInfo;         // what it is, in the currency
     ForeignTripForm* Zagranica;    // its window
+    // The employee's own vehicle instead of a company car: refunded a kilometre of the trip's legs
+    // ("Kilometrówka") at the statutory rate of its kind; no insurance or inspection is checked.
+    QCheckBox* Prywatny;
+    QLineEdit* PrywatnyNrRej;
+    QComboBox* PrywatnyRodzaj;
+    QSpinBox* PrywatnyPojemnosc;   // cm³: a car's rate follows it
+    QLabel* PrywatnyInfo;          // the rate a kilometre and the refund so far
     // The part abroad of a foreign trip; none for a domestic one. "Diety" and "Zaliczka" are then the
     // domestic part in złoty, and the trip stores their sum with the part abroad converted.
     std::optional<ForeignTrip::Data> Foreign;
@@ -92,6 +103,13 @@ protected:
     // Inside the trip's save action: stores the part abroad (or removes it) and converts it into the
     // trip's złoty sums at the rate of the settlement day (today's rule while the trip is not settled).
     void storeForeign(qint64 trip, const QString& perDiem, const QString& advance, const QDate& settlement, bool settled);
+    // The private car as the boxes say it (none when not ticked); a trip keeps the rate it was saved
+    // with while its kind stays, a new one takes the current rate. Throws AppError naming an empty box.
+    std::optional<PrivateCar::Car> privateCar() const;
+    // Shows a trip's private car in the boxes (none: the company car list).
+    void showPrivateCar(const std::optional<PrivateCar::Car>& car);
+    void privateCarChanged();
+    std::optional<PrivateCar::Car> savedPrivate_;  // as the trip was saved
 
     Database& db;
     TForm13& cities;

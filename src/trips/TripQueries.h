@@ -6,8 +6,10 @@
 namespace TripQueries {
 // The sum of a trip's invoices (every invoice booked on it), in a statement over "Delegacje".
 QString invoicesSum();
-// The trip balance: invoices + per diem - advance, to the cent (a foreign trip's in złoty).
-QString balance();
+// The trip balance: invoices + per diem - advance + a private car's refund, to the cent (a foreign
+// trip's in złoty). `privateCars` false: a database before its private-car table (read before the
+// ladder brings it up to date), where there is no refund.
+QString balance(bool privateCars = true);
 // A foreign trip's country, "(kurs wstępny)" beside it until the settlement fixes the rate; empty
 // for a domestic trip (a statement over "Delegacje").
 QString abroad();

@@ -1,0 +1,139 @@
+#include "trips/PrivateCar.h"
+#include "platform/Error.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Keys.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include <cmath>
+
+namespace PrivateCar {
+namespace {
+struct Known {
+    Kind kind;
+    const char* code;
+    const char* name;
+    qint64 statutoryGrosze;  // since 17 January 2023
+};
+const Known Table[] = {
+    {Kind::SmallCar, "km900", "samochód osobowy o pojemności do 900 cm³", 89},
+    {Kind::LargeCar, "km901", "samochód osobowy o pojemności powyżej 900 cm³", 115},
+    {Kind::Motorcycle, "kmmoto", "motocykl", 69},
+    {Kind::Moped, "kmmoped", "motorower", 42},
+};
+const Known& known(Kind kind)
+{
+    for (const Known& k : Table)
+        if (k.kind == kind) return k;
+    return Table[1];
+}
+}
+
+QList<Kind> kinds() { return {Kind::SmallCar, Kind::LargeCar, Kind::Motorcycle, Kind::Moped}; }
+QString code(Kind kind) { return QLatin1String(known(kind).code); }
+QString name(Kind kind) { return QString::fromUtf8(known(kind).name); }
+
+std::optional<Kind> fromCode(const QString& text)
+{
+    for (const Known& k : Table)
+        if (text.trimmed() == QLatin1String(k.code)) return k.kind;
+    return std::nullopt;
+}
+
+Kind carOf(int capacity) { return capacity <= 900 ? Kind::SmallCar : Kind::LargeCar; }
+
+Money currentRate(Database& db, Kind kind)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='%1'").arg(code(kind)));
+    if (st.value().isNull())
+        throw AppError(QStringLiteral("Brak aktualnej stawki za kilometr (%1: %2). Uzupełnij ją w menu Słowniki > Stawki.")
+                           .arg(code(kind), name(kind)));
+    return st.asMoney();
+}
+
+QString Car::describe() const
+{
+    const QString size = kind == Kind::SmallCar || kind == Kind::LargeCar ? QStringLiteral(" (%1 cm³)").arg(capacity) : QString();
+    return QStringLiteral("%1, %2%3, %4 zł/km").arg(registration, name(kind), size, rate.text());
+}
+
+std::optional<Car> load(Database& db, qint64 trip)
+{
+    DataSet q(db);
+    q.open(QStringLiteral("Select \"Nr_rej\",\"Pojemnosc\",\"Rodzaj\",\"Stawka\",\"Zwrot\" from \"DelegacjePrywatne\" where \"ID_D\"=%1").arg(trip));
+    if (q.recordCount() == 0) return std::nullopt;
+    Car car;
+    car.registration = q.value(0, 0).asString().trimmed();
+    car.capacity = int(q.value(0, 1).asInteger());
+    car.kind = fromCode(q.value(0, 2).asString()).value_or(Kind::LargeCar);
+    car.rate = q.value(0, 3).asMoney();
+    car.refund = q.value(0, 4).asMoney();
+    return car;
+}
+
+Money refundOf(Database& db, qint64 trip, Money rate)
+{
+    DataSet legs(db);
+    legs.open(QStringLiteral("Select \"Kilometry\" from \"Kilometrowka\" where \"ID_D\"=%1").arg(trip));
+    Money sum;
+    for (int r = 0; r < legs.recordCount(); ++r)
+        sum += rate.share(std::llround(legs.value(r, 0).asFloat() * 100), 100);  // kilometres to the hundredth
+    return sum;
+}
+
+void store(Database& db, qint64 trip, const std::optional<Car>& car)
+{
+    Statement st(db);
+    if (!car) {
+        st.exec(QStringLiteral("DELETE FROM \"DelegacjePrywatne\" where \"ID_D\"=%1").arg(trip));
+        return;
+    }
+    st.exec(QStringLiteral("UPDATE OR INSERT INTO \"DelegacjePrywatne\" (\"ID_D\",\"Nr_rej\",\"Pojemnosc\",\"Rodzaj\",\"Stawka\",\"Zwrot\") "
+                           "VALUES (%1,'%2',%3,'%4',%5,%6) MATCHING (\"ID_D\")")
+                .arg(trip)
+                .arg(Sql::quote(car->registration.trimmed()))
+                .arg(car->capacity)
+                .arg(code(car->kind), car->rate.text(), refundOf(db, trip, car->rate).text()));
+}
+
+double kilometres(Database& db, qint64 trip)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select cast(coalesce(sum(\"Kilometry\"),0) as numeric(18,2)) from \"Kilometrowka\" where \"ID_D\"=%1").arg(trip));
+    return st.asMoney().toDouble();
+}
+
+QString settlementLine(Database& db, qint64 trip)
+{
+    const auto car = load(db, trip);
+    if (!car) return QString();
+    return QStringLiteral("%1: %2 km = %3 zł").arg(car->describe(), Text::number(kilometres(db, trip)), car->refund.text());
+}
+
+void refresh(Database& db, qint64 trip)
+{
+    if (const auto car = load(db, trip)) store(db, trip, car);
+}
+
+QString refundTerm()
+{
+    return QStringLiteral("coalesce((Select p.\"Zwrot\" from \"DelegacjePrywatne\" p where p.\"ID_D\"=\"Delegacje\".\"ID_D\"),0)");
+}
+
+void deliverRates(Database& db)
+{
+    Statement st(db);
+    for (const Known& k : Table) {
+        st.exec(QStringLiteral("Select count(*) from \"Stawki\" where \"Parent\"='%1'").arg(QLatin1String(k.code)));
+        if (st.asInteger() > 0) continue;
+        insertWithNextKey(db, QStringLiteral("Stawki"), QStringLiteral("ID_ST"), [&](qint64 key) {
+            Statement(db).exec(QStringLiteral("INSERT INTO \"Stawki\" (\"ID_ST\",\"Wartosc\",\"Aktualne\",\"Parent\",\"Uwagi\") "
+                                              "VALUES (%1,%2,'1','%3','%4')")
+                                   .arg(key)
+                                   .arg(Money::grosze(k.statutoryGrosze).text(), QLatin1String(k.code),
+                                        Sql::quote(QStringLiteral("za 1 km: %1").arg(QString::fromUtf8(k.name)))));
+        });
+    }
+}
+}

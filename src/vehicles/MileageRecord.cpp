@@ -1,0 +1,168 @@
+#include "vehicles/MileageRecord.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include <cmath>
+
+namespace MileageRecord {
+namespace {
+const char* const Months[] = {"styczeń", "luty", "marzec", "kwiecień", "maj", "czerwiec",
+                              "lipiec", "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
+const char* const Quarters[] = {"I", "II", "III", "IV"};
+QString date(const QDate& d) { return d.isValid() ? QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'') : QStringLiteral("NULL"); }
+}
+
+std::optional<qint64> PeriodFigures::difference() const
+{
+    if (!startReading || !endReading) return std::nullopt;
+    return (*endReading - *startReading) * 100 - km;
+}
+
+QDate periodStart(Period period, const QDate& day)
+{
+    const int month = period == Period::Month ? day.month() : (day.month() - 1) / 3 * 3 + 1;
+    return QDate(day.year(), month, 1);
+}
+
+QDate periodEnd(Period period, const QDate& day)
+{
+    return periodStart(period, day).addMonths(period == Period::Month ? 1 : 3).addDays(-1);
+}
+
+QString periodTitle(Period period, const QDate& day)
+{
+    if (period == Period::Month) return QStringLiteral("%1 %2").arg(QString::fromUtf8(Months[day.month() - 1])).arg(day.year());
+    return QStringLiteral("%1 kwartał %2").arg(QLatin1String(Quarters[(day.month() - 1) / 3])).arg(day.year());
+}
+
+QString km(qint64 hundredths)
+{
+    const qint64 whole = hundredths / 100, rest = std::llabs(hundredths % 100);
+    QString text = QString::number(whole);
+    if (hundredths < 0 && whole == 0) text.prepend(QLatin1Char('-'));
+    if (rest == 0) return text;
+    QString fraction = QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0'));
+    if (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    return text + QLatin1Char('.') + fraction;
+}
+
+std::optional<Record> load(Database& db, qint64 car)
+{
+    DataSet q(db);
+    q.open(QStringLiteral("Select \"Data_Od\",\"Stan_Od\",\"Data_Do\",\"Stan_Do\",\"Okres\" from \"EwidencjaPrzebiegu\" where \"ID_S\"=%1").arg(car));
+    if (q.recordCount() == 0) return std::nullopt;
+    Record r;
+    r.carId = car;
+    r.started = q.value(0, 0).asDate();
+    r.startReading = q.value(0, 1).asInteger();
+    r.ended = q.value(0, 2).isNull() ? QDate() : q.value(0, 2).asDate();
+    if (!q.value(0, 3).isNull()) r.endReading = q.value(0, 3).asInteger();
+    r.period = q.value(0, 4).asString().trimmed() == QLatin1String("K") ? Period::Quarter : Period::Month;
+    return r;
+}
+
+void store(Database& db, const Record& r)
+{
+    Statement(db).exec(QStringLiteral("UPDATE OR INSERT INTO \"EwidencjaPrzebiegu\" (\"ID_S\",\"Data_Od\",\"Stan_Od\",\"Data_Do\",\"Stan_Do\",\"Okres\") "
+                                      "VALUES (%1,%2,%3,%4,%5,'%6') MATCHING (\"ID_S\")")
+                           .arg(r.carId)
+                           .arg(date(r.started))
+                           .arg(r.startReading)
+                           .arg(date(r.ended), r.endReading ? QString::number(*r.endReading) : QStringLiteral("NULL"),
+                                r.period == Period::Quarter ? QStringLiteral("K") : QStringLiteral("M")));
+}
+
+QMap<QDate, qint64> readings(Database& db, qint64 car)
+{
+    DataSet q(db);
+    q.open(QStringLiteral("Select \"Data\",\"Stan\" from \"StanyLicznika\" where \"ID_S\"=%1").arg(car));
+    QMap<QDate, qint64> out;
+    for (int r = 0; r < q.recordCount(); ++r) out.insert(q.value(r, 0).asDate(), q.value(r, 1).asInteger());
+    return out;
+}
+
+void storeReading(Database& db, qint64 car, const QDate& periodEnd, std::optional<qint64> reading)
+{
+    if (!reading) {
+        Statement(db).exec(QStringLiteral("DELETE FROM \"StanyLicznika\" where \"ID_S\"=%1 and \"Data\"=%2").arg(car).arg(date(periodEnd)));
+        return;
+    }
+    Statement(db).exec(QStringLiteral("UPDATE OR INSERT INTO \"StanyLicznika\" (\"ID_S\",\"Data\",\"Stan\") VALUES (%1,%2,%3) MATCHING (\"ID_S\",\"Data\")")
+                           .arg(car)
+                           .arg(date(periodEnd))
+                           .arg(*reading));
+}
+
+std::optional<std::pair<qint64, QDate>> invoiceReading(Database& db, qint64 car, const QDate& day)
+{
+    // The readings are typed as numbers with the invoice ("Przebieg"); 0 is the box's empty value.
+    DataSet q(db);
+    q.open(QStringLiteral("Select first 1 \"Przebieg\",\"Data\" from \"FakturyEksp\" where \"ID_S\"=%1 and \"Data\"<=%2 and \"Przebieg\">0 "
+                          "order by \"Data\" desc,\"ID_FE\" desc")
+               .arg(car)
+               .arg(date(day)));
+    if (q.recordCount() == 0) return std::nullopt;
+    return std::pair{qint64(std::llround(q.value(0, 0).asFloat())), q.value(0, 1).asDate()};
+}
+
+QList<Entry> entries(Database& db, const Record& r)
+{
+    DataSet q(db);
+    q.open(QStringLiteral("Select k.\"Data\",d.\"Nr_Del\",d.\"Miasto\",k.\"Skad\",k.\"Dokad\",cast(k.\"Kilometry\"*100 as bigint),"
+                          "trim(p.\"Imie\") || ' ' || trim(p.\"Nazwisko\") "
+                          "from \"Kilometrowka\" k join \"Delegacje\" d on d.\"ID_D\"=k.\"ID_D\" "
+                          "join \"Samochody\" s on s.\"Nr_rej\"=d.\"Samochod\" "
+                          "left join \"Pracownicy\" p on p.\"ID_P\"=d.\"ID_P\" "
+                          "where s.\"ID_S\"=%1 and k.\"Data\">=%2%3 "
+                          "and not exists (Select 1 from \"DelegacjePrywatne\" v where v.\"ID_D\"=d.\"ID_D\") "
+                          "order by k.\"Data\",k.\"ID_K\"")
+               .arg(r.carId)
+               .arg(date(r.started), r.ended.isValid() ? QStringLiteral(" and k.\"Data\"<=%1").arg(date(r.ended)) : QString()));
+    QList<Entry> out;
+    for (int row = 0; row < q.recordCount(); ++row) {
+        Entry e;
+        e.number = row + 1;
+        e.date = q.value(row, 0).asDate();
+        const QString city = q.value(row, 2).asString().trimmed();
+        e.purpose = QStringLiteral("delegacja %1").arg(q.value(row, 1).asString().trimmed()) + (city.isEmpty() ? QString() : QStringLiteral(" – ") + city);
+        e.from = q.value(row, 3).asString().trimmed();
+        e.to = q.value(row, 4).asString().trimmed();
+        e.km = q.value(row, 5).asInteger();
+        e.driver = q.value(row, 6).asString().trimmed();
+        out << e;
+    }
+    return out;
+}
+
+QList<PeriodFigures> periods(const Record& r, const QList<Entry>& all, const QMap<QDate, qint64>& readings, const QDate& from, const QDate& to)
+{
+    QList<PeriodFigures> out;
+    const QDate recordEnd = r.ended.isValid() ? r.ended : QDate(9999, 12, 31);
+    for (QDate start = periodStart(r.period, std::max(from, r.started)); start <= to && start <= recordEnd;
+         start = periodEnd(r.period, start).addDays(1)) {
+        PeriodFigures p;
+        p.first = std::max(start, r.started);
+        p.last = std::min(periodEnd(r.period, start), recordEnd);
+        p.title = periodTitle(r.period, start);
+        p.endsRecord = r.ended.isValid() && p.last == r.ended;
+        for (const Entry& e : all) {
+            if (e.date <= p.last) p.kmSinceStart += e.km;
+            if (e.date >= p.first && e.date <= p.last) {
+                p.entries << e;
+                p.km += e.km;
+            }
+        }
+        // The period begins where the record began or where the one before it ended.
+        if (p.first == r.started)
+            p.startReading = r.startReading;
+        else if (const auto it = readings.find(p.first.addDays(-1)); it != readings.end())
+            p.startReading = *it;
+        if (p.endsRecord && r.endReading)
+            p.endReading = r.endReading;
+        else if (const auto it = readings.find(p.last); it != readings.end())
+            p.endReading = *it;
+        out << p;
+    }
+    return out;
+}
+}
