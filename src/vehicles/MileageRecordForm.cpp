@@ -326,7 +326,7 @@ QString TMileageRecordForm::printed()
                         .arg(Text::date(record_->ended))
                         .arg(record_->endReading.value_or(0))
                   : QStringLiteral("Dzień zakończenia prowadzenia ewidencji: ewidencja prowadzona nadal");
-    header += QStringLiteral("<br>Okres rozliczeniowy: %1").arg(record_->period == MileageRecord::Period::Quarter ? QStringLiteral("kwartał") : QStringLiteral("miesiąc"));
+    header += QStringLiteral("<br>Okresy rozliczeniowe: %1").arg(record_->period == MileageRecord::Period::Quarter ? QStringLiteral("kwartały") : QStringLiteral("miesiące"));
     body_.clear();
     for (const auto& p : periods) body_ += periodHtml(p);
     if (!report_->load(QStringLiteral("frm/7.fr3")) && report_->templateText().isEmpty()) report_->setTemplateText(QLatin1String(DefaultTemplate));
