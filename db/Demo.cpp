@@ -1,6 +1,8 @@
 #include "dictionaries/ExchangeRates.h"
 #include "dictionaries/ForeignRates.h"
 #include "trips/ForeignTrip.h"
+#include "trips/PrivateCar.h"
+#include "vehicles/MileageRecord.h"
 #include "platform/db/DataSet.h"
 #include "Schema.h"
 #include "platform/Text.h"
@@ -113,7 +115,28 @@ void fillDemo(Database& db)
                 }
                 exec(db, QStringLiteral("INSERT INTO \"Kilometrowka\" VALUES (%1,%2,'Warszawa',%3,%4,%5,%6)")
                              .arg(q(km++), q(from), q(QString::fromUtf8(cities[(t + person) % 6])), q(120 + 40 * t), q(d), q(person)));
+                // The last person's last trip went in their own car, refunded a kilometre.
+                if (person == p - 1 && t == 5) {
+                    PrivateCar::Car own{QStringLiteral("PO 4K221"), 1390, PrivateCar::Kind::LargeCar, PrivateCar::currentRate(db, PrivateCar::Kind::LargeCar)};
+                    exec(db, QStringLiteral("UPDATE \"Delegacje\" SET \"Samochod\"=%1 where \"ID_D\"=%2").arg(q(own.registration), q(d)));
+                    PrivateCar::store(db, d, own);
+                }
                 ++d;
+            }
+        }
+        // The first car's VAT mileage record, monthly since the first day of the month four months ago;
+        // each ended month has its odometer reading, the one before last 3 km above its entries.
+        {
+            MileageRecord::Record record;
+            record.carId = s - 2;
+            record.started = QDate(today.year(), today.month(), 1).addMonths(-4);
+            record.startReading = 44800;
+            MileageRecord::store(db, record);
+            const auto months = MileageRecord::periods(record, MileageRecord::entries(db, record), {}, record.started, today);
+            qint64 reading = record.startReading;
+            for (int i = 0; i + 1 < months.size(); ++i) {
+                reading += (months[i].km + 99) / 100 + (i + 2 == months.size() ? 3 : 0);
+                MileageRecord::storeReading(db, record.carId, months[i].last, reading);
             }
         }
         // The first person's last trip went to Germany and back through Austria: the part abroad, a hotel invoice in euro, the

@@ -45,6 +45,7 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
                          {QStringLiteral("ID_S"), QString(), false, 40},
                          {QStringLiteral("Status"), QString(), false, 60}});
     DBGrid1->setMinimumHeight(110);
+    DBGrid1->setMaximumHeight(200);
     PrzepisyBtn = new QPushButton(QStringLiteral("Wylicz wg przepisów"), this);
     PrzepisyBtn->setAutoDefault(false);
     PrzepisyBtn->setToolTip(QStringLiteral("Dieta krajowa według godzin wyjazdu i powrotu oraz zapewnionych posiłków"));

@@ -86,7 +86,7 @@ TMileageRecordForm::TMileageRecordForm(Database& db, QWidget* parent)
     Rok = new QSpinBox(this);
     Rok->setRange(2000, 2100);
     Okresy = new QTableWidget(0, 8, this);
-    Okresy->setHorizontalHeaderLabels({QStringLiteral("Okres"), QStringLiteral("Od"), QStringLiteral("Do"), QStringLiteral("Stan licznika na koniec"),
+    Okresy->setHorizontalHeaderLabels({QStringLiteral("Okres"), QStringLiteral("Od"), QStringLiteral("Do"), QStringLiteral("Stan na koniec"),
                                        QStringLiteral("Na początku"), QStringLiteral("Km wg wpisów"), QStringLiteral("Różnica"),
                                        QStringLiteral("Km od początku")});
     Okresy->verticalHeader()->hide();
@@ -126,7 +126,9 @@ TMileageRecordForm::TMileageRecordForm(Database& db, QWidget* parent)
     start->addWidget(new QLabel(QStringLiteral("stan licznika"), record));
     start->addWidget(StanOd);
     start->addStretch();
-    recordForm->addRow(QStringLiteral("&Dzień rozpoczęcia"), start);
+    auto* startLabel = new QLabel(QStringLiteral("&Dzień rozpoczęcia"), record);
+    startLabel->setBuddy(DataOd);
+    recordForm->addRow(startLabel, start);
     auto* offered = new QHBoxLayout;
     offered->addWidget(ZFaktur, 1);
     offered->addWidget(PrzepiszBtn);
@@ -177,7 +179,9 @@ void TMileageRecordForm::FormShow()
         const QSignalBlocker block(Samochod);
         Samochod->clear();
         DataSet cars(db);
-        cars.open(QStringLiteral("Select \"ID_S\",\"Producent\",\"Marka\",\"Nr_rej\" from \"Samochody\" order by \"Nr_rej\""));
+        // The cars with a record first.
+        cars.open(QStringLiteral("Select s.\"ID_S\",s.\"Producent\",s.\"Marka\",s.\"Nr_rej\" from \"Samochody\" s order by "
+                                 "case when exists (Select 1 from \"EwidencjaPrzebiegu\" e where e.\"ID_S\"=s.\"ID_S\") then 0 else 1 end,s.\"Nr_rej\""));
         for (int r = 0; r < cars.recordCount(); ++r)
             Samochod->addItem(QStringLiteral("%1 – %2 %3").arg(cars.value(r, 3).asString().trimmed(), cars.value(r, 1).asString().trimmed(),
                                                               cars.value(r, 2).asString().trimmed()),
