@@ -229,7 +229,7 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     const QDate today = QDate::currentDate();
     leg(1, first, today, "Warszawa", "Poznań", "160");
     leg(1, first, today, "Poznań", "Warszawa", "160");
-    EXPECT_EQ(money(QStringLiteral("select \"Zwrot\" from \"DelegacjePrywatne\" where \"ID_D\"=%1").arg(first)), QStringLiteral("368.00"));
+    EXPECT_EQ(money(QStringLiteral("select \"Zwrot_Km\" from \"Delegacje\" where \"ID_D\"=%1").arg(first)), QStringLiteral("368.00"));
     // The balance: the one-day per diem 45.00 and the refund 320 × 1.15.
     Statement balance(db);
     balance.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(first));
@@ -273,7 +273,7 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     edit.BitBtn2->click();
     edit.hide();
     EXPECT_EQ(money(QStringLiteral("select \"Stawka\" from \"DelegacjePrywatne\" where \"ID_D\"=%1").arg(first)), QStringLiteral("1.15"));
-    EXPECT_EQ(money(QStringLiteral("select \"Zwrot\" from \"DelegacjePrywatne\" where \"ID_D\"=%1").arg(first)), QStringLiteral("368.00"));
+    EXPECT_EQ(money(QStringLiteral("select \"Zwrot_Km\" from \"Delegacje\" where \"ID_D\"=%1").arg(first)), QStringLiteral("368.00"));
     EXPECT_TRUE(newTrip("P/2", 1598).startsWith(QStringLiteral("Zwrot 1.20 zł za 1 km")));
     EXPECT_EQ(money(QStringLiteral("select p.\"Stawka\" from \"DelegacjePrywatne\" p join \"Delegacje\" d on d.\"ID_D\"=p.\"ID_D\" where d.\"Nr_Del\"='P/2'")),
               QStringLiteral("1.20"));

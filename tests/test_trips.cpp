@@ -231,9 +231,9 @@ protected:
         Trips::SetUp();
         form->reject();
         t.exec(QStringLiteral("INSERT INTO \"Delegacje\" VALUES ('7','1','Gdańsk','200','9','2','1','2026-03-02','2026-03-04',"
-                              "'E/7','999','KR 2','2026-03-06','2026-03-08')"));
+                              "'E/7','999','KR 2','2026-03-06','2026-03-08',NULL)"));
         t.exec(QStringLiteral("INSERT INTO \"Delegacje\" VALUES ('8','1','Poznań','0','1','1','0','2026-04-01','2026-04-01',"
-                              "'E/8','45','WA 1',NULL,NULL)"));
+                              "'E/8','45','WA 1',NULL,NULL,NULL)"));
         edit = windows->Form3;
     }
     TForm3* edit = nullptr;

@@ -333,6 +333,10 @@ void SchemaLadder::run(const QString& lastStep)
         // rate a kilometre it is refunded at (the statutory rates delivered in "Stawki").
         if (due(QStringLiteral("3.7"), Test::Text)) {
             listener_.told(updateMessage("3.7"));
+            // The refund goes last in the trip's row (its readers by position read the columns before it),
+            // and before the private cars' table: the main list counts it once that table is there.
+            if (!columnExists(QStringLiteral("Delegacje"), QStringLiteral("Zwrot_Km")))
+                exec(QStringLiteral("ALTER TABLE \"Delegacje\" ADD \"Zwrot_Km\" NUMERIC(18,2);"));
             if (!tableExists(QStringLiteral("EwidencjaPrzebiegu")))
                 exec(QStringLiteral("CREATE TABLE \"EwidencjaPrzebiegu\" (\"ID_S\" INTEGER NOT NULL, \"Data_Od\" DATE NOT NULL, "
                                     "\"Stan_Od\" INTEGER NOT NULL, \"Data_Do\" DATE, \"Stan_Do\" INTEGER, \"Okres\" CHAR(1) DEFAULT 'M' NOT NULL, "
@@ -342,7 +346,7 @@ void SchemaLadder::run(const QString& lastStep)
                                     "CONSTRAINT \"PK_StanyLicznika\" PRIMARY KEY (\"ID_S\",\"Data\"));"));
             if (!tableExists(QStringLiteral("DelegacjePrywatne")))
                 exec(QStringLiteral("CREATE TABLE \"DelegacjePrywatne\" (\"ID_D\" INTEGER NOT NULL, \"Nr_rej\" VARCHAR(20), "
-                                    "\"Pojemnosc\" INTEGER, \"Rodzaj\" VARCHAR(10), \"Stawka\" NUMERIC(18,2), \"Zwrot\" NUMERIC(18,2), "
+                                    "\"Pojemnosc\" INTEGER, \"Rodzaj\" VARCHAR(10), \"Stawka\" NUMERIC(18,2), "
                                     "CONSTRAINT \"PK_DelegacjePrywatne\" PRIMARY KEY (\"ID_D\"));"));
             db_.action([&] {
                 PrivateCar::deliverRates(db_);

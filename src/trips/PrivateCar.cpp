@@ -61,7 +61,9 @@ QString Car::describe() const
 std::optional<Car> load(Database& db, qint64 trip)
 {
     DataSet q(db);
-    q.open(QStringLiteral("Select \"Nr_rej\",\"Pojemnosc\",\"Rodzaj\",\"Stawka\",\"Zwrot\" from \"DelegacjePrywatne\" where \"ID_D\"=%1").arg(trip));
+    q.open(QStringLiteral("Select p.\"Nr_rej\",p.\"Pojemnosc\",p.\"Rodzaj\",p.\"Stawka\",d.\"Zwrot_Km\" from \"DelegacjePrywatne\" p "
+                          "join \"Delegacje\" d on d.\"ID_D\"=p.\"ID_D\" where p.\"ID_D\"=%1")
+               .arg(trip));
     if (q.recordCount() == 0) return std::nullopt;
     Car car;
     car.registration = q.value(0, 0).asString().trimmed();
@@ -87,14 +89,17 @@ void store(Database& db, qint64 trip, const std::optional<Car>& car)
     Statement st(db);
     if (!car) {
         st.exec(QStringLiteral("DELETE FROM \"DelegacjePrywatne\" where \"ID_D\"=%1").arg(trip));
+        st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zwrot_Km\"=NULL where \"ID_D\"=%1 and \"Zwrot_Km\" is not null").arg(trip));
         return;
     }
-    st.exec(QStringLiteral("UPDATE OR INSERT INTO \"DelegacjePrywatne\" (\"ID_D\",\"Nr_rej\",\"Pojemnosc\",\"Rodzaj\",\"Stawka\",\"Zwrot\") "
-                           "VALUES (%1,'%2',%3,'%4',%5,%6) MATCHING (\"ID_D\")")
+    st.exec(QStringLiteral("UPDATE OR INSERT INTO \"DelegacjePrywatne\" (\"ID_D\",\"Nr_rej\",\"Pojemnosc\",\"Rodzaj\",\"Stawka\") "
+                           "VALUES (%1,'%2',%3,'%4',%5) MATCHING (\"ID_D\")")
                 .arg(trip)
                 .arg(Sql::quote(car->registration.trimmed()))
                 .arg(car->capacity)
-                .arg(code(car->kind), car->rate.text(), refundOf(db, trip, car->rate).text()));
+                .arg(code(car->kind), car->rate.text()));
+    // The refund sits in the trip's own row, so its balance costs the trip lists nothing more.
+    st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zwrot_Km\"=%1 where \"ID_D\"=%2").arg(refundOf(db, trip, car->rate).text()).arg(trip));
 }
 
 double kilometres(Database& db, qint64 trip)
@@ -116,10 +121,7 @@ void refresh(Database& db, qint64 trip)
     if (const auto car = load(db, trip)) store(db, trip, car);
 }
 
-QString refundTerm()
-{
-    return QStringLiteral("coalesce((Select p.\"Zwrot\" from \"DelegacjePrywatne\" p where p.\"ID_D\"=\"Delegacje\".\"ID_D\"),0)");
-}
+QString refundTerm() { return QStringLiteral("coalesce(\"Delegacje\".\"Zwrot_Km\",0)"); }
 
 void deliverRates(Database& db)
 {

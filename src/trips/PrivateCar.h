@@ -9,7 +9,8 @@ class Database;
 // An employee's own vehicle on a business trip ("samochód prywatny"): refunded a kilometre at the
 // statutory rate of its kind, kept in "Stawki" (the rates change). The trip keeps the rate it was
 // entered with, so a rate changed later applies to new trips only. The refund is each leg's
-// kilometres times the rate, summed; it is kept with the trip and counted in its balance.
+// kilometres times the rate, summed; it is kept in the trip's row ("Zwrot_Km") and counted in its
+// balance.
 namespace PrivateCar {
 enum class Kind { SmallCar, LargeCar, Motorcycle, Moped };
 QList<Kind> kinds();
