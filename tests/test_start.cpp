@@ -48,7 +48,7 @@ TEST(Start, CreatesTheWindowsInOrderAndConnectsToTheDatabaseInConf)
     const QStringList expected = {
         "Start", "Delegacje dla Kelvaro SP. z o.o.", "Nowa Delegacja", "Edycja Delegacji", "-", "Edycja Faktury",
         "Zmiana Pracownika", "Rozliczenie", "Dodaj/Usuń Pracownika", "Usuń Fakturę", "Nowy Samochód", "Faktury", "Miasto",
-        "Slownik Firm", "Słownik Hoteli", "Szukanie Delegacji", "Refakturowanie", "Stawki", "Diety zagraniczne", "Kursy walut", "Ewidencja przebiegu pojazdu (VAT)",
+        "Slownik Firm", "Słownik Hoteli", "Szukanie Delegacji", "Refakturowanie", "Stawki", "Diety zagraniczne", "Kursy walut", "Ewidencja przebiegu pojazdu (VAT)", "Zestawienia",
         "Kilometrówka",
         "Wybór bazy danych", "Szukanie Faktur", "Ubezpieczenia", "Przeglądy", "Faktury Obce", "Znajdź Fakturę",
         "Pozycje Faktury", "Wybierz Dzial", "Wybierz Program"};

@@ -13,6 +13,10 @@
 #include "core/Users.h"
 #include "platform/db/Statement.h"
 #include "trips/Roz_Del.h"
+#include "statistics/ChartsForm.h"
+#include "platform/report/ReportExport.h"
+#include <QComboBox>
+#include <QTabWidget>
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Polish.h"
 #include <QApplication>
@@ -122,5 +126,19 @@ int main(int argc, char** argv)
     settlement.show();
     shoot(settlement, QStringLiteral("Rozliczenie zagraniczne"));
     settlement.BitBtn3Click();
+    settlement.hide();
+    // "Zestawienia" of all employees: each chart, and the printout of the last.
+    TChartsForm& charts = *windows.ChartsForm;
+    charts.show();
+    charts.Pracownik->setCurrentIndex(0);
+    for (int tab = 0; tab < charts.Zakladki->count(); ++tab) {
+        charts.Zakladki->setCurrentIndex(tab);
+        shoot(charts, QStringLiteral("Zestawienia – ") + charts.Zakladki->tabText(tab).remove(QLatin1Char('&')));
+    }
+    charts.Miara->setCurrentIndex(1);
+    shoot(charts, QStringLiteral("Zestawienia – koszty miejscowości"));
+    charts.DrukujBtnClick();
+    // The chart's PDF, to be looked at as a page (pdftoppm).
+    ReportExport::write(ReportExport::Format::Pdf, charts.document(), QDir(outDir).filePath(QStringLiteral("zestawienie.pdf")));
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "vehicles/FakturyE.h"
 #include "vehicles/Nowy_Sam.h"
 #include "vehicles/MileageRecordForm.h"
+#include "statistics/ChartsForm.h"
 #include "vehicles/Przeglady.h"
 #include "vehicles/Ubezpieczenia.h"
 #include "vehicles/Znajdz_Fv_Eksp.h"
@@ -51,6 +52,7 @@ Windows::Windows(Database& db, Edition edition)
     ForeignRatesForm = new TForeignRatesForm(db);
     ExchangeRatesForm = new TExchangeRatesForm(db);
     MileageRecordForm = new TMileageRecordForm(db);
+    ChartsForm = new TChartsForm(db);
     Form11 = new TForm11(db);
     Ubez_Form = new TUbez_Form(db);
     Przeglad_Form = new TPrzeglad_Form(db);
@@ -79,13 +81,13 @@ Windows::Windows(Database& db, Edition edition)
     });
     Form1 = new TForm1(db,
                        MainWindows{*Form2, *Form3, *Form4, *Kilom_Form, *Form5, *Form6, *Form9, *ZmDel_Form, *Form12, *Form8, *Form10,
-                                   *FakturyE_Form, *Find_FV_Eksp_Form, *Ubez_Form, *Przeglad_Form, *Form11, *Stawki_Form, *ForeignRatesForm, *ExchangeRatesForm, *MileageRecordForm, *Form13,
+                                   *FakturyE_Form, *Find_FV_Eksp_Form, *Ubez_Form, *Przeglad_Form, *Form11, *Stawki_Form, *ForeignRatesForm, *ExchangeRatesForm, *MileageRecordForm, *ChartsForm, *Form13,
                                    *Firmy, *Hotel, *Szukaj_DEL, *SzukajFvForm, *ChangeDB},
                        edition);
 
     // The program's own order of its windows (the start window first).
     order_ = {Form7, Form1, Form2, Form3, Form5, Form6, Form8, Form4, Form10, Form9, Form11, Form12, Form13, Firmy, Hotel,
-              Szukaj_DEL, ZmDel_Form, Stawki_Form, ForeignRatesForm, ExchangeRatesForm, MileageRecordForm, Kilom_Form, ChangeDB, SzukajFvForm, Ubez_Form, Przeglad_Form, FakturyE_Form,
+              Szukaj_DEL, ZmDel_Form, Stawki_Form, ForeignRatesForm, ExchangeRatesForm, MileageRecordForm, ChartsForm, Kilom_Form, ChangeDB, SzukajFvForm, Ubez_Form, Przeglad_Form, FakturyE_Form,
               Find_FV_Eksp_Form, FE_Pozycje_Form, DzialForm, ProgramForm};
 }
 

@@ -26,6 +26,7 @@ class TStawki_Form;
 class TForeignRatesForm;
 class TExchangeRatesForm;
 class TMileageRecordForm;
+class TChartsForm;
 class TKilom_Form;
 class TChangeDB;
 class TSzukajFvForm;
@@ -73,6 +74,7 @@ public:
     TForeignRatesForm* ForeignRatesForm = nullptr;    // "Diety zagraniczne"
     TExchangeRatesForm* ExchangeRatesForm = nullptr;  // "Kursy walut"
     TMileageRecordForm* MileageRecordForm = nullptr;  // "Ewidencja przebiegu (VAT)"
+    TChartsForm* ChartsForm = nullptr;                // "Zestawienia"
     TKilom_Form* Kilom_Form = nullptr;
     TChangeDB* ChangeDB = nullptr;
     TSzukajFvForm* SzukajFvForm = nullptr;

@@ -214,6 +214,9 @@ void TForm1::buildMenus()
     Terminy = new TTerminyForm(db, opens.insurance, opens.inspections, this);
     Uzytkownicy = new TUsersForm(db, this);
 
+    QMenu* summaries = MainMenu->addMenu(QStringLiteral("&Zestawienia"));
+    Zestawienia1 = item(summaries, "Zestawienia1", QStringLiteral("Zestawienia…"), &TForm1::Zestawienia1Click);
+
     Opcje2 = MainMenu->addMenu(QStringLiteral("&Opcje"));
     Opcje2->setObjectName(QStringLiteral("Opcje2"));
     ImportBazyDanych1 = item(Opcje2, "ImportBazyDanych1", QStringLiteral("Import Bazy Danych"), &TForm1::ImportBazyDanych1Click);

@@ -45,6 +45,7 @@ class TStawki_Form;
 class TForeignRatesForm;
 class TExchangeRatesForm;
 class TMileageRecordForm;
+class TChartsForm;
 class TSzukajFvForm;
 class TSzukaj_DEL;
 class TUbez_Form;
@@ -77,6 +78,7 @@ struct MainWindows {
     TForeignRatesForm& foreignRates;
     TExchangeRatesForm& exchangeRates;
     TMileageRecordForm& mileageRecord;
+    TChartsForm& charts;
     TForm13& cities;
     TFirmy& companies;
     THotel& hotels;
@@ -104,6 +106,7 @@ public:
     QAction* Uzytkownicy1;
     QAction* Terminy1;
     QAction* EwidencjaVat1;  // "Ewidencja przebiegu (VAT)"
+    QAction* Zestawienia1;   // "Zestawienia" > "Wykresy kosztów, spalania, miejscowości…"
     QAction* ImportEFaktur1;     // "Faktury" > "Import e-faktur…"
     qint64 SelectedTripId = 0;     // the trip the list returns to after it is read again
     int SearchResultMode = 0;       // 1: settled list, 2: unsettled list limited to SearchResultTripId
@@ -218,6 +221,7 @@ public:
     void Przeglady1Click();
     void Terminy1Click();
     void EwidencjaVat1Click();
+    void Zestawienia1Click();
     void ImportEFaktur1Click();
     void SamochodClick();
     void Staw1Click();

@@ -30,6 +30,7 @@
 #include "dictionaries/ExchangeRatesForm.h"
 #include "trips/PrivateCar.h"
 #include "vehicles/MileageRecordForm.h"
+#include "statistics/ChartsForm.h"
 #include "dictionaries/ForeignRatesForm.h"
 #include "staff/Zmiana_Pr.h"
 #include "trips/Edycja_DEL.h"
@@ -306,6 +307,8 @@ void TForm1::Terminy1Click()
 }
 
 void TForm1::EwidencjaVat1Click() { ModalHost::show(opens.mileageRecord); }
+
+void TForm1::Zestawienia1Click() { opens.charts.open(CurrentEmployeeId); }
 
 void TForm1::Opcje2Click()
 {
