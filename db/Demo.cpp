@@ -200,7 +200,11 @@ void fillBench(Database& db, int trips, int invoices)
         QSqlQuery trip(db.handle());
         trip.prepare(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\",\"Hotel\","
                                     "\"Roz\",\"Data_Od\",\"Data_Do\",\"Nr_Del\",\"Diety\",\"Samochod\") "
-                                    "VALUES (?,?,?,?,?,1,?,?,?,?,?,'')"));
+                                    "VALUES (?,?,?,?,?,1,?,?,?,?,?,?)"));
+        // Each trip in one of five cars, with one leg in the mileage log (the fuel chart reads them).
+        QSqlQuery leg(db.handle());
+        leg.prepare(QStringLiteral("INSERT INTO \"Kilometrowka\" VALUES (?,?,'Warszawa','Kraków',?,?,?)"));
+        qint64 k = nextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"));
         QSqlQuery invoice(db.handle());
         invoice.prepare(QStringLiteral("INSERT INTO \"Faktury\" VALUES (?,?,?,?,1,'Paliwo',?,?,?,10,NULL,0)"));
         const QDate start(2000, 1, 1);
@@ -208,9 +212,12 @@ void fillBench(Database& db, int trips, int invoices)
         for (int t = 0; t < trips; ++t, ++d) {
             const QDate from = start.addDays(t * 2);
             const QList<QVariant> values = {d, person, QStringLiteral("Kraków"), 100.0, 2, t % 2 ? 1 : 0, from,
-                                            from.addDays(1), QStringLiteral("B/%1").arg(t), 90.0};
+                                            from.addDays(1), QStringLiteral("B/%1").arg(t), 90.0, QStringLiteral("WB %1").arg(t % 5)};
             for (int i = 0; i < values.size(); ++i) trip.bindValue(i, values[i]);
             if (!trip.exec()) Database::fail(trip.lastError());
+            const QList<QVariant> legValues = {k++, from, 100 + t % 300, d, person};
+            for (int i = 0; i < legValues.size(); ++i) leg.bindValue(i, legValues[i]);
+            if (!leg.exec()) Database::fail(leg.lastError());
         }
         // A tenth of the trips are foreign (half of those settled at a final rate).
         QSqlQuery abroad(db.handle());

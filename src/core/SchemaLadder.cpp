@@ -59,6 +59,13 @@ bool SchemaLadder::columnExists(const QString& table, const QString& column)
     return st.asInteger() != 0;
 }
 
+bool SchemaLadder::indexExists(const QString& index)
+{
+    Statement st(db_);
+    st.exec(QStringLiteral("Select COUNT(*) from RDB$INDICES where RDB$INDEX_NAME='%1'").arg(Sql::quote(index)));
+    return st.asInteger() != 0;
+}
+
 bool SchemaLadder::tableExists(const QString& table)
 {
     Statement st(db_);
@@ -337,6 +344,12 @@ void SchemaLadder::run(const QString& lastStep)
             // and before the private cars' table: the main list counts it once that table is there.
             if (!columnExists(QStringLiteral("Delegacje"), QStringLiteral("Zwrot_Km")))
                 exec(QStringLiteral("ALTER TABLE \"Delegacje\" ADD \"Zwrot_Km\" NUMERIC(18,2);"));
+            // The summaries of a year read the trips and invoices of its dates.
+            for (const auto& [index, table, column] : {std::tuple{"IX_Delegacje_Data_Od", "Delegacje", "Data_Od"},
+                                                       std::tuple{"IX_Faktury_Data", "Faktury", "Data"},
+                                                       std::tuple{"IX_FakturyEksp_Data", "FakturyEksp", "Data"}})
+                if (!indexExists(QLatin1String(index)))
+                    exec(QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (\"%3\");").arg(QLatin1String(index), QLatin1String(table), QLatin1String(column)));
             if (!tableExists(QStringLiteral("EwidencjaPrzebiegu")))
                 exec(QStringLiteral("CREATE TABLE \"EwidencjaPrzebiegu\" (\"ID_S\" INTEGER NOT NULL, \"Data_Od\" DATE NOT NULL, "
                                     "\"Stan_Od\" INTEGER NOT NULL, \"Data_Do\" DATE, \"Stan_Do\" INTEGER, \"Okres\" CHAR(1) DEFAULT 'M' NOT NULL, "

@@ -35,6 +35,7 @@ private:
     bool due(const QString& step, Test test) const;
     void exec(const QString& sql);
     bool tableExists(const QString& table);
+    bool indexExists(const QString& index);
     bool columnExists(const QString& table, const QString& column);
     void readVersion();
     void setVersion(const QString& v);

@@ -57,11 +57,13 @@ MonthlyCosts monthlyCosts(Database& db, int year, qint64 employee)
 QStringList fuelStatements(int year, qint64 employee)
 {
     const QString trips = QStringLiteral("%1%2").arg(inYear(QStringLiteral("d.\"Data_Od\""), year), ofEmployee(QStringLiteral("d.\"ID_P\""), employee));
-    return {QStringLiteral("Select trim(d.\"Samochod\"),extract(month from d.\"Data_Od\"),sum(f.\"Paliwo\") from \"Faktury\" f "
-                           "join \"Delegacje\" d on d.\"ID_D\"=f.\"ID_D\" where %1 group by 1,2")
+    // The year's trips first (by their date's index), then their invoices and legs (by the trip's):
+    // an outer join keeps the engine to that order.
+    return {QStringLiteral("Select trim(d.\"Samochod\"),extract(month from d.\"Data_Od\"),sum(f.\"Paliwo\") from \"Delegacje\" d "
+                           "left join \"Faktury\" f on f.\"ID_D\"=d.\"ID_D\" where %1 group by 1,2")
                 .arg(trips),
-            QStringLiteral("Select trim(d.\"Samochod\"),extract(month from d.\"Data_Od\"),sum(k.\"Kilometry\") from \"Kilometrowka\" k "
-                           "join \"Delegacje\" d on d.\"ID_D\"=k.\"ID_D\" where %1 group by 1,2")
+            QStringLiteral("Select trim(d.\"Samochod\"),extract(month from d.\"Data_Od\"),sum(k.\"Kilometry\") from \"Delegacje\" d "
+                           "left join \"Kilometrowka\" k on k.\"ID_D\"=d.\"ID_D\" where %1 group by 1,2")
                 .arg(trips)};
 }
 
@@ -113,7 +115,7 @@ QStringList rankingStatements(int year, qint64 employee, Subject subject, Measur
     Q_UNUSED(limit);
     return {QStringLiteral("Select trim(d.\"Miasto\"),count(*),sum(d.\"Diety\"+coalesce(d.\"Zwrot_Km\",0)) from \"Delegacje\" d where %1 group by 1")
                 .arg(trips),
-            QStringLiteral("Select trim(d.\"Miasto\"),sum(f.\"Kwota\") from \"Faktury\" f join \"Delegacje\" d on d.\"ID_D\"=f.\"ID_D\" "
+            QStringLiteral("Select trim(d.\"Miasto\"),sum(f.\"Kwota\") from \"Delegacje\" d left join \"Faktury\" f on f.\"ID_D\"=d.\"ID_D\" "
                            "where %1 group by 1")
                 .arg(trips)};
 }
