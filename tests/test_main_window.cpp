@@ -192,7 +192,8 @@ TEST_F(MainWindow, TheTripListStatementIsBuiltLineByLine)
     main->Data_DO->setDate(QDate(2026, 3, 30));
     const QString expected = QStringLiteral(
         "Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\" as \"Nr_rejestracyjny\", coalesce((Select \"Marka\" "
-        "from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),'brak') as \"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
+        "from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),trim(case when \"Delegacje\".\"Zwrot_Km\" is null then 'brak' else "
+        "'prywatny' end)) as \"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
         "\"Hotel\",\"Zaliczka\", ") + TripQueries::abroad() + QStringLiteral(" as \"Zagranica\", coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\"."
         "\"ID_D\"),0) ,cast((coalesce((Select SUM(\"Faktury\".\"Kwota\") from \"Faktury\" where \"Faktury\".\"ID_D\"=\"Delegacje\".\"ID_D\"),0)"
         "+\"Diety\"-\"Zaliczka\"+") + PrivateCar::refundTerm() + QStringLiteral(")as numeric(18,2)) as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from "

@@ -2,6 +2,7 @@
 // odometer readings, period totals and differences) and a private car refunded a kilometre.
 #include "AppFixture.h"
 #include "core/Main.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/report/ReportPreview.h"
 #include "trips/Edycja_DEL.h"
@@ -234,6 +235,14 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     Statement balance(db);
     balance.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(first));
     EXPECT_EQ(balance.asMoney().text(), QStringLiteral("413.00"));
+    // The main list: the car is the employee's own, the balance has the refund.
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    main.show();
+    ASSERT_TRUE(main.IBQuery1->locate(QStringLiteral("ID_D"), QString::number(first)));
+    EXPECT_EQ(main.IBQuery1->fieldByName(QStringLiteral("Marka")).asString(), QStringLiteral("prywatny"));
+    EXPECT_EQ(main.IBQuery1->fieldByName(QStringLiteral("F_2")).asMoney().text(), QStringLiteral("413.00"));
+    main.hide();
 
     TForm4& settlement = *windows->Form4;
     settlement.TripId = first;

@@ -276,6 +276,12 @@ bool TForm1::newTablesThere() const
     return newTables_;
 }
 
+// An employee's own car is in no list of company cars: the list says so instead of "brak".
+QString TForm1::privateCarBrand() const
+{
+    return newTablesThere() ? QStringLiteral("trim(case when \"Delegacje\".\"Zwrot_Km\" is null then 'brak' else 'prywatny' end)") : QStringLiteral("'brak'");
+}
+
 QString TForm1::abroadColumn() const { return newTablesThere() ? TripQueries::abroad() : QStringLiteral("''"); }
 
 QString TForm1::balance() const { return TripQueries::balance(newTablesThere()); }
@@ -285,7 +291,8 @@ QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange
     QStringList lines;
     lines << QStringLiteral(
                  "Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\" as \"Nr_rejestracyjny\", "
-                 "coalesce((Select \"Marka\" from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),'brak') as "
+                 "coalesce((Select \"Marka\" from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),")
+                 + privateCarBrand() + QStringLiteral(") as "
                  "\"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\",\"Hotel\",\"Zaliczka\", ")
                  + abroadColumn() + QStringLiteral(" as \"Zagranica\", ")
                  + TripQueries::invoicesSum() + QStringLiteral(" ,") + balance()

@@ -247,6 +247,7 @@ public:
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.
     QString tripListSql(bool settled, bool searchRestriction, bool dateRange) const;
     QString abroadColumn() const;
+    QString privateCarBrand() const;
     QString balance() const;
     bool newTablesThere() const;
     mutable bool newTables_ = false;  // the tables of the trips' part abroad and private cars are there
