@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +47,21 @@ inline void prepareWorkingFolder(const QTemporaryDir& dir, int trips, int invoic
     conf.write(path.toUtf8());
     conf.close();
     QDir::setCurrent(dir.path());
+}
+
+// Runs a statement and reads every row, as bare as the driver allows: the engine's own time.
+inline void raw(Database& db, const QString& sql)
+{
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    q.exec(sql);
+    const int n = q.record().count();
+    while (q.next())
+        for (int i = 0; i < n; ++i) q.value(i);
+}
+inline void rawAll(Database& db, const QStringList& statements)
+{
+    for (const QString& sql : statements) raw(db, sql);
 }
 
 // The employee the benchmark data belongs to (the last one added).

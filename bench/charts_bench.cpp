@@ -12,21 +12,6 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 
-namespace {
-// Runs the statements and reads every row, as bare as the driver allows.
-void raw(Database& db, const QStringList& statements)
-{
-    for (const QString& sql : statements) {
-        QSqlQuery q(db.handle());
-        q.setForwardOnly(true);
-        q.exec(sql);
-        const int n = q.record().count();
-        while (q.next())
-            for (int i = 0; i < n; ++i) q.value(i);
-    }
-}
-}
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,8 +40,8 @@ int main(int argc, char** argv)
     };
     std::printf("year %d, all employees\n", year);
     for (const Chart& c : charts) {
-        raw(db, c.statements);  // warm the cache alike for both
-        const double engine = medianMs(3, [&] { raw(db, c.statements); });
+        rawAll(db, c.statements);  // warm the cache alike for both
+        const double engine = medianMs(3, [&] { rawAll(db, c.statements); });
         const double data = medianMs(3, c.data);
         std::printf("  %-20s data %8.1f ms   engine %8.1f ms   ratio %.2f\n", c.name, data, engine, data / engine);
     }

@@ -11,19 +11,6 @@
 #include <QSqlRecord>
 #include <QRadioButton>
 
-namespace {
-// Runs a statement and reads every row, as bare as the driver allows.
-void raw(Database& db, const QString& sql)
-{
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    q.exec(sql);
-    const int n = q.record().count();
-    while (q.next())
-        for (int i = 0; i < n; ++i) q.value(i);
-}
-}
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
