@@ -146,6 +146,8 @@ TEST_F(Commands, DeletionAsksAndDeclinedStillReloadsTheUnsettledList)
 
 TEST_F(Commands, DeletionRemovesTheTripAndItsInvoicesTogether)
 {
+    t.exec(QStringLiteral("INSERT INTO \"Kilometrowka\" VALUES (1,'2026-03-02','Warszawa','Kraków',295,1,1)"));
+    t.exec(QStringLiteral("INSERT INTO \"Kilometrowka\" VALUES (2,'2026-03-02','Warszawa','Łódź',135,2,1)"));
     select(0);
     messages.answers = {true};
     main->UsuDelegacje1->trigger();
@@ -154,6 +156,8 @@ TEST_F(Commands, DeletionRemovesTheTripAndItsInvoicesTogether)
     EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from \"Delegacje\" where \"ID_D\"=1")).toInt(), 0);
     EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=1")).toInt(), 0);
     EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from \"Faktury\"")).toInt(), 1);
+    // Its legs go too (a later trip given its key would inherit them); the other trip's stay.
+    EXPECT_EQ(t.scalar(QStringLiteral("Select list(\"ID_D\") from \"Kilometrowka\"")).toString(), QStringLiteral("2"));
 }
 
 TEST_F(Commands, DeletionWithNothingSelectedDeletesNothingAndSaysSo)

@@ -123,6 +123,9 @@ void TForm1::UsuDelegacj1Click()
                 st.exec(QStringLiteral("Delete from \"FakturyWaluta\" where \"ID_F\" in (select \"ID_F\" from \"Faktury\" where \"ID_D\"=%1)")
                             .arg(key));
                 st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_D\"='") + key + QStringLiteral("';"));
+                // Its legs go too: a later trip given the same key would take them into its mileage log,
+                // its car's VAT record and its refund.
+                st.exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_D\"=%1").arg(key));
                 PerDiem::store(db, id, std::nullopt);
                 ForeignTrip::store(db, id, std::nullopt);
                 PrivateCar::store(db, id, std::nullopt);
