@@ -3,6 +3,7 @@
 // list's load.
 // usage: bench_report [TRIPS...]   (default 1000 5000 10000)
 #include "BenchSupport.h"
+#include "platform/ui/Messages.h"
 #include "app/Windows.h"
 #include "core/Main.h"
 #include "platform/db/DataSet.h"
@@ -50,6 +51,19 @@ void measure(int trips)
         const double ms = medianMs(format == F::Pdf ? 1 : 3, [&] { ReportExport::write(format, preview->html(), path); });
         std::printf("  export %-4s           %8.1f ms  (%.1fx, %lld kB)\n", qPrintable(ReportExport::suffix(format).toUpper()), ms, ms / load,
                     (long long)QFileInfo(path).size() / 1024);
+    }
+    // "PDF" in the preview: its own pages (laid out while it was open) painted into the file.
+    {
+        const QString path = dir.filePath(QStringLiteral("podglad.pdf"));
+        struct Quiet : MessageSink {
+            void info(const QString&) override {}
+            bool ask(const QString&, const QString&) override { return true; }
+            void error(const QString& text) override { std::printf("  error: %s\n", qPrintable(text)); }
+        } quiet;
+        MessageSink* was = Messages::setSink(&quiet);
+        const double ms = medianMs(1, [&] { preview->exportTo(F::Pdf, path); });
+        Messages::setSink(was);
+        std::printf("  PDF from the preview %8.1f ms  (%.1fx, %lld kB)\n", ms, ms / load, (long long)QFileInfo(path).size() / 1024);
     }
     preview.reset();
     QDir::setCurrent(QDir::tempPath());

@@ -198,7 +198,9 @@ QByteArray csvBytes(const QList<Table>& tables)
     return out.toUtf8();
 }
 
-void writePdf(const QString& html, const QString& path, const QString& title, const std::function<bool(int)>& progress)
+// A PDF written by `paint` onto a writer of that paper and resolution, whole or not at all.
+void pdfFile(const QString& path, const QString& title, const QPageLayout& paper, int resolution,
+             const std::function<bool(QPdfWriter&)>& paint)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -206,14 +208,20 @@ void writePdf(const QString& html, const QString& path, const QString& title, co
         QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Delegacje"));
-        writer.setPageOrientation(orientation(html));
-        writer.setResolution(300);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(ReportPages::margins(), QPageLayout::Millimeter);
-        ReportPages pages(html, writer);
-        if (!pages.printAll(writer, progress)) throw AppError(QStringLiteral("Zapis pliku PDF przerwany. Plik %1 nie został zapisany.").arg(path));
+        writer.setResolution(resolution);
+        writer.setPageLayout(paper);
+        if (!paint(writer)) throw AppError(QStringLiteral("Zapis pliku PDF przerwany. Plik %1 nie został zapisany.").arg(path));
     }
     Files::writeAtomically(path, buffer.data());
+}
+
+void writePdf(const QString& html, const QString& path, const QString& title, const std::function<bool(int)>& progress)
+{
+    const QPageLayout paper(QPageSize(QPageSize::A4), orientation(html), ReportPages::margins(), QPageLayout::Millimeter);
+    pdfFile(path, title, paper, 300, [&](QPdfWriter& writer) {
+        ReportPages pages(html, writer);
+        return pages.printAll(writer, progress);
+    });
 }
 
 // Characters a column needs: its longest cell, within limits that keep a sheet readable.
@@ -461,6 +469,12 @@ void write(Format format, const QString& html, const QString& path, const QStrin
     case Format::Xlsx: writeXlsx(tables(html), path); break;
     case Format::Ods: writeOds(tables(html), path); break;
     }
+}
+
+void writePdf(ReportPages& pages, const QPagedPaintDevice& laidOutFor, const QString& path, const QString& title,
+              const std::function<bool(int page)>& progress)
+{
+    pdfFile(path, title, laidOutFor.pageLayout(), laidOutFor.logicalDpiX(), [&](QPdfWriter& writer) { return pages.printAll(writer, progress); });
 }
 
 QString fileFilter(Format format)

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <functional>
 
+class QPagedPaintDevice;
+class ReportPages;
+
 // Exports of a rendered report. The spreadsheet and CSV exports take the report's HTML tables row
 // by row, so a template decides what its export holds.
 namespace ReportExport {
@@ -28,6 +31,10 @@ bool isDate(const QString& cell);
 // A PDF calls `progress(page)` before each page; false stops it (AppError, no file written).
 void write(Format format, const QString& html, const QString& path, const QString& title = QString(),
            const std::function<bool(int page)>& progress = {});
+// The pages a preview has laid out for `laidOutFor` (its printer), painted into a PDF of the same paper
+// and resolution: no second layout of the document.
+void writePdf(ReportPages& pages, const QPagedPaintDevice& laidOutFor, const QString& path, const QString& title,
+              const std::function<bool(int page)>& progress = {});
 QString fileFilter(Format format);
 QString suffix(Format format);
 }

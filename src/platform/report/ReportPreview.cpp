@@ -93,6 +93,8 @@ void ReportPreview::relayout()
 {
     WaitCursor wait;
     pages_ = std::make_unique<ReportPages>(html_, *printer_);
+    laidOutFor_ = printer_->pageLayout();
+    laidOutAt_ = printer_->resolution();
     current_ = 0;
     showPage();
     background_->start();
@@ -190,14 +192,14 @@ void ReportPreview::print()
     QPrintDialog dialog(printer_.get(), this);
     dialog.setWindowTitle(QStringLiteral("Drukuj"));
     if (dialog.exec() != QDialog::Accepted) return;
-    ReportPages pages(html_, *printer_);
+    // The pages on screen are printed as laid out; only another paper or printer lays them out again.
+    if (!(printer_->pageLayout() == laidOutFor_) || printer_->resolution() != laidOutAt_) relayout();
     int total = 0;
     {
         WaitCursor wait;
-        total = pages.count();
+        total = pages_->count();
     }
-    withProgress(QStringLiteral("Drukowanie…"), total, [&](const std::function<bool(int)>& step) { return pages.printAll(*printer_, step); });
-    relayout();  // the print dialog may have changed the paper
+    withProgress(QStringLiteral("Drukowanie…"), total, [&](const std::function<bool(int)>& step) { return pages_->printAll(*printer_, step); });
 }
 
 void ReportPreview::pageSetup()
@@ -221,8 +223,9 @@ void ReportPreview::exportTo(ReportExport::Format format, const QString& path)
 {
     if (format == ReportExport::Format::Pdf) {
         const int total = pageCount();
+        // The preview's own pages, painted into the file.
         const bool done = withProgress(QStringLiteral("Zapisywanie PDF…"), total, [&](const std::function<bool(int)>& step) {
-            ReportExport::write(format, html_, path, printer_->docName(), step);
+            ReportExport::writePdf(*pages_, *printer_, path, printer_->docName(), step);
             return true;
         });
         if (!done) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/report/ReportExport.h"
 #include <QDialog>
+#include <QPageLayout>
 #include <memory>
 
 class QLabel;
@@ -53,6 +54,8 @@ private:
     QString html_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<ReportPages> pages_;
+    QPageLayout laidOutFor_;  // the paper and resolution pages_ were laid out for
+    int laidOutAt_ = 0;
     QScrollArea* area_;
     QLabel* page_;
     QLabel* pageLabel_;
