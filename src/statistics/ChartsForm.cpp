@@ -69,6 +69,19 @@ QChart* freshChart(QChartView* view, const QString& title)
     return chart;
 }
 
+// The months below (short Polish names) and the values on the left, with two decimals.
+std::pair<QBarCategoryAxis*, QValueAxis*> monthAxes(QChart* chart, const QString& unit)
+{
+    auto* months = new QBarCategoryAxis;
+    for (int m = 1; m <= 12; ++m) months->append(ChartData::monthShort(m));
+    auto* values = new QValueAxis;
+    values->setLabelFormat(QStringLiteral("%.2f"));
+    values->setTitleText(unit);
+    chart->addAxis(months, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+    return {months, values};
+}
+
 void fillTable(QTableWidget* table, const QStringList& headers, const QList<QStringList>& rows)
 {
     table->clear();
@@ -229,13 +242,7 @@ void TChartsForm::showCosts()
         series->append(set);
     }
     chart->addSeries(series);
-    auto* months = new QBarCategoryAxis;
-    for (int m = 1; m <= 12; ++m) months->append(ChartData::monthShort(m));
-    auto* amounts = new QValueAxis;
-    amounts->setLabelFormat(QStringLiteral("%.2f"));
-    amounts->setTitleText(QStringLiteral("zł"));
-    chart->addAxis(months, Qt::AlignBottom);
-    chart->addAxis(amounts, Qt::AlignLeft);
+    auto [months, amounts] = monthAxes(chart, QStringLiteral("zł"));
     series->attachAxis(months);
     series->attachAxis(amounts);
     amounts->applyNiceNumbers();
@@ -258,13 +265,7 @@ void TChartsForm::showFuel()
 {
     const QList<ChartData::CarFuel> cars = ChartData::fuelByCar(db, Rok->value(), employee());
     QChart* chart = freshChart(SpalanieView, QStringLiteral("Spalanie samochodów (l/100 km) – %1").arg(subtitle()));
-    auto* months = new QBarCategoryAxis;
-    for (int m = 1; m <= 12; ++m) months->append(ChartData::monthShort(m));
-    auto* litres = new QValueAxis;
-    litres->setLabelFormat(QStringLiteral("%.2f"));
-    litres->setTitleText(QStringLiteral("l/100 km"));
-    chart->addAxis(months, Qt::AlignBottom);
-    chart->addAxis(litres, Qt::AlignLeft);
+    auto [months, litres] = monthAxes(chart, QStringLiteral("l/100 km"));
     QStringList headers{QStringLiteral("Miesiąc")};
     QList<QStringList> rows;
     for (int m = 1; m <= 12; ++m) rows << QStringList{ChartData::monthName(m)};
