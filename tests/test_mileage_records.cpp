@@ -190,6 +190,18 @@ TEST_F(MileageRecords, ACompanyCarsQuarterIsPrintedWithItsNumbersReadingsAndDiff
           "Różnica: licznik 1275 km, wpisy 1270.5 km – różnica 4.5 km", "Potwierdzenie podatnika za okres II kwartał 2026", "strona 1 z 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Łódź")));  // before the record began
+
+    // A leg of a day the readings have closed would renumber the entries after it: asked first.
+    auto legs = [&] { return t.scalar(QStringLiteral("select count(*) from \"Kilometrowka\" where \"ID_D\"=6")).toInt(); };
+    messages.answers = {false};
+    leg(2, 6, {2026, 5, 10}, "Gdańsk", "Sopot", "12");
+    ASSERT_EQ(messages.texts(QStringLiteral("ask")).size(), 1);
+    EXPECT_TRUE(messages.texts(QStringLiteral("ask"))[0].startsWith(
+        QStringLiteral("Ewidencja przebiegu (VAT) tego samochodu jest zamknięta stanem licznika do dnia 2026-06-30. Wpis z dnia 2026-05-10")));
+    EXPECT_EQ(legs(), 2);
+    leg(2, 6, {2026, 7, 2}, "Gdańsk", "Sopot", "12");  // after the last reading: not asked
+    EXPECT_EQ(messages.texts(QStringLiteral("ask")).size(), 1);
+    EXPECT_EQ(legs(), 3);
 }
 
 // A trip in the employee's own car: refunded its legs' kilometres at the rate of its engine, in the

@@ -1,5 +1,6 @@
 #include "trips/Kilometrowka.h"
 #include "trips/PrivateCar.h"
+#include "vehicles/MileageRecord.h"
 #include "platform/Error.h"
 #include "dictionaries/Miasto.h"
 #include "platform/Text.h"
@@ -259,9 +260,19 @@ QString TKilom_Form::legValues() const
            + Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów")) + QLatin1Char('\'');
 }
 
+bool TKilom_Form::renumberingAccepted(const QDate& day)
+{
+    const auto closed = MileageRecord::closedUntil(db, TripId);
+    if (!closed || day > *closed) return true;
+    return Messages::ask(QStringLiteral("Ewidencja przebiegu (VAT) tego samochodu jest zamknięta stanem licznika do dnia %1. Wpis z dnia %2 "
+                                        "zmieni numery dalszych wpisów w okresach już wydrukowanych. Zapisać mimo to?")
+                             .arg(Text::date(*closed), Text::date(day)));
+}
+
 void TKilom_Form::AddBitBtnClick()
 {
     requireLeg();
+    if (!renumberingAccepted(Data->date())) return;
     db.action([&] {
         insertWithNextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"), [&](qint64 key) {
             Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") Values ('")
@@ -299,6 +310,7 @@ void TKilom_Form::EditBitBtnClick()
         return;
     }
     requireLeg();
+    if (!renumberingAccepted(Data->date())) return;
     db.action([&] {
         Statement st(db);
         st.exec(QStringLiteral("Update \"Kilometrowka\" SET ") + legValues() + QStringLiteral(" where \"ID_K\"='")

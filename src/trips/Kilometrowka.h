@@ -2,6 +2,7 @@
 #include <memory>
 #include "platform/db/ReadRow.h"
 #include "platform/ui/Widgets.h"
+#include <QDate>
 #include <QVariant>
 #include <optional>
 
@@ -86,6 +87,8 @@ private:
     void suggestPlace(QLineEdit* box);
     void suggestDistance(const QString& aggregate);
     void requireLeg() const;  // throws AppError naming the empty box
+    // A leg of a day the car's VAT record has closed renumbers the entries after it: asked first.
+    bool renumberingAccepted(const QDate& day);
     QString legValues() const;
     Database& db;
 };
