@@ -20,8 +20,8 @@ struct Record {
     qint64 carId = 0;
     QDate started;
     qint64 startReading = 0;
-    QDate ended;                        // none while the record goes on
-    std::optional<qint64> endReading;
+    QDate ended = {};                    // none while the record goes on
+    std::optional<qint64> endReading = {};
     Period period = Period::Month;
 };
 

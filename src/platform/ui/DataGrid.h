@@ -21,7 +21,7 @@ struct GridColumn {
     Format format = Format::Plain;
     // Shown right after this column (by field) instead of at its place in the list; the column keeps
     // its index, so code and tests that address columns by position are not moved.
-    QString shownAfter;
+    QString shownAfter = {};
 };
 
 // A table model over a DataSet's in-memory rows: cheap for tens of thousands of rows.
