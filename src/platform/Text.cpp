@@ -177,4 +177,13 @@ QString Text::counted(qint64 n, const QString& one, const QString& few, const QS
     return QStringLiteral("%1 %2").arg(n).arg(polishForm(n, one, few, many));
 }
 
+namespace {
+const char* const Months[] = {"styczeń", "luty", "marzec", "kwiecień", "maj", "czerwiec",
+                              "lipiec", "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
+const char* const ShortMonths[] = {"sty", "lut", "mar", "kwi", "maj", "cze", "lip", "sie", "wrz", "paź", "lis", "gru"};
+}
+
+QString Text::monthName(int month) { return QString::fromUtf8(Months[(month + 11) % 12]); }
+QString Text::monthShort(int month) { return QString::fromUtf8(ShortMonths[(month + 11) % 12]); }
+
 QString Text::days(qint64 n) { return counted(n, QStringLiteral("dzień"), QStringLiteral("dni"), QStringLiteral("dni")); }

@@ -31,6 +31,9 @@ QString typedNumber(const QString& text, const QString& box);
 // full stop). Anything else that is no number throws AppError naming the box.
 QString searchedNumber(const QString& text, const QString& box);
 QString date(const QDate& d);
+// Month 1–12 in Polish: "styczeń" … "grudzień", and the short form of axes and headings, "sty" … "gru".
+QString monthName(int month);
+QString monthShort(int month);
 // A count with its Polish form: counted(1, "dzień", "dni", "dni") gives "1 dzień", 2 gives "2 dni",
 // 5 and 12 give the third form, 22 the second ("22 dni", "5 dób", "22 doby").
 QString counted(qint64 n, const QString& one, const QString& few, const QString& many);

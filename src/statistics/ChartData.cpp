@@ -6,9 +6,6 @@
 
 namespace ChartData {
 namespace {
-const char* const Months[] = {"styczeń", "luty", "marzec", "kwiecień", "maj", "czerwiec",
-                              "lipiec", "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
-const char* const Short[] = {"sty", "lut", "mar", "kwi", "maj", "cze", "lip", "sie", "wrz", "paź", "lis", "gru"};
 
 // A date column within the year, as a range the engine can use an index for.
 QString inYear(const QString& column, int year)
@@ -30,9 +27,6 @@ void byMonth(Database& db, const QString& sql, std::array<Money, 12>& into)
     }
 }
 }
-
-QString monthName(int month) { return QString::fromUtf8(Months[(month - 1) % 12]); }
-QString monthShort(int month) { return QString::fromUtf8(Short[(month - 1) % 12]); }
 
 QStringList monthlyCostsStatements(int year, qint64 employee)
 {

@@ -11,10 +11,6 @@ class Database;
 // The figures of "Zestawienia", each read with a few grouped statements (the engine sums, the
 // program only places the sums). An employee of 0 means all employees.
 namespace ChartData {
-// "styczeń" … "grudzień", and the short forms the axes use: "sty" … "gru".
-QString monthName(int month);
-QString monthShort(int month);
-
 // Costs by month of a year: the trips' per diem (by the month the trip began), the trip invoices and
 // the operating-cost invoices (by their dates).
 struct MonthlyCosts {

@@ -1,5 +1,6 @@
 #include "statistics/ChartsForm.h"
 #include "platform/Error.h"
+#include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
@@ -73,7 +74,7 @@ QChart* freshChart(QChartView* view, const QString& title)
 std::pair<QBarCategoryAxis*, QValueAxis*> monthAxes(QChart* chart, const QString& unit)
 {
     auto* months = new QBarCategoryAxis;
-    for (int m = 1; m <= 12; ++m) months->append(ChartData::monthShort(m));
+    for (int m = 1; m <= 12; ++m) months->append(Text::monthShort(m));
     auto* values = new QValueAxis;
     values->setLabelFormat(QStringLiteral("%.2f"));
     values->setTitleText(unit);
@@ -97,8 +98,6 @@ void fillTable(QTableWidget* table, const QStringList& headers, const QList<QStr
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(false);
 }
-
-QString twoDecimals(double v) { return QString::number(v, 'f', 2); }
 }
 
 TChartsForm::TChartsForm(Database& db, QWidget* parent) : Form(QStringLiteral("Zestawienia"), parent), db(db)
@@ -237,7 +236,7 @@ void TChartsForm::showCosts()
         set->setColor(Palette[colour++]);
         for (const Money& m : *values) *set << m.toDouble();
         connect(set, &QBarSet::hovered, this, [this, set](bool on, int index) {
-            hovered(QStringLiteral("%1, %2: %3 zł").arg(set->label(), ChartData::monthName(index + 1), twoDecimals(set->at(index))), on);
+            hovered(QStringLiteral("%1, %2: %3 zł").arg(set->label(), Text::monthName(index + 1), Text::money(set->at(index))), on);
         });
         series->append(set);
     }
@@ -250,7 +249,7 @@ void TChartsForm::showCosts()
     QList<QStringList> rows;
     Money perDiem, trips, operating;
     for (int m = 0; m < 12; ++m) {
-        rows << QStringList{ChartData::monthName(m + 1), c.perDiem[m].text(), c.tripInvoices[m].text(), c.operating[m].text(), c.total(m).text()};
+        rows << QStringList{Text::monthName(m + 1), c.perDiem[m].text(), c.tripInvoices[m].text(), c.operating[m].text(), c.total(m).text()};
         perDiem += c.perDiem[m];
         trips += c.tripInvoices[m];
         operating += c.operating[m];
@@ -268,7 +267,7 @@ void TChartsForm::showFuel()
     auto [months, litres] = monthAxes(chart, QStringLiteral("l/100 km"));
     QStringList headers{QStringLiteral("Miesiąc")};
     QList<QStringList> rows;
-    for (int m = 1; m <= 12; ++m) rows << QStringList{ChartData::monthName(m)};
+    for (int m = 1; m <= 12; ++m) rows << QStringList{Text::monthName(m)};
     double top = 0;
     for (int i = 0; i < cars.size(); ++i) {
         auto* line = new QLineSeries;
@@ -282,14 +281,14 @@ void TChartsForm::showFuel()
         headers << cars[i].car;
         for (int m = 0; m < 12; ++m) {
             const auto v = cars[i].per100km[size_t(m)];
-            rows[m] << (v ? twoDecimals(*v) : QString());
+            rows[m] << (v ? Text::money(*v) : QString());
             if (!v) continue;
             line->append(m, *v);
             top = std::max(top, *v);
         }
         connect(line, &QLineSeries::hovered, this, [this, line](const QPointF& p, bool on) {
             const int month = int(std::lround(p.x())) + 1;
-            hovered(QStringLiteral("%1, %2: %3 l/100 km").arg(line->name(), ChartData::monthName(month), twoDecimals(p.y())), on);
+            hovered(QStringLiteral("%1, %2: %3 l/100 km").arg(line->name(), Text::monthName(month), Text::money(p.y())), on);
         });
         chart->addSeries(line);
         line->attachAxis(months);
@@ -318,7 +317,7 @@ void TChartsForm::showRanking()
         names->append(QStringLiteral("%1. %2").arg(i + 1).arg(ranked[i].name.isEmpty() ? QStringLiteral("(bez nazwy)") : ranked[i].name));
     }
     connect(set, &QBarSet::hovered, this, [this, set, names, counting](bool on, int index) {
-        hovered(QStringLiteral("%1: %2").arg(names->at(index), counting ? QString::number(qint64(set->at(index))) : twoDecimals(set->at(index)) + QStringLiteral(" zł")),
+        hovered(QStringLiteral("%1: %2").arg(names->at(index), counting ? QString::number(qint64(set->at(index))) : Text::money(set->at(index)) + QStringLiteral(" zł")),
                 on);
     });
     auto* series = new QHorizontalBarSeries;

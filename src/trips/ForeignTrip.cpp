@@ -14,10 +14,6 @@ const QString Columns = QStringLiteral(
 const QString StageColumns = QStringLiteral(
     "\"Od\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\",\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Faktura\","
     "\"Noclegi_Ryczalt\",\"Dojazdy\",cast(\"Kurs\" as varchar(24)),\"Kurs_Tabela\",\"Kurs_Data\"");
-const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QString timestamp(const QDateTime& t) { return t.isValid() ? QLatin1Char('\'') + t.toString(TimeFormat) + QLatin1Char('\'') : QStringLiteral("NULL"); }
-QString date(const QDate& d) { return d.isValid() ? QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'') : QStringLiteral("NULL"); }
 
 // The trip's hotel invoices, summed in each currency.
 QMap<QString, Money> hotelInvoices(Database& db, qint64 trip)
@@ -324,8 +320,8 @@ void store(Database& db, qint64 trip, const std::optional<Data>& data)
                            "VALUES (%1,%21,%22,%2,'%3','%4',%5,%6,%7,%8,%9,%10,%11,%12,%13,%14,%15,%16,%17,%18,%19,%20,%23) MATCHING (\"ID_D\")")
                 .arg(trip)
                 .arg(d.countryId)
-                .arg(Sql::quote(d.country), Sql::quote(d.currency), d.perDiemRate.text(), d.hotelLimit.text(), timestamp(d.borderOut),
-                     timestamp(d.borderBack))
+                .arg(Sql::quote(d.country), Sql::quote(d.currency), d.perDiemRate.text(), d.hotelLimit.text(), Sql::timestampOrNull(d.borderOut),
+                     Sql::timestampOrNull(d.borderBack))
                 .arg(d.meals.breakfasts)
                 .arg(d.meals.lunches)
                 .arg(d.meals.dinners)
@@ -334,8 +330,8 @@ void store(Database& db, qint64 trip, const std::optional<Data>& data)
                 .arg(d.consentAboveLimit ? 1 : 0)
                 .arg(d.localTransport ? 1 : 0)
                 .arg(d.stationTowns)
-                .arg(d.advance.text(), date(d.advanceDate), d.domesticPerDiem.text(), d.domesticAdvance.text(), timestamp(d.departure),
-                     timestamp(d.arrival))
+                .arg(d.advance.text(), Sql::dateOrNull(d.advanceDate), d.domesticPerDiem.text(), d.domesticAdvance.text(), Sql::timestampOrNull(d.departure),
+                     Sql::timestampOrNull(d.arrival))
                 .arg(d.advanceInZloty ? 1 : 0));
     for (int i = 0; i < d.later.size(); ++i) {
         const Stage& s = d.later[i];
@@ -344,7 +340,7 @@ void store(Database& db, qint64 trip, const std::optional<Data>& data)
                                "VALUES (%1,%2,%3,%4,'%5','%6',%7,%8,%9,%10,%11,%12,%13,%14)")
                     .arg(trip)
                     .arg(i + 1)
-                    .arg(timestamp(s.from))
+                    .arg(Sql::timestampOrNull(s.from))
                     .arg(s.countryId)
                     .arg(Sql::quote(s.country), Sql::quote(s.currency), s.perDiemRate.text(), s.hotelLimit.text())
                     .arg(s.meals.breakfasts)
@@ -400,7 +396,7 @@ std::optional<Figures> convert(Database& db, qint64 trip, const QDate& settlemen
                 .arg(trip)
                 .arg(advanceRate ? advanceRate->rate.text() : QStringLiteral("NULL"),
                      advanceRate ? QLatin1Char('\'') + Sql::quote(advanceRate->table) + QLatin1Char('\'') : QStringLiteral("NULL"),
-                     advanceRate ? date(advanceRate->date) : QStringLiteral("NULL")));
+                     advanceRate ? Sql::dateOrNull(advanceRate->date) : QStringLiteral("NULL")));
     for (int i = 0; i < d.later.size(); ++i) {
         const ExchangeRates::Used& used = rates.value(d.later[i].currency);
         st.exec(QStringLiteral("UPDATE \"DelegacjeEtapy\" SET \"Kurs\"=%1, \"Kurs_Tabela\"='%2', \"Kurs_Data\"='%3' WHERE \"ID_D\"=%4 and \"Nr\"=%5")

@@ -1,4 +1,5 @@
 #include "vehicles/MileageRecord.h"
+#include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
@@ -6,10 +7,7 @@
 
 namespace MileageRecord {
 namespace {
-const char* const Months[] = {"styczeń", "luty", "marzec", "kwiecień", "maj", "czerwiec",
-                              "lipiec", "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
 const char* const Quarters[] = {"I", "II", "III", "IV"};
-QString date(const QDate& d) { return d.isValid() ? QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'') : QStringLiteral("NULL"); }
 }
 
 std::optional<qint64> PeriodFigures::difference() const
@@ -31,20 +29,11 @@ QDate periodEnd(Period period, const QDate& day)
 
 QString periodTitle(Period period, const QDate& day)
 {
-    if (period == Period::Month) return QStringLiteral("%1 %2").arg(QString::fromUtf8(Months[day.month() - 1])).arg(day.year());
+    if (period == Period::Month) return QStringLiteral("%1 %2").arg(Text::monthName(day.month())).arg(day.year());
     return QStringLiteral("%1 kwartał %2").arg(QLatin1String(Quarters[(day.month() - 1) / 3])).arg(day.year());
 }
 
-QString km(qint64 hundredths)
-{
-    const qint64 whole = hundredths / 100, rest = std::llabs(hundredths % 100);
-    QString text = QString::number(whole);
-    if (hundredths < 0 && whole == 0) text.prepend(QLatin1Char('-'));
-    if (rest == 0) return text;
-    QString fraction = QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0'));
-    if (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-    return text + QLatin1Char('.') + fraction;
-}
+QString km(qint64 hundredths) { return Text::number(double(hundredths) / 100); }
 
 std::optional<Record> load(Database& db, qint64 car)
 {
@@ -66,9 +55,9 @@ void store(Database& db, const Record& r)
     Statement(db).exec(QStringLiteral("UPDATE OR INSERT INTO \"EwidencjaPrzebiegu\" (\"ID_S\",\"Data_Od\",\"Stan_Od\",\"Data_Do\",\"Stan_Do\",\"Okres\") "
                                       "VALUES (%1,%2,%3,%4,%5,'%6') MATCHING (\"ID_S\")")
                            .arg(r.carId)
-                           .arg(date(r.started))
+                           .arg(Sql::dateOrNull(r.started))
                            .arg(r.startReading)
-                           .arg(date(r.ended), r.endReading ? QString::number(*r.endReading) : QStringLiteral("NULL"),
+                           .arg(Sql::dateOrNull(r.ended), r.endReading ? QString::number(*r.endReading) : QStringLiteral("NULL"),
                                 r.period == Period::Quarter ? QStringLiteral("K") : QStringLiteral("M")));
 }
 
@@ -84,12 +73,12 @@ QMap<QDate, qint64> readings(Database& db, qint64 car)
 void storeReading(Database& db, qint64 car, const QDate& periodEnd, std::optional<qint64> reading)
 {
     if (!reading) {
-        Statement(db).exec(QStringLiteral("DELETE FROM \"StanyLicznika\" where \"ID_S\"=%1 and \"Data\"=%2").arg(car).arg(date(periodEnd)));
+        Statement(db).exec(QStringLiteral("DELETE FROM \"StanyLicznika\" where \"ID_S\"=%1 and \"Data\"=%2").arg(car).arg(Sql::dateOrNull(periodEnd)));
         return;
     }
     Statement(db).exec(QStringLiteral("UPDATE OR INSERT INTO \"StanyLicznika\" (\"ID_S\",\"Data\",\"Stan\") VALUES (%1,%2,%3) MATCHING (\"ID_S\",\"Data\")")
                            .arg(car)
-                           .arg(date(periodEnd))
+                           .arg(Sql::dateOrNull(periodEnd))
                            .arg(*reading));
 }
 
@@ -100,7 +89,7 @@ std::optional<std::pair<qint64, QDate>> invoiceReading(Database& db, qint64 car,
     q.open(QStringLiteral("Select first 1 \"Przebieg\",\"Data\" from \"FakturyEksp\" where \"ID_S\"=%1 and \"Data\"<=%2 and \"Przebieg\">0 "
                           "order by \"Data\" desc,\"ID_FE\" desc")
                .arg(car)
-               .arg(date(day)));
+               .arg(Sql::dateOrNull(day)));
     if (q.recordCount() == 0) return std::nullopt;
     return std::pair{qint64(std::llround(q.value(0, 0).asFloat())), q.value(0, 1).asDate()};
 }
@@ -129,7 +118,7 @@ QList<Entry> entries(Database& db, const Record& r)
                           "and not exists (Select 1 from \"DelegacjePrywatne\" v where v.\"ID_D\"=d.\"ID_D\") "
                           "order by k.\"Data\",k.\"ID_K\"")
                .arg(r.carId)
-               .arg(date(r.started), r.ended.isValid() ? QStringLiteral(" and k.\"Data\"<=%1").arg(date(r.ended)) : QString()));
+               .arg(Sql::dateOrNull(r.started), r.ended.isValid() ? QStringLiteral(" and k.\"Data\"<=%1").arg(Sql::dateOrNull(r.ended)) : QString()));
     QList<Entry> out;
     for (int row = 0; row < q.recordCount(); ++row) {
         Entry e;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 // The single place where a typed value enters SQL text.
@@ -8,6 +9,9 @@ namespace Sql {
 QString quote(const QString& value);
 // The date text statements use: yyyy-MM-dd (the Polish short date form).
 QString date(const QDate& d);
+// A quoted date or time for a nullable column, or NULL for none: '2026-06-01', '2026-06-01 08:00:00'.
+QString dateOrNull(const QDate& d);
+QString timestampOrNull(const QDateTime& t);
 // Escapes LIKE wildcards (with '\') where an exact match is meant; pair with likeEscapeClause.
 QString likeLiteral(const QString& value);
 inline const char* likeEscapeClause() { return " ESCAPE '\\'"; }
