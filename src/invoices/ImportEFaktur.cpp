@@ -65,20 +65,17 @@ void TImportEFaktur::load(const QStringList& paths)
                     .arg(EmployeeId));
     QMultiHash<QString, qint64> tripsIn;
     for (int r = 0; r < abroad.recordCount(); ++r) tripsIn.insert(abroad.value(r, 1).asString().trimmed(), abroad.value(r, 0).asInteger());
+    // An invoice is taken in złoty or in the currency of one of those trips.
+    const QStringList currencies = tripsIn.uniqueKeys();
     rows_.clear();
     Tabela->setRowCount(0);
     for (const QString& path : paths) {
         Row row;
         row.path = path;
-        row.invoice = EInvoice::read(path, &row.problem, &row.why);
-        // An invoice in a currency is read again accepting it: it still may be refused for another reason.
-        if (row.problem == EInvoice::Problem::NotPln && tripsIn.contains(row.invoice.currency)) {
-            const QString code = row.invoice.currency;
-            row.invoice = EInvoice::read(path, &row.problem, &row.why, {code});
-            if (row.problem == EInvoice::Problem::None) {
-                row.currency = code;
-                row.lodging = row.invoice.isLodging();
-            }
+        row.invoice = EInvoice::read(path, &row.problem, &row.why, currencies);
+        if (row.problem == EInvoice::Problem::None && currencies.contains(row.invoice.currency)) {
+            row.currency = row.invoice.currency;
+            row.lodging = row.invoice.isLodging();
         }
         QString sellerShown = row.invoice.sellerName;
         if (row.problem == EInvoice::Problem::None) {

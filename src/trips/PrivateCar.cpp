@@ -84,6 +84,14 @@ Money refundOf(Database& db, qint64 trip, Money rate)
     return sum;
 }
 
+namespace {
+// The refund sits in the trip's own row, so its balance costs the trip lists nothing more.
+void storeRefund(Database& db, qint64 trip, Money rate)
+{
+    Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zwrot_Km\"=%1 where \"ID_D\"=%2").arg(refundOf(db, trip, rate).text()).arg(trip));
+}
+}
+
 void store(Database& db, qint64 trip, const std::optional<Car>& car)
 {
     Statement st(db);
@@ -98,8 +106,7 @@ void store(Database& db, qint64 trip, const std::optional<Car>& car)
                 .arg(Sql::quote(car->registration.trimmed()))
                 .arg(car->capacity)
                 .arg(code(car->kind), car->rate.text()));
-    // The refund sits in the trip's own row, so its balance costs the trip lists nothing more.
-    st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zwrot_Km\"=%1 where \"ID_D\"=%2").arg(refundOf(db, trip, car->rate).text()).arg(trip));
+    storeRefund(db, trip, car->rate);
 }
 
 double kilometres(Database& db, qint64 trip)
@@ -118,7 +125,8 @@ QString settlementLine(Database& db, qint64 trip)
 
 void refresh(Database& db, qint64 trip)
 {
-    if (const auto car = load(db, trip)) store(db, trip, car);
+    // Only the refund changes with the legs; the car and its rate stay as stored.
+    if (const auto car = load(db, trip)) storeRefund(db, trip, car->rate);
 }
 
 QString refundTerm() { return QStringLiteral("coalesce(\"Delegacje\".\"Zwrot_Km\",0)"); }
