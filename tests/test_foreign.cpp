@@ -336,6 +336,14 @@ protected:
         QAbstractItemModel* m = grid.model();
         m->setData(m->index(row, column), text, Qt::EditRole);
     }
+    // Jan Kowalski (1) and a car insured and inspected over the trips' dates, as a new trip needs.
+    void employeeWithInsuredCar()
+    {
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+        t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
+        t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'1','1','PZU','2026-01-01','2027-12-31','P/1')"));
+        t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','1','SKP','2026-01-01','2027-12-31')"));
+    }
     ScriptedFiles files;
 };
 }
@@ -402,10 +410,7 @@ TEST_F(ForeignWindows, TheCountriesTableIsCorrectedInPlace)
 //   balance 1530.00 + 458.13 − 1275.00 = 713.13 zł.
 TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
 {
-    t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
-    t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
-    t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'1','1','PZU','2026-01-01','2027-12-31','P/1')"));
-    t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','1','SKP','2026-01-01','2027-12-31')"));
+    employeeWithInsuredCar();
     const QDate yesterday = QDate::currentDate().addDays(-1);
     ExchangeRates::store(db, {{QDate(2026, 5, 29), QStringLiteral("103/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4300000)},
                               {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4250000)}});
@@ -500,12 +505,7 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     };
     EXPECT_EQ(listed(false), QStringLiteral("Niemcy (kurs wstępny)|713.13"));  // the same rate for now
 
-    TForm4& settlement = *windows->Form4;
-    settlement.TripId = tripId;
-    settlement.EmployeeId = 1;
-    settlement.TripNumber = QStringLiteral("Z/1/2026");
-    settlement.EmployeeName = QStringLiteral("Jan Kowalski");
-    settlement.show();
+    TForm4& settlement = showSettlement(tripId, 1, QStringLiteral("Z/1/2026"), QStringLiteral("Jan Kowalski"));
     settlement.BitBtn2->click();  // "Rozlicz": converted at the rate of the day before, now final
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
     settlement.show();
@@ -550,10 +550,7 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
 //   the invoice 250 CHF = 1125.00 zł; the balance 1125.00 + 1262.11 − 860.00 = 1527.11 zł.
 TEST_F(ForeignWindows, ATripThroughTwoCountriesTakesItsCurrencyInvoicesFromTheBatchImport)
 {
-    t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
-    t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 1"));
-    t.exec(QStringLiteral("INSERT INTO \"Ubezpieczenia\" VALUES (0,'1','1','PZU','2026-01-01','2027-12-31','P/1')"));
-    t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','1','SKP','2026-01-01','2027-12-31')"));
+    employeeWithInsuredCar();
     const QDate yesterday = QDate::currentDate().addDays(-1);
     ExchangeRates::store(db, {{QDate(2026, 5, 29), QStringLiteral("103/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4300000)},
                               {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4250000)},
@@ -642,12 +639,7 @@ TEST_F(ForeignWindows, ATripThroughTwoCountriesTakesItsCurrencyInvoicesFromTheBa
     EXPECT_EQ(money(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1")),
               QStringLiteral("1527.11"));
 
-    TForm4& settlement = *windows->Form4;
-    settlement.TripId = tripId;
-    settlement.EmployeeId = 1;
-    settlement.TripNumber = QStringLiteral("Z/2/2026");
-    settlement.EmployeeName = QStringLiteral("Jan Kowalski");
-    settlement.show();
+    TForm4& settlement = showSettlement(tripId, 1, QStringLiteral("Z/2/2026"), QStringLiteral("Jan Kowalski"));
     const QString shown = settlement.Zagranica->text();
     for (const QString& line : {QStringLiteral("Należności za granicą: 118.45 EUR = 503.41 zł"),
                                 QStringLiteral("Ponad limit noclegu (limit 220.00): −30.00 CHF = 135.00 zł"),

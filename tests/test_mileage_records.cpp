@@ -256,12 +256,7 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     EXPECT_EQ(main.IBQuery1->fieldByName(QStringLiteral("F_2")).asMoney().text(), QStringLiteral("413.00"));
     main.hide();
 
-    TForm4& settlement = *windows->Form4;
-    settlement.TripId = first;
-    settlement.EmployeeId = 1;
-    settlement.TripNumber = QStringLiteral("P/1");
-    settlement.EmployeeName = QStringLiteral("Jan Kowalski");
-    settlement.show();
+    TForm4& settlement = showSettlement(first, 1, QStringLiteral("P/1"), QStringLiteral("Jan Kowalski"));
     const QString line = QStringLiteral("WE 12345, samochód osobowy o pojemności powyżej 900 cm³ (1598 cm³), 1.15 zł/km: 320 km = 368.00 zł");
     EXPECT_EQ(settlement.Prywatny->text(), QStringLiteral("Samochód prywatny: ") + line);
     const QString settled = printedPdf([&] { settlement.BitBtn3Click(); }, QStringLiteral("rozliczenie.pdf")).simplified();
