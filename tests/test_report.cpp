@@ -208,49 +208,78 @@ TEST_F(Printing, ClosingTheDesignerWithUnsavedChangesAsksFirst)
     EXPECT_EQ(original.readAll(), before);
 }
 
-// A long report is laid out a few pages at a time: the pages, their first and last rows and the
-// text of its PDF are those of the report laid out whole.
-TEST_F(Printing, ALongReportPagesAsIfLaidOutWhole)
+// A long table is paged and painted by the program: on the paper the template asks for, page by page
+// the trips QTextDocument puts there, up to a long place name broken into lines (the document may
+// give its row a line more); on narrower paper every trip once, in order, under the header repeated
+// on each page, the totals and the text below the table last.
+TEST_F(Printing, ALongTablePagesAsTheDocumentWould)
 {
     t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\",\"Hotel\",\"Roz\","
                           "\"Data_Od\",\"Data_Do\",\"Nr_Del\",\"Diety\",\"Samochod\") "
                           "WITH RECURSIVE n(i) AS (SELECT 1 FROM rdb$database UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                          "SELECT i + 100, 1, 'Gdańsk', 10, 1, 1, 0, '2026-04-01', '2026-04-02', 'L/' || i, 45, '' FROM n"));
+                          "SELECT i + 100, 1, IIF(i = 500, 'Gdańsk Wrzeszcz Oliwa Sopot Gdynia Rumia Reda Wejherowo & Trójmiasto', 'Gdańsk'),"
+                          " 10, 1, 1, 0, '2026-04-01', '2026-04-02', 'L/' || i, 45, '' FROM n"));
     main->Pokaz();
     ASSERT_EQ(main->IBQuery1->recordCount(), 1002);
     int previewPages = 0;
     const QString html = printAndCapture([&](ReportPreview& p) { previewPages = p.pageCount(); });
     const QDateTime printedAt(QDate(2026, 12, 1), QTime(9, 30));
-    auto pdfPages = [&](int rowsPerPart, int& count) {
-        const QString path = out.filePath(QStringLiteral("parts%1.pdf").arg(rowsPerPart));
+    auto pdfPages = [&](QPageLayout::Orientation paper, int ownTableFrom) {
+        const QString path = out.filePath(QStringLiteral("lista%1_%2.pdf").arg(int(paper)).arg(ownTableFrom));
         {
             QPdfWriter writer(path);
             writer.setResolution(300);
+            writer.setPageOrientation(paper);
             writer.setPageMargins(ReportPages::margins(), QPageLayout::Millimeter);
-            ReportPages pages(html, writer, printedAt, rowsPerPart);
-            EXPECT_EQ(pages.complete(), rowsPerPart == 0);
+            const ReportPages pages(html, writer, printedAt, ownTableFrom);
+            EXPECT_EQ(pages.ownTable(), ownTableFrom != 0);
             EXPECT_TRUE(pages.printAll(writer));
-            count = pages.knownCount();
         }
         return pdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     };
-    int whole = 0, inParts = 0;
-    const QStringList wholeText = pdfPages(0, whole), partsText = pdfPages(160, inParts);
-    EXPECT_GT(whole, 30);
-    EXPECT_EQ(inParts, whole);
-    EXPECT_GT(previewPages, 30);
-    ASSERT_EQ(partsText.size(), wholeText.size());
-    // Page by page the same trips (a column may come out a little narrower or wider).
     const QRegularExpression trip(QStringLiteral("\\b[DL]/\\d+\\b"));
-    auto trips = [&](const QString& page) {
+    auto trips = [&](const QString& text) {
         QStringList found;
-        for (auto it = trip.globalMatch(page); it.hasNext();) found << it.next().captured(0);
-        return found;
+        for (auto it = trip.globalMatch(text); it.hasNext();) found << it.next().captured(0);
+        return found.join(QLatin1Char(' '));
     };
-    for (int page = 0; page < wholeText.size(); ++page)
-        EXPECT_EQ(trips(partsText[page]), trips(wholeText[page])) << "page " << page + 1;
-    EXPECT_TRUE(partsText.first().contains(QStringLiteral("D/1"))) << partsText.first().toStdString();
-    EXPECT_TRUE(partsText.last().contains(QStringLiteral("L/1000")));
-    EXPECT_TRUE(partsText.last().contains(QStringLiteral("strona %1 z %1").arg(whole)));
-    EXPECT_TRUE(partsText.value(1).contains(QStringLiteral("Saldo")));  // the table header again on page 2
+
+    const QStringList whole = pdfPages(QPageLayout::Landscape, 0), own = pdfPages(QPageLayout::Landscape, 200);
+    EXPECT_GT(whole.size(), 30);
+    EXPECT_EQ(previewPages, own.size());
+    EXPECT_LE(std::abs(own.size() - whole.size()), 1);
+    int page = 0;
+    for (; page < std::min(own.size(), whole.size()) && !whole[page].contains(QStringLiteral("L/500 ")); ++page)
+        EXPECT_EQ(trips(own[page]).toStdString(), trips(whole[page]).toStdString()) << "page " << page + 1;
+    EXPECT_GT(page, 1);
+    EXPECT_TRUE(trips(own.value(page)).startsWith(trips(whole.value(page)).section(QLatin1Char(' '), 0, 20)));
+    EXPECT_EQ(trips(own.join(QLatin1Char(' '))).toStdString(), trips(html).toStdString());
+    EXPECT_TRUE(own.first().contains(QStringLiteral("Zestawienie delegacji")));
+    EXPECT_TRUE(own.first().contains(QStringLiteral("D/1")));
+    for (const QString& page : own)
+        if (page.contains(QStringLiteral("L/500 ")))
+            for (const QString word : {QStringLiteral("Wrzeszcz"), QStringLiteral("Wejherowo"), QStringLiteral("Trójmiasto")})
+                EXPECT_TRUE(page.contains(word)) << "the long name, whole: " << word.toStdString();
+    EXPECT_TRUE(own.last().contains(QStringLiteral("strona %1 z %1").arg(own.size())));
+
+    const QStringList narrow = pdfPages(QPageLayout::Portrait, 200);
+    EXPECT_GT(narrow.size(), own.size());
+    QStringList all;
+    for (const QString& page : narrow) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Saldo"))) << "the header on every page";
+        all << trips(page);
+    }
+    EXPECT_EQ(all.join(QLatin1Char(' ')).toStdString(), trips(html).toStdString());
+    EXPECT_TRUE(narrow.last().contains(QStringLiteral("Razem")));
+    EXPECT_TRUE(narrow.last().contains(QStringLiteral("Saldo = faktury + diety - zaliczka")));
+
+    // A row holding what only the document lays out (a picture) leaves the whole report to it.
+    QString pictured = html;
+    pictured.replace(QStringLiteral("<td>L/7</td>"), QStringLiteral("<td><img src=\"x.png\">L/7</td>"));
+    QPdfWriter writer(out.filePath(QStringLiteral("obraz.pdf")));
+    writer.setResolution(300);
+    writer.setPageOrientation(QPageLayout::Landscape);
+    const ReportPages pages(pictured, writer, printedAt);
+    EXPECT_FALSE(pages.ownTable());
+    EXPECT_GT(pages.count(), 30);
 }

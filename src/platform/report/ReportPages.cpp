@@ -1,11 +1,12 @@
 #include "platform/report/ReportPages.h"
+#include "platform/report/ReportTable.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QStringList>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -26,76 +27,34 @@ int tagEnd(const QString& html, int from)
     return end < 0 ? -1 : end + 1;
 }
 
-// The table with the most rows in a laid-out document.
-QTextTable* longestTable(QTextFrame* frame, QTextTable* best = nullptr)
+// The "<tr>…</tr>" rows of html[from, to).
+QStringList rowsIn(const QString& html, int from, int to)
 {
-    for (QTextFrame* child : frame->childFrames()) {
-        if (auto* t = qobject_cast<QTextTable*>(child))
-            if (!best || t->rows() > best->rows()) best = t;
-        best = longestTable(child, best);
+    QStringList rows;
+    for (int tr = html.indexOf(QLatin1String("<tr"), from, Qt::CaseInsensitive); tr >= 0 && tr < to;) {
+        const int nextRow = html.indexOf(QLatin1String("<tr"), tr + 3, Qt::CaseInsensitive);
+        const int limit = nextRow >= 0 && nextRow < to ? nextRow : to;
+        const int end = html.indexOf(QLatin1String("</tr>"), tr, Qt::CaseInsensitive);
+        const int rowEnd = end >= 0 && end < limit ? end + 5 : limit;
+        rows << html.mid(tr, rowEnd - tr);
+        tr = nextRow >= 0 && nextRow < to ? nextRow : -1;
     }
-    return best;
+    return rows;
 }
 }
 
-ReportPages::ReportPages(const QString& html, QPagedPaintDevice& device, const QDateTime& printedAt, int rowsPerPart)
-    : device_(device), printedAt_(printedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))), rowsPerPart_(rowsPerPart)
+ReportPages::ReportPages(const QString& html, QPagedPaintDevice& device, const QDateTime& printedAt, int ownTableFrom)
+    : device_(device), printedAt_(printedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
 {
     const QRectF area = device.pageLayout().paintRectPixels(device.logicalDpiX());
     footerHeight_ = QFontMetricsF(footerFont(), &device).height() * 2.2;
     width_ = area.width();
     bodyHeight_ = std::max(1.0, area.height() - footerHeight_);
-
-    // Cut the report around the rows of its longest table (tables are not nested in reports).
-    int bestOpen = -1, bestClose = -1, bestRows = 0;
-    for (int open = html.indexOf(QLatin1String("<table"), 0, Qt::CaseInsensitive); open >= 0;) {
-        const int close = html.indexOf(QLatin1String("</table>"), open, Qt::CaseInsensitive);
-        if (close < 0) break;
-        const int nextOpen = html.indexOf(QLatin1String("<table"), open + 6, Qt::CaseInsensitive);
-        if (nextOpen >= 0 && nextOpen < close) {
-            bestOpen = -1;  // a table inside a table: laid out whole
-            bestRows = 0;
-            break;
-        }
-        const int rows = int(QStringView(html).mid(open, close - open).count(QLatin1String("<tr"), Qt::CaseInsensitive));
-        if (rows > bestRows) {
-            bestRows = rows;
-            bestOpen = open;
-            bestClose = close;
-        }
-        open = nextOpen;
-    }
-    if (bestOpen >= 0 && bestRows > 1) {
-        const int bodyOpen = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
-        const int bodyStart = bodyOpen >= 0 && bodyOpen < bestOpen ? tagEnd(html, bodyOpen) : 0;
-        head_ = html.left(bodyStart);
-        before_ = html.mid(bodyStart, bestOpen - bodyStart);
-        const int openEnd = tagEnd(html, bestOpen);
-        tableOpen_ = html.mid(bestOpen, openEnd - bestOpen);
-        int at = openEnd;
-        const int theadOpen = html.indexOf(QLatin1String("<thead"), at, Qt::CaseInsensitive);
-        if (theadOpen >= 0 && theadOpen < bestClose) {
-            const int theadClose = html.indexOf(QLatin1String("</thead>"), theadOpen, Qt::CaseInsensitive);
-            if (theadClose >= 0 && theadClose < bestClose) {
-                tableHead_ = html.mid(theadOpen, theadClose + 8 - theadOpen);
-                at = theadClose + 8;
-            }
-        }
-        for (int tr = html.indexOf(QLatin1String("<tr"), at, Qt::CaseInsensitive); tr >= 0 && tr < bestClose;) {
-            const int nextRow = html.indexOf(QLatin1String("<tr"), tr + 3, Qt::CaseInsensitive);
-            const int limit = nextRow >= 0 && nextRow < bestClose ? nextRow : bestClose;
-            const int end = html.indexOf(QLatin1String("</tr>"), tr, Qt::CaseInsensitive);
-            const int rowEnd = end >= 0 && end < limit ? end + 5 : limit;
-            rows_ << html.mid(tr, rowEnd - tr);
-            tr = nextRow >= 0 && nextRow < bestClose ? nextRow : -1;
-        }
-        const int bodyClose = html.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
-        const int afterStart = bestClose + 8;
-        after_ = html.mid(afterStart, (bodyClose > afterStart ? bodyClose : int(html.size())) - afterStart);
-        split_ = !rows_.isEmpty();
-    }
-    if (!split_) before_ = html;  // laid out whole
-    layoutMore();  // the first page is ready at once
+    if (ownTableFrom > 0 && pageOwnTable(html, ownTableFrom)) return;
+    table_.reset();
+    doc_ = layOut(html);
+    for (int page = 0; page < std::max(1, doc_->pageCount()); ++page)
+        pages_.push_back({Band{0, page * bodyHeight_, (page + 1) * bodyHeight_}});
 }
 
 ReportPages::~ReportPages() = default;
@@ -112,99 +71,107 @@ std::unique_ptr<QTextDocument> ReportPages::layOut(const QString& html) const
     return doc;
 }
 
-QString ReportPages::partHtml(int from, int to, bool first) const
+bool ReportPages::pageOwnTable(const QString& html, int ownTableFrom)
 {
-    QString html = head_;
-    if (first) html += before_;
-    html += tableOpen_ + tableHead_ + QStringLiteral("<tbody>");
-    for (int r = from; r < to; ++r) html += rows_[r];
-    html += QStringLiteral("</tbody></table>");
-    if (to == rows_.size()) html += after_;
-    return html + QStringLiteral("</body></html>");
-}
-
-bool ReportPages::layoutMore()
-{
-    if (next_ < 0) return false;
-    auto addPages = [&](std::unique_ptr<QTextDocument> doc, int pages) {
-        parts_.push_back(std::move(doc));
-        for (int i = 0; i < pages; ++i) pages_.push_back({int(parts_.size()) - 1, i});
-    };
-    if (!split_) {
-        auto doc = layOut(before_);
-        const int pages = std::max(1, doc->pageCount());
-        addPages(std::move(doc), pages);
-        next_ = -1;
-        return false;
-    }
-    const int from = next_;
-    // A small first part puts page 1 on screen at once; larger ones after it waste less (the last,
-    // unfinished page of each part is laid out again with the next one).
-    const int rows = int(rows_.size());
-    for (int take = rowsPerPart_ <= 0 ? rows : from == 0 ? rowsPerPart_ / 2 : rowsPerPart_ * 3;; take *= 2) {
-        const int to = std::min(rows, from + take);
-        auto doc = layOut(partHtml(from, to, from == 0));
-        const int pages = std::max(1, doc->pageCount());
-        if (to == rows) {
-            addPages(std::move(doc), pages);
-            next_ = -1;
-            return false;
+    // The longest table (tables are not nested in reports; a report that nests them is laid out whole).
+    int bestOpen = -1, bestClose = -1, bestRows = 0, tablesBefore = 0;
+    for (int open = html.indexOf(QLatin1String("<table"), 0, Qt::CaseInsensitive), index = 0; open >= 0; ++index) {
+        const int close = html.indexOf(QLatin1String("</table>"), open, Qt::CaseInsensitive);
+        if (close < 0) return false;
+        const int nextOpen = html.indexOf(QLatin1String("<table"), open + 6, Qt::CaseInsensitive);
+        if (nextOpen >= 0 && nextOpen < close) return false;
+        const int rows = int(QStringView(html).mid(open, close - open).count(QLatin1String("<tr"), Qt::CaseInsensitive));
+        if (rows > bestRows) {
+            bestRows = rows;
+            bestOpen = open;
+            bestClose = close;
+            tablesBefore = index;
         }
-        // The part's last page may still fill up with the rows that follow: the next part starts
-        // with the first row on it, and only the full pages before it are kept.
-        QTextTable* table = longestTable(doc->rootFrame());
-        int firstOnLast = -1;
-        if (table && pages >= 2) {
-            const int header = table->format().headerRowCount();
-            for (int r = 0; r < to - from && header + r < table->rows(); ++r) {
-                const QTextBlock block = table->cellAt(header + r, 0).firstCursorPosition().block();
-                if (int(doc->documentLayout()->blockBoundingRect(block).top() / bodyHeight_) >= pages - 1) {
-                    firstOnLast = r;
-                    break;
-                }
-            }
+        open = nextOpen;
+    }
+    if (bestOpen < 0 || bestRows < ownTableFrom) return false;
+
+    const int openEnd = tagEnd(html, bestOpen);
+    int bodyFrom = openEnd;
+    QString head;
+    const int theadOpen = html.indexOf(QLatin1String("<thead"), openEnd, Qt::CaseInsensitive);
+    if (theadOpen >= 0 && theadOpen < bestClose) {
+        const int theadClose = html.indexOf(QLatin1String("</thead>"), theadOpen, Qt::CaseInsensitive);
+        if (theadClose < 0 || theadClose > bestClose) return false;
+        head = html.mid(theadOpen, theadClose + 8 - theadOpen);
+        bodyFrom = theadClose + 8;
+    }
+    table_ = ReportTable::parse(rowsIn(html, openEnd, bodyFrom), rowsIn(html, bodyFrom, bestClose));
+    if (!table_) return false;
+
+    // The report with its long table cut down to one pair of rows of each kind: it lays out the text
+    // above and below the table and shows how each kind of row looks.
+    doc_ = layOut(html.left(openEnd) + head + QStringLiteral("<tbody>") + table_->sampleRows() + QStringLiteral("</tbody>")
+                  + html.mid(bestClose));
+    if (doc_->pageCount() != 1) return false;  // text around the table longer than a page: the document lays it out
+    const QList<QTextFrame*> frames = doc_->rootFrame()->childFrames();
+    auto* sample = qobject_cast<QTextTable*>(frames.value(tablesBefore));
+    if (!sample || !table_->measure(*doc_, *sample, device_)) return false;
+
+    QAbstractTextDocumentLayout* layout = doc_->documentLayout();
+    const QRectF rect = table_->sampleFrame();
+    const double textEnd = layout->blockBoundingRect(doc_->lastBlock()).bottom();
+    Page page;
+    if (rect.top() > 0) page.push_back(Band{0, 0, rect.top()});
+    double y = rect.top();
+    for (int row = 0; row < table_->rowCount();) {
+        double bottom = y + table_->headerHeight();
+        int to = row;
+        // A row that fits, or the first row of an empty page however tall.
+        while (to < table_->rowCount() && (bottom + table_->rowHeight(to) <= bodyHeight_ || (to == row && y == 0)))
+            bottom += table_->rowHeight(to++);
+        if (to > row) {
+            page.push_back(Band{y, 0, 0, row, to});
+            row = to;
+            y = bottom;
         }
-        if (firstOnLast < 0 || (firstOnLast == 0 && from > 0)) continue;  // one page or less: take more rows
-        addPages(std::move(doc), pages - 1);
-        next_ = from + firstOnLast;
-        return true;
+        if (row < table_->rowCount()) {
+            pages_.push_back(std::move(page));
+            page.clear();
+            y = 0;
+        }
     }
-}
-
-bool ReportPages::ensurePage(int page)
-{
-    while (page >= knownCount() && layoutMore()) {
+    // The text below the table, on the same page when it fits.
+    if (textEnd > rect.bottom()) {
+        if (y + textEnd - rect.bottom() > bodyHeight_) {
+            pages_.push_back(std::move(page));
+            page.clear();
+            y = 0;
+        }
+        page.push_back(Band{y, rect.bottom(), textEnd});
     }
-    return page >= 0 && page < knownCount();
-}
-
-int ReportPages::count()
-{
-    while (layoutMore()) {
-    }
-    return knownCount();
+    pages_.push_back(std::move(page));
+    return true;
 }
 
 QString ReportPages::footer(int page) const
 {
-    const QString total = complete() ? QString::number(knownCount()) : QStringLiteral("…");
-    return QStringLiteral("Wydrukowano %1").arg(printedAt_) + QLatin1Char('\t') + QStringLiteral("strona %1 z %2").arg(page + 1).arg(total);
+    return QStringLiteral("Wydrukowano %1").arg(printedAt_) + QLatin1Char('\t') + QStringLiteral("strona %1 z %2").arg(page + 1).arg(count());
 }
 
 void ReportPages::paint(QPainter& painter, int page) const
 {
-    if (page < 0 || page >= knownCount()) return;
-    const Page& at = pages_[size_t(page)];
-    const QTextDocument& doc = *parts_[size_t(at.part)];
-    painter.save();
-    painter.translate(0, -at.index * bodyHeight_);
-    const QRectF visible(0, at.index * bodyHeight_, width_, bodyHeight_);
-    painter.setClipRect(visible, Qt::IntersectClip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = visible;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    doc.documentLayout()->draw(&painter, context);
-    painter.restore();
+    if (page < 0 || page >= count()) return;
+    for (const Band& band : pages_[size_t(page)]) {
+        if (band.from >= 0) {
+            table_->paint(painter, band.at, band.from, band.to);
+            continue;
+        }
+        painter.save();
+        painter.translate(0, band.at - band.docTop);
+        const QRectF visible(0, band.docTop, width_, band.docBottom - band.docTop);
+        painter.setClipRect(visible, Qt::IntersectClip);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = visible;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        doc_->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
 
     painter.save();
     painter.setFont(QFont(footerFont(), &device_));  // sized for the page, also when painted on an image
@@ -216,11 +183,10 @@ void ReportPages::paint(QPainter& painter, int page) const
     painter.restore();
 }
 
-bool ReportPages::printAll(QPagedPaintDevice& device, const std::function<bool(int)>& progress)
+bool ReportPages::printAll(QPagedPaintDevice& device, const std::function<bool(int)>& progress) const
 {
-    count();  // every footer says how many pages there are
     QPainter painter(&device);
-    for (int page = 0; page < knownCount(); ++page) {
+    for (int page = 0; page < count(); ++page) {
         if (progress && !progress(page)) return false;
         if (page > 0) device.newPage();
         paint(painter, page);

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QScrollArea>
-#include <QTimer>
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -41,9 +40,6 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     area_->setWidget(page_);
     area_->setWidgetResizable(false);
     area_->viewport()->installEventFilter(this);
-    background_ = new QTimer(this);
-    background_->setInterval(0);
-    connect(background_, &QTimer::timeout, this, [this] { guard([this] { layoutInBackground(); }); });
 
     auto* bar = new QToolBar(this);
     auto add = [&](const QString& text, const QKeySequence& key, auto fn) {
@@ -63,10 +59,7 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent)
     add(QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { setCurrentPage(1); });
     add(QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), [this] { setCurrentPage(currentPage() - 1); });
     add(QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), [this] { setCurrentPage(currentPage() + 1); });
-    add(QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
-        WaitCursor wait;
-        setCurrentPage(pageCount());
-    });
+    add(QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { setCurrentPage(pageCount()); });
     pageLabel_ = new QLabel(this);
     bar->addWidget(pageLabel_);
     bar->addSeparator();
@@ -97,24 +90,13 @@ void ReportPreview::relayout()
     laidOutAt_ = printer_->resolution();
     current_ = 0;
     showPage();
-    background_->start();
 }
 
-void ReportPreview::layoutInBackground()
-{
-    // One part (a few pages) per turn of the event loop: the window stays responsive meanwhile.
-    const bool wasComplete = pages_->complete();
-    if (!pages_->layoutMore()) background_->stop();
-    if (pages_->complete() && !wasComplete) showPage();  // the footer now knows the page count
-    else updatePageLabel();
-}
-
-int ReportPreview::pageCount() { return pages_->count(); }
+int ReportPreview::pageCount() const { return pages_->count(); }
 
 void ReportPreview::setCurrentPage(int page)
 {
-    if (page < 1) return;
-    if (!pages_->ensurePage(page - 1)) return;
+    if (page < 1 || page > pageCount()) return;
     current_ = page - 1;
     showPage();
 }
@@ -168,8 +150,7 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* e)
 
 void ReportPreview::updatePageLabel()
 {
-    const QString total = pages_->complete() ? QString::number(pages_->knownCount()) : QStringLiteral("…");
-    pageLabel_->setText(QStringLiteral("  Strona %1 z %2  ").arg(current_ + 1).arg(total));
+    pageLabel_->setText(QStringLiteral("  Strona %1 z %2  ").arg(current_ + 1).arg(pageCount()));
 }
 
 bool ReportPreview::withProgress(const QString& label, int total,
@@ -194,12 +175,7 @@ void ReportPreview::print()
     if (dialog.exec() != QDialog::Accepted) return;
     // The pages on screen are printed as laid out; only another paper or printer lays them out again.
     if (!(printer_->pageLayout() == laidOutFor_) || printer_->resolution() != laidOutAt_) relayout();
-    int total = 0;
-    {
-        WaitCursor wait;
-        total = pages_->count();
-    }
-    withProgress(QStringLiteral("Drukowanie…"), total, [&](const std::function<bool(int)>& step) { return pages_->printAll(*printer_, step); });
+    withProgress(QStringLiteral("Drukowanie…"), pageCount(), [&](const std::function<bool(int)>& step) { return pages_->printAll(*printer_, step); });
 }
 
 void ReportPreview::pageSetup()

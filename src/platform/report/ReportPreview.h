@@ -7,14 +7,12 @@
 class QLabel;
 class QPrinter;
 class QScrollArea;
-class QTimer;
 class QToolBar;
 class Report;
 class ReportPages;
 
-// The print preview of a report: print, page set-up, zoom, page navigation and exports. The first
-// page shows at once; the others are laid out in the background ("Strona 1 z …" until all are
-// known), and paging ahead waits only for the page asked for.
+// The print preview of a report: print, page set-up, zoom, page navigation and exports. Printing
+// and the PDF export paint the pages laid out for the preview.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -22,8 +20,7 @@ public:
     ~ReportPreview() override;
 
     const QString& html() const { return html_; }
-    // The number of pages (lays out the rest first).
-    int pageCount();
+    int pageCount() const;
     int currentPage() const { return current_ + 1; }
     void setCurrentPage(int page);  // from 1
     // The page on screen as the user sees it.
@@ -43,7 +40,6 @@ private:
     enum class Fit { None, Page, Width };
     void relayout();      // after the paper changed
     void showPage();      // renders the current page at the current zoom
-    void layoutInBackground();
     void updatePageLabel();
     double scale() const;
     QSizeF paperSize() const;  // the whole sheet, in the printer's pixels
@@ -59,7 +55,6 @@ private:
     QScrollArea* area_;
     QLabel* page_;
     QLabel* pageLabel_;
-    QTimer* background_;
     int current_ = 0;
     double zoom_ = 1.0;  // screen pixels per point of paper, when not fitted
     Fit fit_ = Fit::Page;
