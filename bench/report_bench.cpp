@@ -1,6 +1,6 @@
 // Times the trip list printout for an employee with many listed trips: the main window's load of
-// the list, the preview's first page and full page count, and each export, with their ratio to the
-// list's load.
+// the list, the preview's first page (every page is laid out with it), and each export, with their
+// ratio to the list's load.
 // usage: bench_report [TRIPS...]   (default 1000 5000 10000)
 #include "BenchSupport.h"
 #include "platform/ui/Messages.h"
@@ -32,19 +32,14 @@ void measure(int trips)
     main.frxReport1->load(QStringLiteral("frm/1.fr3"));
 
     std::unique_ptr<ReportPreview> preview;
-    // From "Drukuj Raport" to the first page painted: the report filled, laid out as far as page 1.
+    // From "Drukuj Raport" to the first page painted: the report filled and laid out.
     const double first = medianMs(3, [&] {
         preview = std::make_unique<ReportPreview>(*main.frxReport1);
         preview->shownPage();
     });
-    QElapsedTimer t;
-    t.start();
-    const int pages = preview->pageCount();
-    const double all = t.nsecsElapsed() / 1e6;
     std::printf("\n%d listed trips (%lld kB of HTML), main window list: %.1f ms\n", main.IBQuery1->recordCount(),
                 (long long)preview->html().size() / 1024, load);
-    std::printf("  first preview page:   %8.1f ms  (%.1fx the list)\n", first, first / load);
-    std::printf("  all %4d pages known: %8.1f ms  (%.1fx)\n", pages, first + all, (first + all) / load);
+    std::printf("  first preview page:   %8.1f ms  (%.1fx the list; all %d pages laid out)\n", first, first / load, preview->pageCount());
     using F = ReportExport::Format;
     for (const F format : {F::Csv, F::Xlsx, F::Ods, F::Pdf}) {
         const QString path = dir.filePath(QStringLiteral("raport.") + ReportExport::suffix(format));

@@ -222,7 +222,16 @@ TEST_F(Printing, ALongTablePagesAsTheDocumentWould)
     main->Pokaz();
     ASSERT_EQ(main->IBQuery1->recordCount(), 1002);
     int previewPages = 0;
-    const QString html = printAndCapture([&](ReportPreview& p) { previewPages = p.pageCount(); });
+    double ink = 0;  // the share of black in the page on screen: text of its real size, not specks
+    const QString html = printAndCapture([&](ReportPreview& p) {
+        previewPages = p.pageCount();
+        const QImage page = p.shownPage();
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 96;
+        ink = double(dark) / (page.width() * page.height());
+    });
+    EXPECT_GT(ink, 0.01);
     const QDateTime printedAt(QDate(2026, 12, 1), QTime(9, 30));
     auto pdfPages = [&](QPageLayout::Orientation paper, int ownTableFrom) {
         const QString path = out.filePath(QStringLiteral("lista%1_%2.pdf").arg(int(paper)).arg(ownTableFrom));

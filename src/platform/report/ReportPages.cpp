@@ -174,7 +174,8 @@ void ReportPages::paint(QPainter& painter, int page) const
     }
 
     painter.save();
-    painter.setFont(QFont(footerFont(), &device_));  // sized for the page, also when painted on an image
+    // Sized for the page, also when painted on an image.
+    painter.setFont(ReportTable::fontOn(QFont(footerFont(), &device_), double(device_.logicalDpiY()) / painter.device()->logicalDpiY()));
     painter.setPen(Qt::black);
     const QRectF line(0, bodyHeight_ + footerHeight_ * 0.35, width_, footerHeight_ * 0.65);
     const QStringList parts = footer(page).split(QLatin1Char('\t'));

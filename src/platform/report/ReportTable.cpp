@@ -157,7 +157,8 @@ bool ReportTable::measure(const QTextDocument& sample, QTextTable& table, const 
     const int headers = int(header_.size()), bodyKinds = int(kinds_.size()) - headers;
     if (table.rows() != headers + 2 * bodyKinds || table.format().headerRowCount() != headers) return false;
     // Lengths in HTML are pixels of a 96 dpi screen; the document scales them to the device.
-    const double scale = device.logicalDpiY() / 96.0;
+    dpi_ = device.logicalDpiY();
+    const double scale = dpi_ / 96.0;
     const QTextTableFormat tf = table.format();
     border_ = tf.borderStyle() == QTextFrameFormat::BorderStyle_None ? 0 : tf.border() * scale;
     borderColor_ = tf.borderBrush().style() != Qt::NoBrush ? tf.borderBrush().color() : QColor(Qt::darkGray);
@@ -308,6 +309,14 @@ void ReportTable::sizeColumns(const QTextTable& table, double left, double width
     for (int c = 0; c < columns; ++c) x_[size_t(c) + 1] = x_[size_t(c)] + w[size_t(c)];
 }
 
+QFont ReportTable::fontOn(const QFont& font, double ratio)
+{
+    if (std::abs(ratio - 1) < 1e-9 || font.pointSizeF() <= 0) return font;
+    QFont scaled(font);
+    scaled.setPointSizeF(font.pointSizeF() * ratio);
+    return scaled;
+}
+
 QRectF ReportTable::textRect(const CellLook& look, int column, double top, double height) const
 {
     const double l = x_[size_t(column)] + border_ + look.padLeft, r = x_[size_t(column + look.span)] - look.padRight;
@@ -348,6 +357,11 @@ void ReportTable::paint(QPainter& painter, double top, int from, int to) const
     for (int r = from; r < to; ++r) placed.push_back({&rows_[size_t(r)], y}), y += rows_[size_t(r)].height;
     const double bottom = y;
 
+    // A painter resolves a font again for its own device: on an image (the preview) the sizes go up
+    // by the ratio of resolutions, so the text keeps the size it was measured at.
+    const double ratio = double(dpi_) / painter.device()->logicalDpiY();
+    std::vector<QFont> fonts;
+    for (const Font& f : fonts_) fonts.push_back(ReportTable::fontOn(f.font, ratio));
     int font = -1;
     QColor color;
     for (const Placed& at : placed) {
@@ -358,7 +372,7 @@ void ReportTable::paint(QPainter& painter, double top, int from, int to) const
                 painter.fillRect(QRectF(x_[size_t(c)], at.top, x_[size_t(c + look.span)] - x_[size_t(c)], at.row->height), look.background);
             const QString& text = at.row->texts[i];
             if (text.isEmpty()) continue;
-            if (look.font != font) painter.setFont(fonts_[size_t(font = look.font)].font);
+            if (look.font != font) painter.setFont(fonts[size_t(font = look.font)]);
             if (look.color != color) painter.setPen(color = look.color);
             const QRectF box = textRect(look, c, at.top, at.row->height);
             if (wraps(look, text, box.width())) {

@@ -42,6 +42,8 @@ public:
 
     // Paints the header rows and the body rows [from, to) with the table's top edge at `top`.
     void paint(QPainter& painter, double top, int from, int to) const;
+    // `font`, measured on one device, for a painter on a device of `ratio` times fewer dots per inch.
+    static QFont fontOn(const QFont& font, double ratio);
 
 private:
     struct CellLook {
@@ -86,6 +88,7 @@ private:
     std::vector<Font> fonts_;
     mutable std::vector<QHash<QString, double>> advances_;  // per font: the width of each text measured
     std::vector<double> x_;  // the column edges, from the table's left to its right
+    int dpi_ = 0;  // of the device the table is laid out for
     QRectF outer_;
     double headerHeight_ = 0, textTop_ = 0, border_ = 0;
     QColor borderColor_;
