@@ -104,14 +104,17 @@ bool ReportPages::pageOwnTable(const QString& html, int ownTableFrom)
     table_ = ReportTable::parse(rowsIn(html, openEnd, bodyFrom), rowsIn(html, bodyFrom, bestClose));
     if (!table_) return false;
 
-    // The report with its long table cut down to one pair of rows of each kind: it lays out the text
-    // above and below the table and shows how each kind of row looks.
-    doc_ = layOut(html.left(openEnd) + head + QStringLiteral("<tbody>") + table_->sampleRows() + QStringLiteral("</tbody>")
-                  + html.mid(bestClose));
-    if (doc_->pageCount() != 1) return false;  // text around the table longer than a page: the document lays it out
-    const QList<QTextFrame*> frames = doc_->rootFrame()->childFrames();
-    auto* sample = qobject_cast<QTextTable*>(frames.value(tablesBefore));
-    if (!sample || !table_->measure(*doc_, *sample, device_)) return false;
+    // The report with its long table cut down to a few rows of each kind: it lays out the text above
+    // and below the table, shows how each kind of row looks and sizes the columns.
+    auto sample = [&](const QString& rows) -> QTextTable* {
+        doc_ = layOut(html.left(openEnd) + head + QStringLiteral("<tbody>") + rows + QStringLiteral("</tbody>") + html.mid(bestClose));
+        if (doc_->pageCount() != 1) return nullptr;  // text around the table longer than a page: the document lays it out
+        return qobject_cast<QTextTable*>(doc_->rootFrame()->childFrames().value(tablesBefore));
+    };
+    QTextTable* looks = sample(table_->sampleRows());
+    if (!looks || !table_->readLooks(*looks, device_)) return false;
+    QTextTable* sized = sample(table_->sampleRows() + table_->sizingRows());
+    if (!sized || !table_->measure(*doc_, *sized)) return false;
 
     QAbstractTextDocumentLayout* layout = doc_->documentLayout();
     const QRectF rect = table_->sampleFrame();

@@ -8,12 +8,12 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
-#include <numeric>
 
 namespace {
 // More kinds of rows than this is not a list of like rows: the document lays it out.
 constexpr int maxKinds = 16;
 constexpr QChar lineBreak = QChar::LineSeparator;  // a <br> in a cell
+constexpr QChar textHere = QChar::ObjectReplacementCharacter;  // where a cell's text is in a row's tags
 
 QString tagName(QStringView body)
 {
@@ -34,11 +34,13 @@ QString cellText(const QString& raw)
 bool ReportTable::addRow(const QString& html, bool header)
 {
     Row row;
+    // The row's tags with one mark per cell where its text goes: rows of one kind share them.
     QString key, raw;
     std::vector<int> spans;
-    bool inCell = false;
+    bool inCell = false, marked = false;
     auto endCell = [&] {
         if (!inCell) return;
+        if (!marked) key += textHere;
         row.texts << cellText(raw);
         raw.clear();
         inCell = false;
@@ -48,7 +50,14 @@ bool ReportTable::addRow(const QString& html, bool header)
         if (html[i] != QLatin1Char('<')) {
             const int next = html.indexOf(QLatin1Char('<'), i);
             const int end = next < 0 ? n : next;
-            if (inCell) raw += QStringView(html).mid(i, end - i);
+            const QStringView text = QStringView(html).mid(i, end - i);
+            if (inCell) {
+                if (!marked && !text.trimmed().isEmpty()) {
+                    key += textHere;
+                    marked = true;
+                }
+                raw += text;
+            }
             i = end;
             continue;
         }
@@ -62,19 +71,18 @@ bool ReportTable::addRow(const QString& html, bool header)
         if (name == QLatin1String("img") || name == QLatin1String("table") || name == QLatin1String("hr")
             || name.startsWith(QLatin1String("!")))
             return false;
+        if (name == QLatin1String("td") || name == QLatin1String("th") || (name == QLatin1String("tr") && ending)) endCell();
         key += QLatin1Char('<');
         key += tag;
         key += QLatin1Char('>');
         if (name == QLatin1String("td") || name == QLatin1String("th")) {
-            endCell();
             if (ending) continue;
             if (body.contains(QLatin1String("rowspan"), Qt::CaseInsensitive)) return false;
             spans.push_back(std::max(1, body.contains(QLatin1String("colspan"), Qt::CaseInsensitive)
                                             ? HtmlText::attribute(body, QStringLiteral("colspan")).toInt()
                                             : 1));
             inCell = true;
-        } else if (name == QLatin1String("tr") && ending) {
-            endCell();
+            marked = false;
         } else if (name == QLatin1String("br") && inCell) {
             raw += lineBreak;
         }
@@ -86,6 +94,7 @@ bool ReportTable::addRow(const QString& html, bool header)
     if (kind < 0) {
         if (int(kinds_.size()) >= maxKinds) return false;
         Kind k;
+        k.tags = key;
         k.sample = html;
         for (const int span : spans) {
             CellLook look;
@@ -119,7 +128,65 @@ QString ReportTable::sampleRows() const
     return html;
 }
 
-bool ReportTable::readLook(const QTextTable& table, int row, Kind& kind, const QPaintDevice& device, double scale)
+QString ReportTable::sizingRows() const
+{
+    // Per kind of row and cell: the widest text, and the longest word, of all the rows.
+    const size_t headers = header_.size();
+    std::vector<QStringList> widest(kinds_.size()), longest(kinds_.size());
+    std::vector<std::vector<double>> widestAt(kinds_.size()), longestAt(kinds_.size());
+    for (size_t k = headers; k < kinds_.size(); ++k) {
+        widest[k] = longest[k] = QList<QString>(qsizetype(kinds_[k].cells.size()));
+        widestAt[k] = longestAt[k] = std::vector<double>(kinds_[k].cells.size(), -1);
+    }
+    for (const Row& row : rows_) {
+        const Kind& kind = kinds_[size_t(row.kind)];
+        for (int i = 0; i < row.texts.size(); ++i) {
+            const int font = kind.cells[size_t(i)].font;
+            for (const QString& line : row.texts[i].split(lineBreak)) {
+                const double w = advance(font, line);
+                if (w > widestAt[size_t(row.kind)][size_t(i)]) {
+                    widestAt[size_t(row.kind)][size_t(i)] = w;
+                    widest[size_t(row.kind)][i] = line;
+                }
+                if (!line.contains(QLatin1Char(' '))) {
+                    if (w > longestAt[size_t(row.kind)][size_t(i)]) {
+                        longestAt[size_t(row.kind)][size_t(i)] = w;
+                        longest[size_t(row.kind)][i] = line;
+                    }
+                    continue;
+                }
+                for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    const double ww = advance(font, word);
+                    if (ww > longestAt[size_t(row.kind)][size_t(i)]) {
+                        longestAt[size_t(row.kind)][size_t(i)] = ww;
+                        longest[size_t(row.kind)][i] = word;
+                    }
+                }
+            }
+        }
+    }
+    auto fill = [](const QString& tags, const QStringList& texts) {
+        QString html;
+        int cell = 0;
+        for (const QChar c : tags) {
+            if (c == textHere) html += texts.value(cell++).toHtmlEscaped();
+            else html += c;
+        }
+        return html;
+    };
+    QString html;
+    for (size_t k = headers; k < kinds_.size(); ++k) html += fill(kinds_[k].tags, widest[k]) + fill(kinds_[k].tags, longest[k]);
+    return html;
+}
+
+int ReportTable::sampleRow(int kind) const
+{
+    // The header rows are their own samples; after them, each body kind's pair of rows.
+    const int headers = int(header_.size());
+    return kind < headers ? kind : headers + 2 * (kind - headers);
+}
+
+bool ReportTable::readLook(const QTextTable& table, int row, Kind& kind, const QPaintDevice& device)
 {
     const QTextTableFormat tf = table.format();
     int column = 0;
@@ -129,8 +196,8 @@ bool ReportTable::readLook(const QTextTable& table, int row, Kind& kind, const Q
         if (cell.column() != column || cell.columnSpan() != look.span) return false;
         const QTextTableCellFormat cf = cell.format().toTableCellFormat();
         look.background = cf.background();
-        look.padLeft = (cf.hasProperty(QTextFormat::TableCellLeftPadding) ? cf.leftPadding() : tf.cellPadding()) * scale;
-        look.padRight = (cf.hasProperty(QTextFormat::TableCellRightPadding) ? cf.rightPadding() : tf.cellPadding()) * scale;
+        look.padLeft = (cf.hasProperty(QTextFormat::TableCellLeftPadding) ? cf.leftPadding() : tf.cellPadding()) * scale_;
+        look.padRight = (cf.hasProperty(QTextFormat::TableCellRightPadding) ? cf.rightPadding() : tf.cellPadding()) * scale_;
         const QTextBlock block = cell.firstCursorPosition().block();
         look.align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         QTextCharFormat chars = block.charFormat();
@@ -152,58 +219,76 @@ bool ReportTable::readLook(const QTextTable& table, int row, Kind& kind, const Q
     return column == table.columns();
 }
 
-bool ReportTable::measure(const QTextDocument& sample, QTextTable& table, const QPaintDevice& device)
+bool ReportTable::readLooks(const QTextTable& table, const QPaintDevice& device)
 {
     const int headers = int(header_.size()), bodyKinds = int(kinds_.size()) - headers;
     if (table.rows() != headers + 2 * bodyKinds || table.format().headerRowCount() != headers) return false;
     // Lengths in HTML are pixels of a 96 dpi screen; the document scales them to the device.
     dpi_ = device.logicalDpiY();
-    const double scale = dpi_ / 96.0;
+    scale_ = dpi_ / 96.0;
     const QTextTableFormat tf = table.format();
-    border_ = tf.borderStyle() == QTextFrameFormat::BorderStyle_None ? 0 : tf.border() * scale;
+    border_ = tf.borderStyle() == QTextFrameFormat::BorderStyle_None ? 0 : tf.border() * scale_;
     borderColor_ = tf.borderBrush().style() != Qt::NoBrush ? tf.borderBrush().color() : QColor(Qt::darkGray);
+    for (int k = 0; k < int(kinds_.size()); ++k)
+        if (!readLook(table, sampleRow(k), kinds_[size_t(k)], device)) return false;
+    return true;
+}
+
+bool ReportTable::measure(const QTextDocument& sample, QTextTable& table)
+{
+    const int headers = int(header_.size()), bodyKinds = int(kinds_.size()) - headers, columns = table.columns();
+    if (table.rows() != headers + 4 * bodyKinds || table.format().headerRowCount() != headers) return false;
+    const QTextTableFormat tf = table.format();
     QAbstractTextDocumentLayout* layout = sample.documentLayout();
-    auto textTop = [&](int row) { return layout->blockBoundingRect(table.cellAt(row, 0).firstCursorPosition().block()).top(); };
-    // The table's outer edge: the first cell's text sits inside the table's border, the cell's border
-    // and the cell's padding. (The frame's own rectangle starts at that text.)
-    const QRectF first = layout->blockBoundingRect(table.cellAt(0, 0).firstCursorPosition().block());
-    const QTextTableCellFormat firstCell = table.cellAt(0, 0).format().toTableCellFormat();
-    const double padTop = (firstCell.hasProperty(QTextFormat::TableCellTopPadding) ? firstCell.topPadding() : tf.cellPadding()) * scale;
-    const double padLeft = (firstCell.hasProperty(QTextFormat::TableCellLeftPadding) ? firstCell.leftPadding() : tf.cellPadding()) * scale;
+    auto text = [&](const QTextTableCell& cell) { return layout->blockBoundingRect(cell.firstCursorPosition().block()); };
+    auto padding = [&](const QTextTableCell& cell, QTextFormat::Property side) {
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        return (f.hasProperty(side) ? f.doubleProperty(side) : tf.cellPadding()) * scale_;
+    };
+    // The table's outer edge: the first cell's text sits inside the table's border, the cell's own
+    // border and the cell's padding. (The frame's own rectangle starts at that text.)
+    const QTextTableCell first = table.cellAt(0, 0);
+    textTop_ = padding(first, QTextFormat::TableCellTopPadding) + 2 * border_;
     const QRectF frame = layout->frameBoundingRect(&table);
-    textTop_ = padTop + 2 * border_;
-    outer_ = QRectF(first.left() - padLeft - 2 * border_, first.top() - textTop_, frame.width(), frame.height());
-    for (int k = 0; k < int(kinds_.size()); ++k) {
-        // A header row's look is its own row; a body kind's, the first of its pair of rows.
-        const int row = k < headers ? k : headers + 2 * (k - headers);
-        if (!readLook(table, row, kinds_[size_t(k)], device, scale)) return false;
-        // What a row adds to its text's height (padding, borders): the sample's text may have
-        // taken several lines in the sample's own columns.
-        double text = 0;
-        for (int c = 0; c < table.columns(); ++c) {
-            const QTextTableCell cell = table.cellAt(row, c);
-            text = std::max(text, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom()
-                                      - layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
-        }
-        kinds_[size_t(k)].chrome = textTop(row + 1) - textTop(row) - text;
+    outer_ = QRectF(text(first).left() - padding(first, QTextFormat::TableCellLeftPadding) - 2 * border_, text(first).top() - textTop_,
+                    frame.width(), frame.height());
+    // The columns as the document sized them for the widest texts and longest words of all rows:
+    // each edge just left of a cell's own border.
+    x_.assign(size_t(columns) + 1, outer_.left());
+    x_.back() = outer_.right();
+    for (int c = 1; c < columns; ++c) {
+        int row = 0;
+        while (row < table.rows() && table.cellAt(row, c).column() != c) ++row;
+        if (row == table.rows()) return false;  // no cell starts in this column
+        const QTextTableCell cell = table.cellAt(row, c);
+        x_[size_t(c)] = text(cell).left() - padding(cell, QTextFormat::TableCellLeftPadding) - border_;
     }
-    sizeColumns(table, outer_.left(), outer_.width(), sample.pageSize().width() - outer_.left(), scale);
+    for (int k = 0; k < int(kinds_.size()); ++k) {
+        // What a row adds to its text's height (padding, borders), from the pair of rows of the kind.
+        const int row = sampleRow(k);
+        double height = 0;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(row, c);
+            height = std::max(height, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom() - text(cell).top());
+        }
+        kinds_[size_t(k)].chrome = text(table.cellAt(row + 1, 0)).top() - text(table.cellAt(row, 0)).top() - height;
+    }
     headerHeight_ = 0;
     for (std::vector<Row>* rows : {&header_, &rows_})
         for (Row& row : *rows) {
             const Kind& kind = kinds_[size_t(row.kind)];
-            double text = 0;
+            double height = 0;
             for (int i = 0, c = 0; i < row.texts.size(); c += kind.cells[size_t(i++)].span) {
                 const CellLook& look = kind.cells[size_t(i)];
                 const double width = textRect(look, c, 0, 0).width();
                 if (!wraps(look, row.texts[i], width)) {
-                    text = std::max(text, fonts_[size_t(look.font)].metrics.height());
+                    height = std::max(height, fonts_[size_t(look.font)].metrics.height());
                     continue;
                 }
                 QTextLayout lines(row.texts[i], fonts_[size_t(look.font)].font);
-                text = std::max(text, wrapLines(lines, look, width));
+                height = std::max(height, wrapLines(lines, look, width));
             }
-            row.height = kind.chrome + text;
+            row.height = kind.chrome + height;
             if (rows == &header_) headerHeight_ += row.height;
         }
     return true;
@@ -225,90 +310,6 @@ double ReportTable::widest(int font, const QString& text) const
     return w;
 }
 
-void ReportTable::sizeColumns(const QTextTable& table, double left, double width, double pageWidth, double scale)
-{
-    // Each column as wide as its widest text, as a browser sizes an automatic table: a table of a
-    // set width shares the room left over in proportion; a table too narrow for its texts narrows
-    // the columns towards their longest word and breaks the texts into lines.
-    const int columns = table.columns();
-    std::vector<double> natural(size_t(columns), 0), shortest(size_t(columns), 0);
-    auto cellsOf = [&](auto&& visit) {
-        for (const std::vector<Row>* rows : {&header_, &rows_})
-            for (const Row& row : *rows) {
-                const Kind& kind = kinds_[size_t(row.kind)];
-                for (int i = 0, c = 0; i < row.texts.size(); c += kind.cells[size_t(i++)].span) visit(kind.cells[size_t(i)], c, row.texts[i]);
-            }
-    };
-    // A cell has a border of its own on either side, inside the table's.
-    auto sides = [&](const CellLook& look) { return look.padLeft + look.padRight + 2 * border_; };
-    cellsOf([&](const CellLook& look, int c, const QString& text) {
-        if (look.span == 1) natural[size_t(c)] = std::max(natural[size_t(c)], widest(look.font, text) + sides(look));
-    });
-    cellsOf([&](const CellLook& look, int c, const QString& text) {
-        if (look.span == 1) return;
-        const double need = widest(look.font, text) + sides(look);
-        const double have = std::accumulate(natural.begin() + c, natural.begin() + c + look.span, 0.0);
-        if (need > have)
-            for (int i = c; i < c + look.span; ++i) natural[size_t(i)] += (need - have) / look.span;
-    });
-    // Columns given a width of their own keep it.
-    const QList<QTextLength> given = table.format().columnWidthConstraints();
-    const bool setWidth = table.format().width().type() != QTextLength::VariableLength;
-    double total = setWidth ? width : std::min(std::accumulate(natural.begin(), natural.end(), 0.0) + 2 * border_, pageWidth);
-    std::vector<double> w(size_t(columns), 0);
-    std::vector<int> flexible;
-    double room = total - 2 * border_;
-    for (int c = 0; c < columns; ++c) {
-        const QTextLength length = given.value(c);
-        if (length.type() == QTextLength::PercentageLength) w[size_t(c)] = total * length.rawValue() / 100;
-        else if (length.type() == QTextLength::FixedLength) w[size_t(c)] = length.rawValue() * scale;
-        else flexible.push_back(c);
-        room -= w[size_t(c)];
-    }
-    room = std::max(0.0, room);
-    double sumNatural = 0;
-    for (const int c : flexible) sumNatural += natural[size_t(c)];
-    if (sumNatural <= room) {
-        // Every text on one line; a table of a set width shares what is left evenly.
-        for (const int c : flexible)
-            w[size_t(c)] = natural[size_t(c)] + (setWidth && !flexible.empty() ? (room - sumNatural) / double(flexible.size()) : 0);
-    } else {
-        // Each column its longest word first, then the room left shared evenly among the columns
-        // whose texts still need lines, each up to its widest text.
-        cellsOf([&](const CellLook& look, int c, const QString& text) {
-            if (look.span != 1) return;
-            double word = 0;
-            for (const QString& part : QString(text).replace(lineBreak, QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                word = std::max(word, advance(look.font, part));
-            shortest[size_t(c)] = std::max(shortest[size_t(c)], word + sides(look));
-        });
-        double sumShortest = 0;
-        for (const int c : flexible) sumShortest += shortest[size_t(c)];
-        if (sumShortest >= room) {
-            // Not even the words fit: narrower still, the words broken anywhere.
-            for (const int c : flexible) w[size_t(c)] = shortest[size_t(c)] * room / std::max(sumShortest, 1.0);
-        } else {
-            std::vector<int> growing;
-            for (const int c : flexible) {
-                w[size_t(c)] = shortest[size_t(c)];
-                if (natural[size_t(c)] > shortest[size_t(c)]) growing.push_back(c);
-            }
-            for (double left = room - sumShortest; left > 0.01 && !growing.empty();) {
-                const double share = left / double(growing.size());
-                for (const int c : growing) {
-                    const double grow = std::min(share, natural[size_t(c)] - w[size_t(c)]);
-                    w[size_t(c)] += grow;
-                    left -= grow;
-                }
-                growing.erase(std::remove_if(growing.begin(), growing.end(), [&](int c) { return w[size_t(c)] >= natural[size_t(c)] - 0.01; }),
-                              growing.end());
-            }
-        }
-    }
-    x_.assign(size_t(columns) + 1, left);
-    for (int c = 0; c < columns; ++c) x_[size_t(c) + 1] = x_[size_t(c)] + w[size_t(c)];
-}
-
 QFont ReportTable::fontOn(const QFont& font, double ratio)
 {
     if (std::abs(ratio - 1) < 1e-9 || font.pointSizeF() <= 0) return font;
@@ -319,7 +320,9 @@ QFont ReportTable::fontOn(const QFont& font, double ratio)
 
 QRectF ReportTable::textRect(const CellLook& look, int column, double top, double height) const
 {
-    const double l = x_[size_t(column)] + border_ + look.padLeft, r = x_[size_t(column + look.span)] - look.padRight;
+    // Between two cells lie both their borders; at the table's sides, the table's and the cell's.
+    const double l = x_[size_t(column)] + (column == 0 ? 2 : 1) * border_ + look.padLeft;
+    const double r = x_[size_t(column + look.span)] - (column + look.span + 1 == int(x_.size()) ? 2 : 1) * border_ - look.padRight;
     return QRectF(l, top + textTop_, std::max(0.0, r - l), height);
 }
 

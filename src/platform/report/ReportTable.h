@@ -28,11 +28,15 @@ public:
     // too many kinds.
     static std::unique_ptr<ReportTable> parse(const QStringList& headerRows, const QStringList& rows);
 
-    // The body rows to lay out in the sample document, under the header rows: each kind twice.
+    // The table is laid out by the document twice, small: first with the header rows and each kind
+    // of body row twice (`sampleRows`), to read each kind's look (`readLooks`); then with, besides,
+    // a row of each kind holding the widest texts and one holding the longest words of all its rows
+    // (`sizingRows`), so the document sizes the columns as it would for the whole table
+    // (`measure`). False when the sample does not hold the rows as expected.
     QString sampleRows() const;
-    // Reads the look from the sample table laid out for `device` and sizes the columns for the width
-    // the table has there. False when the sample does not hold the rows as expected.
-    bool measure(const QTextDocument& sample, QTextTable& table, const QPaintDevice& device);
+    bool readLooks(const QTextTable& table, const QPaintDevice& device);
+    QString sizingRows() const;
+    bool measure(const QTextDocument& sample, QTextTable& table);
 
     // Where the table is in the sample document, borders included.
     QRectF sampleFrame() const { return outer_; }
@@ -55,6 +59,7 @@ private:
         double padLeft = 0, padRight = 0;
     };
     struct Kind {
+        QString tags;    // the row's tags, with a mark where each cell's text goes
         QString sample;  // the first row of this kind, laid out in the sample document
         std::vector<CellLook> cells;
         std::vector<char> edges;  // per column edge: whether a cell of this kind starts there
@@ -72,7 +77,8 @@ private:
 
     ReportTable() = default;
     bool addRow(const QString& html, bool header);
-    bool readLook(const QTextTable& table, int row, Kind& kind, const QPaintDevice& device, double scale);
+    int sampleRow(int kind) const;  // the row of the sample table showing the kind
+    bool readLook(const QTextTable& table, int row, Kind& kind, const QPaintDevice& device);
     double advance(int font, const QString& text) const;
     double widest(int font, const QString& text) const;  // the widest line
     // Where the text of a cell goes, and whether it needs more than one line there.
@@ -80,15 +86,15 @@ private:
     bool wraps(const CellLook& look, const QString& text, double width) const;
     // Lays out a cell's text in lines of `width`; their height.
     static double wrapLines(QTextLayout& lines, const CellLook& look, double width);
-    void sizeColumns(const QTextTable& table, double left, double width, double pageWidth, double scale);
 
     std::vector<Kind> kinds_;  // the header rows' own kinds first, then the body rows' kinds
-    QHash<QString, int> bodyKinds_;  // a body row's tags (its text left out) -> its kind
+    QHash<QString, int> bodyKinds_;  // a body row's tags -> its kind
     std::vector<Row> header_, rows_;
     std::vector<Font> fonts_;
     mutable std::vector<QHash<QString, double>> advances_;  // per font: the width of each text measured
     std::vector<double> x_;  // the column edges, from the table's left to its right
     int dpi_ = 0;  // of the device the table is laid out for
+    double scale_ = 1;  // device pixels per HTML pixel
     QRectF outer_;
     double headerHeight_ = 0, textTop_ = 0, border_ = 0;
     QColor borderColor_;
