@@ -7,14 +7,12 @@
 namespace ChartData {
 namespace {
 
-// A date column within the year, as a range the engine can use an index for.
-QString inYear(const QString& column, int year)
+// Rows whose date falls within the year (a range the engine can use an index for) and, unless
+// `employee` is 0, of that employee.
+QString ofYear(const QString& dateColumn, const QString& employeeColumn, int year, qint64 employee)
 {
-    return QStringLiteral("%1 between '%2-01-01' and '%2-12-31'").arg(column).arg(year);
-}
-QString ofEmployee(const QString& column, qint64 employee)
-{
-    return employee ? QStringLiteral(" and %1=%2").arg(column).arg(employee) : QString();
+    const QString range = QStringLiteral("%1 between '%2-01-01' and '%2-12-31'").arg(dateColumn).arg(year);
+    return employee ? range + QStringLiteral(" and %1=%2").arg(employeeColumn).arg(employee) : range;
 }
 // Rows of (month, amount) into twelve sums.
 void byMonth(Database& db, const QString& sql, std::array<Money, 12>& into)
@@ -30,12 +28,12 @@ void byMonth(Database& db, const QString& sql, std::array<Money, 12>& into)
 
 QStringList monthlyCostsStatements(int year, qint64 employee)
 {
-    return {QStringLiteral("Select extract(month from \"Data_Od\"),sum(\"Diety\") from \"Delegacje\" where %1%2 group by 1")
-                .arg(inYear(QStringLiteral("\"Data_Od\""), year), ofEmployee(QStringLiteral("\"ID_P\""), employee)),
-            QStringLiteral("Select extract(month from \"Data\"),sum(\"Kwota\") from \"Faktury\" where %1%2 group by 1")
-                .arg(inYear(QStringLiteral("\"Data\""), year), ofEmployee(QStringLiteral("\"ID_P\""), employee)),
-            QStringLiteral("Select extract(month from \"Data\"),sum(cast(\"Kwota\" as numeric(18,2))) from \"FakturyEksp\" where %1%2 group by 1")
-                .arg(inYear(QStringLiteral("\"Data\""), year), ofEmployee(QStringLiteral("\"ID_P\""), employee))};
+    const QString invoices = ofYear(QStringLiteral("\"Data\""), QStringLiteral("\"ID_P\""), year, employee);
+    return {QStringLiteral("Select extract(month from \"Data_Od\"),sum(\"Diety\") from \"Delegacje\" where %1 group by 1")
+                .arg(ofYear(QStringLiteral("\"Data_Od\""), QStringLiteral("\"ID_P\""), year, employee)),
+            QStringLiteral("Select extract(month from \"Data\"),sum(\"Kwota\") from \"Faktury\" where %1 group by 1").arg(invoices),
+            QStringLiteral("Select extract(month from \"Data\"),sum(cast(\"Kwota\" as numeric(18,2))) from \"FakturyEksp\" where %1 group by 1")
+                .arg(invoices)};
 }
 
 MonthlyCosts monthlyCosts(Database& db, int year, qint64 employee)
@@ -50,7 +48,7 @@ MonthlyCosts monthlyCosts(Database& db, int year, qint64 employee)
 
 QStringList fuelStatements(int year, qint64 employee)
 {
-    const QString trips = QStringLiteral("%1%2").arg(inYear(QStringLiteral("d.\"Data_Od\""), year), ofEmployee(QStringLiteral("d.\"ID_P\""), employee));
+    const QString trips = ofYear(QStringLiteral("d.\"Data_Od\""), QStringLiteral("d.\"ID_P\""), year, employee);
     // The year's trips first (by their date's index), then their invoices and legs (by the trip's):
     // an outer join keeps the engine to that order.
     return {QStringLiteral("Select trim(d.\"Samochod\"),extract(month from d.\"Data_Od\"),sum(f.\"Paliwo\") from \"Delegacje\" d "
@@ -94,10 +92,9 @@ QList<CarFuel> fuelByCar(Database& db, int year, qint64 employee)
 
 QStringList rankingStatements(int year, qint64 employee, Subject subject, Measure measure, int limit)
 {
-    const QString trips = QStringLiteral("%1%2").arg(inYear(QStringLiteral("d.\"Data_Od\""), year), ofEmployee(QStringLiteral("d.\"ID_P\""), employee));
+    const QString trips = ofYear(QStringLiteral("d.\"Data_Od\""), QStringLiteral("d.\"ID_P\""), year, employee);
     if (subject == Subject::Companies) {
-        const QString invoices =
-            QStringLiteral("%1%2").arg(inYear(QStringLiteral("f.\"Data\""), year), ofEmployee(QStringLiteral("f.\"ID_P\""), employee));
+        const QString invoices = ofYear(QStringLiteral("f.\"Data\""), QStringLiteral("f.\"ID_P\""), year, employee);
         return {QStringLiteral("Select first %1 trim(coalesce(c.\"Nazwa\",'(firma usunięta)')),count(*),sum(f.\"Kwota\") from \"Faktury\" f "
                                "left join \"Firmy\" c on c.\"ID_F\"=f.\"Wystawil\" where %2 group by 1 order by %3 desc,1")
                     .arg(limit)

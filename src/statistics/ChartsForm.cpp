@@ -1,5 +1,5 @@
 #include "statistics/ChartsForm.h"
-#include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Report.h"
@@ -324,7 +324,7 @@ void TChartsForm::showRanking()
     series->append(set);
     series->setLabelsVisible(true);
     series->setLabelsFormat(counting ? QStringLiteral("@value") : QStringLiteral("@value zł"));
-    series->setLabelsPrecision(counting ? 12 : 12);
+    series->setLabelsPrecision(12);
     chart->addSeries(series);
     auto* values = new QValueAxis;
     values->setLabelFormat(counting ? QStringLiteral("%d") : QStringLiteral("%.2f"));
@@ -370,14 +370,19 @@ QImage chartImage(QChartView* view, const QSize& size = QSize(760, 430))
     chart->resize(was);
     return image;
 }
-}
 
-QString TChartsForm::document() const
+QByteArray pngOf(QChartView* view)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    chartImage(currentView()).save(&buffer, "PNG");
+    chartImage(view).save(&buffer, "PNG");
+    return png;
+}
+}
+
+QString TChartsForm::document() const
+{
     const QTableWidget* table = currentTable();
     QString rows;
     rows += QStringLiteral("<thead><tr>");
@@ -397,7 +402,7 @@ QString TChartsForm::document() const
                           "th { background-color: #e6e6e6; }</style></head><body><h2>%1</h2>"
                           "<p><img src=\"data:image/png;base64,%2\" width=\"640\" height=\"363\"></p>"
                           "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">%3</table></body></html>")
-        .arg(currentView()->chart()->title().toHtmlEscaped(), QString::fromLatin1(png.toBase64()), rows);
+        .arg(currentView()->chart()->title().toHtmlEscaped(), QString::fromLatin1(pngOf(currentView()).toBase64()), rows);
 }
 
 void TChartsForm::PngBtnClick()
@@ -405,7 +410,7 @@ void TChartsForm::PngBtnClick()
     const QString path = FileDialogs::save(this, QStringLiteral("Zapisz wykres jako obraz PNG"), QDir::current().filePath(QStringLiteral("zestawienie.png")),
                                            QStringLiteral("Obraz PNG (*.png)"));
     if (path.isEmpty()) return;
-    if (!chartImage(currentView()).save(path, "PNG")) throw AppError(QStringLiteral("Nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(path)));
+    Files::writeAtomically(path, pngOf(currentView()));
     Messages::info(QStringLiteral("Wykres zapisano w pliku ") + QDir::toNativeSeparators(path));
 }
 
