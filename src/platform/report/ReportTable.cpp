@@ -138,30 +138,25 @@ QString ReportTable::sizingRows() const
         widest[k] = longest[k] = QList<QString>(qsizetype(kinds_[k].cells.size()));
         widestAt[k] = longestAt[k] = std::vector<double>(kinds_[k].cells.size(), -1);
     }
+    // Keeps `text` for a cell when it is wider than the text kept so far.
+    auto keep = [](QStringList& texts, std::vector<double>& widths, int cell, const QString& text, double width) {
+        if (width <= widths[size_t(cell)]) return;
+        widths[size_t(cell)] = width;
+        texts[cell] = text;
+    };
     for (const Row& row : rows_) {
-        const Kind& kind = kinds_[size_t(row.kind)];
+        const size_t k = size_t(row.kind);
         for (int i = 0; i < row.texts.size(); ++i) {
-            const int font = kind.cells[size_t(i)].font;
+            const int font = kinds_[k].cells[size_t(i)].font;
             for (const QString& line : row.texts[i].split(lineBreak)) {
                 const double w = advance(font, line);
-                if (w > widestAt[size_t(row.kind)][size_t(i)]) {
-                    widestAt[size_t(row.kind)][size_t(i)] = w;
-                    widest[size_t(row.kind)][i] = line;
-                }
+                keep(widest[k], widestAt[k], i, line, w);
                 if (!line.contains(QLatin1Char(' '))) {
-                    if (w > longestAt[size_t(row.kind)][size_t(i)]) {
-                        longestAt[size_t(row.kind)][size_t(i)] = w;
-                        longest[size_t(row.kind)][i] = line;
-                    }
+                    keep(longest[k], longestAt[k], i, line, w);
                     continue;
                 }
-                for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                    const double ww = advance(font, word);
-                    if (ww > longestAt[size_t(row.kind)][size_t(i)]) {
-                        longestAt[size_t(row.kind)][size_t(i)] = ww;
-                        longest[size_t(row.kind)][i] = word;
-                    }
-                }
+                for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    keep(longest[k], longestAt[k], i, word, advance(font, word));
             }
         }
     }
