@@ -41,6 +41,7 @@ std::optional<Kind> fromCode(const QString& text)
 }
 
 Kind carOf(int capacity) { return capacity <= 900 ? Kind::SmallCar : Kind::LargeCar; }
+bool byCapacity(Kind kind) { return kind == Kind::SmallCar || kind == Kind::LargeCar; }
 
 Money currentRate(Database& db, Kind kind)
 {
@@ -54,7 +55,7 @@ Money currentRate(Database& db, Kind kind)
 
 QString Car::describe() const
 {
-    const QString size = kind == Kind::SmallCar || kind == Kind::LargeCar ? QStringLiteral(" (%1 cm³)").arg(capacity) : QString();
+    const QString size = byCapacity(kind) ? QStringLiteral(" (%1 cm³)").arg(capacity) : QString();
     return QStringLiteral("%1, %2%3, %4 zł/km").arg(registration, name(kind), size, rate.text());
 }
 

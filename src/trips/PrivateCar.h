@@ -20,6 +20,8 @@ QString name(Kind kind);
 std::optional<Kind> fromCode(const QString& code);
 // A car by its engine capacity: up to 900 cm³ the lower rate.
 Kind carOf(int capacity);
+// Whether the kind is a car, whose rate follows its engine capacity.
+bool byCapacity(Kind kind);
 // The current rate of a kind; throws AppError in Polish when "Stawki" has none.
 Money currentRate(Database& db, Kind kind);
 

@@ -74,8 +74,7 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     connect(PrywatnyRodzaj, &QComboBox::currentIndexChanged, this, guarded([this] { privateCarChanged(); }));
     connect(PrywatnyPojemnosc, &QSpinBox::valueChanged, this, guarded([this] {
         // A car's kind follows its engine; a motorcycle or moped stays what was chosen.
-        const auto kind = PrivateCar::Kind(PrywatnyRodzaj->currentData().toInt());
-        if (kind == PrivateCar::Kind::SmallCar || kind == PrivateCar::Kind::LargeCar)
+        if (PrivateCar::byCapacity(PrivateCar::Kind(PrywatnyRodzaj->currentData().toInt())))
             PrywatnyRodzaj->setCurrentIndex(PrywatnyRodzaj->findData(int(PrivateCar::carOf(PrywatnyPojemnosc->value()))));
         privateCarChanged();
     }));
@@ -349,7 +348,7 @@ std::optional<PrivateCar::Car> TripForm::privateCar() const
     }
     car.kind = PrivateCar::Kind(PrywatnyRodzaj->currentData().toInt());
     car.capacity = PrywatnyPojemnosc->value();
-    if ((car.kind == PrivateCar::Kind::SmallCar || car.kind == PrivateCar::Kind::LargeCar) && car.capacity <= 0) {
+    if (PrivateCar::byCapacity(car.kind) && car.capacity <= 0) {
         PrywatnyPojemnosc->setFocus();
         throw AppError(QStringLiteral("Samochód prywatny: wpisz pojemność silnika (cm³); od niej zależy stawka za kilometr."));
     }
