@@ -45,21 +45,6 @@ const char* const BaseTables[] = {
     "CREATE GENERATOR GEN_PB",
 };
 
-// The columns the trip list, the balance and the invoice lists join and filter by.
-const char* const Indexes[] = {
-    "CREATE INDEX \"IX_Faktury_ID_D\" ON \"Faktury\" (\"ID_D\")",
-    "CREATE INDEX \"IX_Faktury_Wystawil\" ON \"Faktury\" (\"Wystawil\")",
-    "CREATE INDEX \"IX_Delegacje_ID_P\" ON \"Delegacje\" (\"ID_P\", \"Roz\")",
-    "CREATE INDEX \"IX_Delegacje_Hotel\" ON \"Delegacje\" (\"Hotel\")",
-    "CREATE INDEX \"IX_Samochody_Nr_rej\" ON \"Samochody\" (\"Nr_rej\")",
-    "CREATE INDEX \"IX_Kilometrowka_ID_D\" ON \"Kilometrowka\" (\"ID_D\")",
-    "CREATE INDEX \"IX_JST_Nazwa\" ON \"JST\" (\"Nazwa\")",
-    "CREATE INDEX \"IX_FakturyEksp_Roz\" ON \"FakturyEksp\" (\"Roz\", \"Platnosc\")",
-    "CREATE INDEX \"IX_FakturyEkspPoz_ID_FE\" ON \"FakturyEkspPoz\" (\"ID_FE\")",
-    "CREATE INDEX \"IX_Ubezpieczenia_ID_S\" ON \"Ubezpieczenia\" (\"ID_S\")",
-    "CREATE INDEX \"IX_Przeglady_ID_S\" ON \"Przeglady\" (\"ID_S\")",
-    "CREATE INDEX \"IX_Produkt_ID_FV\" ON \"Produkt\" (\"ID_FV\")",
-};
 }
 
 namespace DeliveredDb {
@@ -111,14 +96,13 @@ void createBaseTables(Database& db, const QString& cityListPath)
     });
 }
 
-void upgradeAndIndex(Database& db)
+void upgrade(Database& db)
 {
     // A new file climbs every step at once: nobody is told about them.
     struct Quiet : SchemaLadder::Listener {
         void told(const QString&) override {}
     } quiet;
-    SchemaLadder(db, quiet).run();
-    for (const char* ddl : Indexes) exec(db, QLatin1String(ddl));
+    SchemaLadder(db, quiet).run();  // the ladder's last step makes the indexes, as on an office's older database
     // A new installation has no update server configured yet: the check at start stays off until
     // the user turns it on ("Opcje" > "Aktualizacje").
     exec(db, QStringLiteral("UPDATE \"Conf\" SET \"Ver\"=0 where \"ID_C\"=2"));

@@ -10,9 +10,9 @@ namespace DeliveredDb {
 void createFile(const QString& path);
 // The base tables as they stood before the ladder (no "Conf"), with the default rows.
 void createBaseTables(Database& db, const QString& cityListPath);
-// Runs the ladder silently to the current version, adds the indexes the lists filter and join by,
+// Runs the ladder silently to the current version (its last step adds the list indexes)
 // and leaves the update check at start switched off.
-void upgradeAndIndex(Database& db);
+void upgrade(Database& db);
 // A few employees, cars with insurance and inspections, trips, invoices and mileage to try the program on.
 void fillDemo(Database& db);
 // One employee with many trips and invoices, for the benchmarks.

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
             DeliveredDb::createFile(file);
             db.connect(file);
             DeliveredDb::createBaseTables(db, QStringLiteral(JST_LIST));
-            if (!args.contains(QLatin1String("--base"))) DeliveredDb::upgradeAndIndex(db);
+            if (!args.contains(QLatin1String("--base"))) DeliveredDb::upgrade(db);
         } else if (command == QLatin1String("demo")) {
             db.connect(file);
             DeliveredDb::fillDemo(db);

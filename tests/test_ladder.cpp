@@ -37,7 +37,7 @@ void bringTo(TestDb& t, const char* version)
 
 void expectCurrent(TestDb& t)
 {
-    EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 3.7);
+    EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 3.8);
     EXPECT_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2")).toInt(), 1);
     // The columns and triggers of the later steps are in place.
     t.exec(QStringLiteral("Select \"Paliwo\",\"ID_DZIAL\",\"ID_PROD\" from \"Faktury\""));
@@ -60,7 +60,7 @@ TEST(Ladder, FromADatabaseWithoutConfShowsEveryStepAndEndsAtCurrent)
         SchemaLadder(t.db(), shown).run();
         EXPECT_EQ(messages.texts(QStringLiteral("info")),
                   messagesFrom({"0.9", "1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2.0", "2.1",
-                                "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7"}));
+                                "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8"}));
         EXPECT_TRUE(messages.errors().isEmpty());
     }
     expectCurrent(t);
@@ -71,7 +71,7 @@ TEST(Ladder, FromADatabaseWithoutConfShowsEveryStepAndEndsAtCurrent)
     // Every step was committed: an independent client sees the result.
     t.db().disconnect();
     const QString out = isql(t.path(), QStringLiteral("select \"ID_C\", \"Ver\" from \"Conf\" order by 1;"));
-    EXPECT_TRUE(out.contains(QLatin1String("3.7000"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("3.8000"))) << out.toStdString();
 }
 
 TEST(Ladder, AtCurrentVersionRunsNothingAndSaysNothing)
@@ -81,7 +81,7 @@ TEST(Ladder, AtCurrentVersionRunsNothingAndSaysNothing)
     SchemaLadder ladder(t.db(), shown);
     ladder.run();
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(ladder.versionText(), QStringLiteral("3.7"));
+    EXPECT_EQ(ladder.versionText(), QStringLiteral("3.8"));
 }
 
 TEST(Ladder, OlderVersionsResumeAtTheRightStep)
@@ -90,11 +90,11 @@ TEST(Ladder, OlderVersionsResumeAtTheRightStep)
     const Case cases[] = {
         // 1.0 reads as "1", below every later text test.
         {"1.0", messagesFrom({"1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2.0", "2.1", "2.2", "2.3",
-                              "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7"})},
+                              "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8"})},
         // "1.9" sorts before "2", and "2" before "2.1".
-        {"1.9", messagesFrom({"2.0", "2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7"})},
-        {"2.0", messagesFrom({"2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7"})},
-        {"3.0", messagesFrom({"3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7"})},
+        {"1.9", messagesFrom({"2.0", "2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8"})},
+        {"2.0", messagesFrom({"2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8"})},
+        {"3.0", messagesFrom({"3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8"})},
     };
     for (const Case& c : cases) {
         TestDb t(TestDb::Kind::Base);
@@ -141,49 +141,57 @@ TEST(Ladder, Step10PointsTripsAtTheFirstCarOfTheirMake)
     EXPECT_EQ(cars, (QStringList{QStringLiteral("WA 111"), QStringLiteral("KR O'K"), QStringLiteral("Trabant")}));
 }
 
-TEST(Ladder, AFailingStepStopsTheRestAndTheNextStartResumesThere)
-{
-    TestDb t(TestDb::Kind::Base);
-    bringTo(t, "2.4");
-    // A column that is already there makes step 2.5 fail.
-    t.exec(QStringLiteral("ALTER TABLE \"Samochody\" ADD \"Status\" CHAR(12);"));
-    {
-        ScriptedMessages messages;
-        guard([&] { SchemaLadder(t.db(), shown).run(); });
-        EXPECT_EQ(messages.texts(QStringLiteral("info")), messagesFrom({"2.5"}));
-        ASSERT_EQ(messages.errors().size(), 1u);
-        EXPECT_TRUE(messages.errors()[0].contains(QStringLiteral("Status"))) << messages.errors()[0].toStdString();
-    }
-    EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 2.4);
-
-    t.exec(QStringLiteral("ALTER TABLE \"Samochody\" DROP \"Status\";"));
-    ScriptedMessages messages;
-    SchemaLadder(t.db(), shown).run();
-    EXPECT_EQ(messages.texts(QStringLiteral("info")).value(0), msg("2.5"));
-    expectCurrent(t);
-}
-
-// A step of several statements is written whole or not at all: a failure leaves nothing that would
-// stop the next start, and a start cut off after a new column was committed goes on to fill it.
-TEST(Ladder, AStepCutOffHalfwayLeavesNothingThatStopsTheNextStart)
+TEST(Ladder, AFailingStepStopsTheRestSaysWhyInPolishAndTheNextStartResumesThere)
 {
     TestDb t(TestDb::Kind::Base);
     bringTo(t, "2.6");
-    t.exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER;"));  // the third statement of 2.7 fails
+    // A database that lost its invoice table: step 2.7 makes "Produkt" and its trigger, then fails on "Faktury".
+    const QString invoices = QStringLiteral("CREATE TABLE \"Faktury\" (\"ID_F\" INTEGER NOT NULL, \"ID_P\" INTEGER, \"ID_D\" INTEGER, "
+                                            "\"Roz\" INTEGER, \"Wystawil\" INTEGER, \"Towar\" VARCHAR(100), \"Kwota\" NUMERIC(18,2), "
+                                            "\"Nr_Fv\" VARCHAR(30), \"Data\" DATE, \"Paliwo\" FLOAT, CONSTRAINT \"PK_Faktury\" PRIMARY KEY (\"ID_F\"))");
+    t.exec(QStringLiteral("DROP TABLE \"Faktury\""));
     {
         ScriptedMessages messages;
         guard([&] { SchemaLadder(t.db(), shown).run(); });
+        EXPECT_EQ(messages.texts(QStringLiteral("info")), messagesFrom({"2.7"}));
         ASSERT_EQ(messages.errors().size(), 1u);
+        const QString error = messages.errors()[0];
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Nie udało się uaktualnić bazy do wersji 2.7: baza pozostaje w wersji 2.6"))) << error.toStdString();
+        // The engine's own words stand below the Polish sentence.
+        EXPECT_TRUE(error.contains(QStringLiteral("Komunikat bazy danych:\n")) && error.contains(QStringLiteral("Faktury"))) << error.toStdString();
     }
+    // Nothing of the failed step was kept, nothing after it ran.
     EXPECT_EQ(t.count(QStringLiteral("Select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='Produkt'")), 0);
     EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 2.6);
-    t.exec(QStringLiteral("ALTER TABLE \"Faktury\" DROP \"ID_DZIAL\";"));
-    {
+
+    t.exec(invoices);
+    ScriptedMessages messages;
+    SchemaLadder(t.db(), shown).run();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")).value(0), msg("2.7"));
+    EXPECT_TRUE(messages.errors().isEmpty());
+    expectCurrent(t);
+}
+
+// What an earlier start (or an earlier program that committed statement by statement) left half done
+// is finished, not refused: a column that is already there is not added again.
+TEST(Ladder, AStepLeftHalfDoneIsFinished)
+{
+    struct Case { const char* at; const char* statement; };
+    const Case cases[] = {
+        {"2.4", "ALTER TABLE \"Samochody\" ADD \"Status\" CHAR(12);"},
+        {"2.6", "ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER;"},
+        {"2.9", "ALTER TABLE \"Delegacje\" ADD \"Data_P\" Date;"},
+        {"2.1", "CREATE TRIGGER TRIG_Ubezpieczenia_1 FOR \"Ubezpieczenia\" ACTIVE BEFORE INSERT POSITION 0 AS BEGIN NEW.ID_UB = GEN_ID(GEN_PB,1); END"},
+    };
+    for (const Case& c : cases) {
+        TestDb t(TestDb::Kind::Base);
+        bringTo(t, c.at);
+        t.exec(QLatin1String(c.statement));
         ScriptedMessages messages;
         SchemaLadder(t.db(), shown).run();
-        EXPECT_TRUE(messages.errors().isEmpty());
+        EXPECT_TRUE(messages.errors().isEmpty()) << c.at;
+        expectCurrent(t);
     }
-    expectCurrent(t);
 
     TestDb cut(TestDb::Kind::Base);
     bringTo(cut, "1.1");

@@ -103,7 +103,7 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     ASSERT_EQ(app.messages.boxes.size(), 1u);
     const QStringList lines = app.messages.boxes[0].text.split(QLatin1Char('\r'));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("wersja aplikacji: 3.7"));
+    EXPECT_EQ(lines[0], QStringLiteral("wersja aplikacji: 3.8"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("wersja serwera: ")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("3.0"))) << lines[1].toStdString();
     app.start.hide();

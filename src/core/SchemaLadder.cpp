@@ -1,6 +1,8 @@
 #include "core/SchemaLadder.h"
+#include "core/UnicodeColumns.h"
 #include "dictionaries/ForeignRates.h"
 #include "trips/PrivateCar.h"
+#include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -37,13 +39,36 @@ QString trigger(const char* name, const char* table, const char* key)
         .arg(QLatin1String(name), QLatin1String(table), QLatin1String(key));
 }
 
-QString updateMessage(const char* v) { return QStringLiteral("Baza zostanie teraz zaktualizowana do wersji ") + QLatin1String(v); }
+// The indexes of the columns the trip list, the balance, the invoice lists and the summaries join
+// and filter by: a database of any age gets them (an office's database has many years of trips).
+const struct { const char* name; const char* table; const char* columns; } Indexes[] = {
+    {"IX_Faktury_ID_D", "Faktury", "\"ID_D\""},
+    {"IX_Faktury_Wystawil", "Faktury", "\"Wystawil\""},
+    {"IX_Delegacje_ID_P", "Delegacje", "\"ID_P\", \"Roz\""},
+    {"IX_Delegacje_Hotel", "Delegacje", "\"Hotel\""},
+    {"IX_Samochody_Nr_rej", "Samochody", "\"Nr_rej\""},
+    {"IX_Kilometrowka_ID_D", "Kilometrowka", "\"ID_D\""},
+    {"IX_JST_Nazwa", "JST", "\"Nazwa\""},
+    {"IX_FakturyEksp_Roz", "FakturyEksp", "\"Roz\", \"Platnosc\""},
+    {"IX_FakturyEkspPoz_ID_FE", "FakturyEkspPoz", "\"ID_FE\""},
+    {"IX_Ubezpieczenia_ID_S", "Ubezpieczenia", "\"ID_S\""},
+    {"IX_Przeglady_ID_S", "Przeglady", "\"ID_S\""},
+    {"IX_Produkt_ID_FV", "Produkt", "\"ID_FV\""},
+};
+
+QString updateMessage(const QString& v) { return QStringLiteral("Baza zostanie teraz zaktualizowana do wersji ") + v; }
 
 // Stops the ladder after the step a caller asked for.
 struct StopHere {};
 }
 
 QString SchemaLadder::versionText() const { return Text::number(version_); }
+
+void SchemaLadder::announce(const QString& version)
+{
+    current_ = version;
+    listener_.told(updateMessage(version));
+}
 
 void SchemaLadder::exec(const QString& sql)
 {
@@ -100,12 +125,13 @@ bool SchemaLadder::due(const QString& step, Test test) const
 void SchemaLadder::run(const QString& lastStep)
 {
     auto stopAfter = [&](const char* step) {
+        current_.clear();
         if (!lastStep.isEmpty() && lastStep == QLatin1String(step)) throw StopHere{};
     };
     // A step that only announces itself and raises the version.
     auto plainStep = [&](const char* v, Test test) {
         if (due(QLatin1String(v), test)) {
-            listener_.told(updateMessage(v));
+            announce(QLatin1String(v));
             setVersion(QLatin1String(v));
         }
         stopAfter(v);
@@ -114,7 +140,7 @@ void SchemaLadder::run(const QString& lastStep)
     // takes several definitions in one transaction).
     auto step = [&](const char* v, Test test, const std::function<void()>& body) {
         if (due(QLatin1String(v), test)) {
-            listener_.told(updateMessage(v));
+            announce(QLatin1String(v));
             db_.action([&] {
                 body();
                 setVersion(QLatin1String(v));
@@ -127,7 +153,7 @@ void SchemaLadder::run(const QString& lastStep)
     // there and goes on with the filling.
     auto columnStep = [&](const char* v, Test test, const char* table, const char* column, const char* type, const QString& fill) {
         if (due(QLatin1String(v), test)) {
-            listener_.told(updateMessage(v));
+            announce(QLatin1String(v));
             if (!columnExists(QLatin1String(table), QLatin1String(column)))
                 exec(QStringLiteral("ALTER TABLE \"%1\" ADD \"%2\" %3;").arg(QLatin1String(table), QLatin1String(column), QLatin1String(type)));
             db_.action([&] {
@@ -140,7 +166,7 @@ void SchemaLadder::run(const QString& lastStep)
     // Makes its table when missing; 1.4 and 1.5 stay silent and keep the version when it exists.
     auto tableStep = [&](const char* v, const char* table, const char* ddl) {
         if (due(QLatin1String(v), Test::Text) && !tableExists(QLatin1String(table))) {
-            listener_.told(updateMessage(v));
+            announce(QLatin1String(v));
             db_.action([&] {
                 exec(QLatin1String(ddl));
                 setVersion(QLatin1String(v));
@@ -152,7 +178,7 @@ void SchemaLadder::run(const QString& lastStep)
     try {
         read_ = Read::Quoted;
         if (!tableExists(QStringLiteral("Conf"))) {
-            listener_.told(updateMessage("0.9"));
+            announce(QLatin1String("0.9"));
             exec(QLatin1String(ConfDdl));
         }
         // The version row comes after its table is committed; a start cut off between them adds it now.
@@ -161,6 +187,18 @@ void SchemaLadder::run(const QString& lastStep)
         if (versionRow.asInteger() == 0) exec(QStringLiteral("Insert INTO \"Conf\" (\"ID_C\",\"Ver\") Values (1,0.9);"));
         readVersion();
         stopAfter("0.9");
+        // Before any step writes a text: an older database's texts become UTF8 (and its names get the
+        // Polish order), so nothing is ever stored in two encodings.
+        if (version_ < Text::toFloat(QLatin1String(CurrentVersion))) {
+            const UnicodeColumns::Plan plan = UnicodeColumns::pending(db_);
+            if (!plan.empty()) {
+                current_ = QLatin1String(CurrentVersion);
+                if (!plan.columns.isEmpty())
+                    listener_.told(QStringLiteral("Teksty bazy (%1 kolumn) zostaną teraz zapisane w Unicode, a nazwy uporządkowane "
+                                                  "po polsku. To może chwilę potrwać.").arg(plan.columns.size()));
+                UnicodeColumns::convert(db_, plan);
+            }
+        }
 
         step("1.0", Test::Numeric, [&] {
             // Trips named their car by make; point them at the registration instead, car by car in key order.
@@ -175,14 +213,14 @@ void SchemaLadder::run(const QString& lastStep)
                      + QStringLiteral("';"));
             }
         });
-        step("1.1", Test::Numeric, [&] { exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"Paliwo\" Float;")); });
+        step("1.1", Test::Numeric, [&] { addColumns("Faktury", {{"Paliwo", "Float"}}, QStringLiteral("ALTER TABLE \"Faktury\" ADD \"Paliwo\" Float;")); });
         columnStep("1.2", Test::Numeric, "Stawki", "Uwagi", "Char(100)", QStringLiteral("UPDATE \"Stawki\" SET \"Uwagi\"='brak uwag';"));
         columnStep("1.3", Test::Text, "Hotel", "Uwagi", "Char(500)", QStringLiteral("UPDATE \"Hotel\" SET \"Uwagi\"='brak uwag';"));
         tableStep("1.4", "FakturyEksp", FakturyEkspDdl);
         tableStep("1.5", "Ubezpieczenia", UbezpieczeniaDdl);
         if (due(QStringLiteral("1.6"), Test::Text)) {
             const bool exists = tableExists(QStringLiteral("Przeglady"));
-            listener_.told(updateMessage("1.6"));
+            announce(QLatin1String("1.6"));
             db_.action([&] {
                 if (!exists) exec(QLatin1String(PrzegladyDdl));
                 setVersion(QStringLiteral("1.6"));
@@ -192,19 +230,20 @@ void SchemaLadder::run(const QString& lastStep)
         plainStep("1.7", Test::Numeric);
         read_ = Read::Plain;
         step("1.8", Test::Text,
-             [&] { exec(QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"Zaliczka\" DOUBLE PRECISION;")); });
+             [&] { addColumns("FakturyEksp", {{"Zaliczka", "DOUBLE PRECISION"}}, QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"Zaliczka\" DOUBLE PRECISION;"));
+             });
         plainStep("1.9", Test::Text);
         if (due(QStringLiteral("2"), Test::Text)) {
-            listener_.told(updateMessage("2.0"));
+            announce(QLatin1String("2.0"));
             db_.action([&] {
-                exec(QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"ID_S\" Integer;"));
+                addColumns("FakturyEksp", {{"ID_S", "Integer"}}, QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"ID_S\" Integer;"));
                 setVersion(QStringLiteral("2.0"));
             });
         }
         stopAfter("2.0");
         if (due(QStringLiteral("2.1"), Test::Text)) {
             const bool exists = tableExists(QStringLiteral("FakturyEkspPoz"));
-            listener_.told(updateMessage("2.1"));
+            announce(QLatin1String("2.1"));
             db_.action([&] {
                 if (!exists) exec(QLatin1String(FakturyEkspPozDdl));
                 setVersion(QStringLiteral("2.1"));
@@ -212,41 +251,49 @@ void SchemaLadder::run(const QString& lastStep)
         }
         stopAfter("2.1");
         step("2.2", Test::Text, [&] {
-            exec(trigger("TRIG_Ubezpieczenia_1", "Ubezpieczenia", "ID_UB"));
-            exec(trigger("TRIG_Przeglady_1", "Przeglady", "ID_PR"));
+            createTrigger("TRIG_Ubezpieczenia_1", "Ubezpieczenia", "ID_UB");
+            createTrigger("TRIG_Przeglady_1", "Przeglady", "ID_PR");
         });
-        step("2.3", Test::Text, [&] { exec(QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"Przebieg\" FLOAT;")); });
+        step("2.3", Test::Text, [&] {
+            addColumns("FakturyEksp", {{"Przebieg", "FLOAT"}}, QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"Przebieg\" FLOAT;"));
+        });
         plainStep("2.4", Test::Text);
-        step("2.5", Test::Text, [&] { exec(QStringLiteral("ALTER TABLE \"Samochody\" ADD \"Status\" CHAR(12);")); });
-        step("2.6", Test::Text, [&] { exec(trigger("TRIG_JST_1", "JST", "ID")); });
+        step("2.5", Test::Text, [&] {
+            addColumns("Samochody", {{"Status", "CHAR(12)"}}, QStringLiteral("ALTER TABLE \"Samochody\" ADD \"Status\" CHAR(12);"));
+        });
+        step("2.6", Test::Text, [&] { createTrigger("TRIG_JST_1", "JST", "ID"); });
         if (due(QStringLiteral("2.7"), Test::Text)) {
             const bool exists = tableExists(QStringLiteral("Produkt"));
-            listener_.told(updateMessage("2.7"));
+            announce(QLatin1String("2.7"));
             db_.action([&] {
-                if (!exists) {
-                    exec(QLatin1String(ProduktDdl));
-                    exec(trigger("TRIG_PROD_1", "Produkt", "ID_PROD"));
-                }
-                exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER, ADD \"ID_PROD\" INTEGER;"));
+                if (!exists) exec(QLatin1String(ProduktDdl));
+                createTrigger("TRIG_PROD_1", "Produkt", "ID_PROD");
+                addColumns("Faktury", {{"ID_DZIAL", "INTEGER"}, {"ID_PROD", "INTEGER"}},
+                           QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER, ADD \"ID_PROD\" INTEGER;"));
                 setVersion(QStringLiteral("2.7"));
             });
         }
         stopAfter("2.7");
-        step("2.8", Test::Text, [&] { exec(QStringLiteral("ALTER TABLE \"Produkt\" ADD \"ID_FV\" INTEGER;")); });
+        step("2.8", Test::Text, [&] { addColumns("Produkt", {{"ID_FV", "INTEGER"}}, QStringLiteral("ALTER TABLE \"Produkt\" ADD \"ID_FV\" INTEGER;")); });
         plainStep("2.9", Test::Text);
         step("3.0", Test::Numeric,
-             [&] { exec(QStringLiteral("ALTER TABLE \"Delegacje\" ADD \"Data_P\" Date, ADD \"Data_R\" Date;")); });
+             [&] {
+                 addColumns("Delegacje", {{"Data_P", "Date"}, {"Data_R", "Date"}},
+                            QStringLiteral("ALTER TABLE \"Delegacje\" ADD \"Data_P\" Date, ADD \"Data_R\" Date;"));
+             });
         if (due(QStringLiteral("3.1"), Test::Text)) {
-            listener_.told(updateMessage("3.1"));
+            announce(QLatin1String("3.1"));
             listener_.told(QStringLiteral("Poprawki: \rPoprawiony blad konwersji przy edycji faktury"));
             setVersion(QStringLiteral("3.1"));
         }
         stopAfter("3.1");
         if (due(QStringLiteral("3.2"), Test::Text)) {
-            listener_.told(updateMessage("3.2"));
+            announce(QLatin1String("3.2"));
             listener_.told(QStringLiteral("Poprawki: \rDodano opcje wlaczania/wylaczania aktualizacji"));
             db_.action([&] {
-                exec(QStringLiteral("INSERT INTO \"Conf\" (\"ID_C\",\"Ver\") Values(2,1);"));
+                Statement row(db_);
+                row.exec(QStringLiteral("Select count(*) from \"Conf\" where \"ID_C\"=2;"));
+                if (row.asInteger() == 0) exec(QStringLiteral("INSERT INTO \"Conf\" (\"ID_C\",\"Ver\") Values(2,1);"));
                 setVersion(QStringLiteral("3.2"));
             });
         }
@@ -282,7 +329,9 @@ void SchemaLadder::run(const QString& lastStep)
         // Foreign trips: the destination countries' per diem and hotel limits (delivered filled) and the
         // central bank's exchange rates. Tables are defined and committed first, so the filling sees them.
         if (due(QStringLiteral("3.5"), Test::Text)) {
-            listener_.told(updateMessage("3.5"));
+            announce(QLatin1String("3.5"));
+            // Older databases have no Polish order of their own: the countries' names get it.
+            UnicodeColumns::ensurePolishCollation(db_);
             if (!tableExists(QStringLiteral("DietyZagraniczne")))
                 exec(QStringLiteral("CREATE TABLE \"DietyZagraniczne\" (\"ID_DZ\" INTEGER NOT NULL, \"Panstwo\" VARCHAR(80) COLLATE PL_PL, "
                                     "\"Waluta\" CHAR(3), \"Dieta\" NUMERIC(18,2), \"Limit_Noclegu\" NUMERIC(18,2), \"Pewnosc\" SMALLINT, "
@@ -319,7 +368,7 @@ void SchemaLadder::run(const QString& lastStep)
         // Foreign trips through several countries (one per stage after the destination's first), and an
         // advance in the currency paid out in złoty at its own day's rate.
         if (due(QStringLiteral("3.6"), Test::Text)) {
-            listener_.told(updateMessage("3.6"));
+            announce(QLatin1String("3.6"));
             if (!tableExists(QStringLiteral("DelegacjeEtapy")))
                 exec(QStringLiteral("CREATE TABLE \"DelegacjeEtapy\" (\"ID_D\" INTEGER NOT NULL, \"Nr\" SMALLINT NOT NULL, \"Od\" TIMESTAMP, "
                                     "\"ID_DZ\" INTEGER, \"Panstwo\" VARCHAR(80), \"Waluta\" CHAR(3), \"Stawka\" NUMERIC(18,2), "
@@ -339,7 +388,7 @@ void SchemaLadder::run(const QString& lastStep)
         // readings, a reading at the end of each settlement period), and a private car on a trip with the
         // rate a kilometre it is refunded at (the statutory rates delivered in "Stawki").
         if (due(QStringLiteral("3.7"), Test::Text)) {
-            listener_.told(updateMessage("3.7"));
+            announce(QLatin1String("3.7"));
             // The refund goes last in the trip's row (its readers by position read the columns before it),
             // and before the private cars' table: the main list counts it once that table is there.
             if (!columnExists(QStringLiteral("Delegacje"), QStringLiteral("Zwrot_Km")))
@@ -361,6 +410,10 @@ void SchemaLadder::run(const QString& lastStep)
                 exec(QStringLiteral("CREATE TABLE \"DelegacjePrywatne\" (\"ID_D\" INTEGER NOT NULL, \"Nr_rej\" VARCHAR(20), "
                                     "\"Pojemnosc\" INTEGER, \"Rodzaj\" VARCHAR(10), \"Stawka\" NUMERIC(18,2), "
                                     "CONSTRAINT \"PK_DelegacjePrywatne\" PRIMARY KEY (\"ID_D\"));"));
+            // The private-car rates are kilometre rates in grosze with codes of up to 7 letters: an older
+            // table may hold whole numbers and four-letter codes.
+            widenText(QStringLiteral("Stawki"), QStringLiteral("Parent"), 10);
+            makeDecimal(QStringLiteral("Stawki"), QStringLiteral("Wartosc"));
             db_.action([&] {
                 PrivateCar::deliverRates(db_);
                 for (const char* table : {"EwidencjaPrzebiegu", "StanyLicznika", "DelegacjePrywatne"})
@@ -369,6 +422,67 @@ void SchemaLadder::run(const QString& lastStep)
             });
         }
         stopAfter("3.7");
+        // Databases of any age: the indexes the lists and balances need.
+        step("3.8", Test::Text, [&] {
+            for (const auto& ix : Indexes)
+                if (!indexExists(QLatin1String(ix.name)))
+                    exec(QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (%3)")
+                             .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns)));
+        });
+        stopAfter("3.8");
     } catch (const StopHere&) {
+    } catch (const AppError& e) {
+        if (current_.isEmpty()) throw;
+        throw AppError(QStringLiteral("Nie udało się uaktualnić bazy do wersji %1: baza pozostaje w wersji %2, a program nie pokaże listy "
+                                      "pracowników, dopóki uaktualnienie się nie uda. Przy następnym uruchomieniu program dokończy je od tego "
+                                      "kroku; jeśli błąd się powtórzy, przekaż administratorowi bazy komunikat poniżej i kopię bazy.\n\n"
+                                      "Komunikat bazy danych:\n%3")
+                           .arg(current_, versionText(), e.text()));
     }
+}
+
+void SchemaLadder::addColumns(const char* table, std::initializer_list<std::pair<const char*, const char*>> columns, const QString& sql)
+{
+    // A column an earlier start (or an earlier program) already added is not added again.
+    QList<std::pair<const char*, const char*>> missing;
+    for (const auto& c : columns)
+        if (!columnExists(QLatin1String(table), QLatin1String(c.first))) missing << c;
+    if (missing.size() == int(columns.size())) return exec(sql);
+    for (const auto& [column, type] : missing)
+        exec(QStringLiteral("ALTER TABLE \"%1\" ADD \"%2\" %3;").arg(QLatin1String(table), QLatin1String(column), QLatin1String(type)));
+}
+
+void SchemaLadder::createTrigger(const char* name, const char* table, const char* key)
+{
+    Statement st(db_);
+    st.exec(QStringLiteral("Select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME='%1'").arg(QString::fromLatin1(name).toUpper()));
+    if (st.asInteger() == 0) exec(trigger(name, table, key));
+}
+
+void SchemaLadder::widenText(const QString& table, const QString& column, int length)
+{
+    DataSet f(db_);
+    f.open(QStringLiteral("Select f.RDB$FIELD_TYPE, coalesce(f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH) from RDB$RELATION_FIELDS rf "
+                          "join RDB$FIELDS f on f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME='%1' and rf.RDB$FIELD_NAME='%2'")
+               .arg(Sql::quote(table), Sql::quote(column)));
+    if (f.recordCount() == 0 || f.field(1).asInteger() >= length) return;
+    const int type = int(f.field(0).asInteger());
+    if (type != 14 && type != 37) return;  // not a text column: left as it is
+    // The engine keeps the column's character set and order; only its length grows.
+    exec(QStringLiteral("ALTER TABLE \"%1\" ALTER COLUMN \"%2\" TYPE %3(%4)")
+             .arg(table, column, type == 14 ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR"))
+             .arg(length));
+}
+
+void SchemaLadder::makeDecimal(const QString& table, const QString& column)
+{
+    DataSet f(db_);
+    f.open(QStringLiteral("Select f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SCALE,0) from RDB$RELATION_FIELDS rf "
+                          "join RDB$FIELDS f on f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME='%1' and rf.RDB$FIELD_NAME='%2'")
+               .arg(Sql::quote(table), Sql::quote(column)));
+    if (f.recordCount() == 0) return;
+    const int type = int(f.field(0).asInteger());
+    // SMALLINT, INTEGER, BIGINT without decimals; floating and exact decimal columns hold grosze already.
+    if ((type == 7 || type == 8 || type == 16) && f.field(1).asInteger() == 0)
+        exec(QStringLiteral("ALTER TABLE \"%1\" ALTER COLUMN \"%2\" TYPE NUMERIC(18,2)").arg(table, column));
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 class Database;
 
@@ -11,7 +13,7 @@ class Database;
 // missing, so a start cut off between the two goes on with the filling.
 class SchemaLadder {
 public:
-    static constexpr const char* CurrentVersion = "3.7";
+    static constexpr const char* CurrentVersion = "3.8";
 
     // Hears each step's announcement before the step runs.
     class Listener {
@@ -33,6 +35,15 @@ private:
     enum class Test { Numeric, Text };
     enum class Read { Quoted, Plain };
     bool due(const QString& step, Test test) const;
+    // Tells the listener about a step and remembers it for the message of a failure.
+    void announce(const QString& version);
+    // Adds the columns still missing: all together by the step's own statement, or one by one.
+    void addColumns(const char* table, std::initializer_list<std::pair<const char*, const char*>> columns, const QString& sql);
+    void createTrigger(const char* name, const char* table, const char* key);
+    // Makes a text column at least `length` characters long, keeping its kind and character set.
+    void widenText(const QString& table, const QString& column, int length);
+    // Lets a whole-number column hold grosze.
+    void makeDecimal(const QString& table, const QString& column);
     void exec(const QString& sql);
     bool tableExists(const QString& table);
     bool indexExists(const QString& index);
@@ -44,4 +55,5 @@ private:
     Listener& listener_;
     double version_ = 0;
     Read read_ = Read::Quoted;
+    QString current_;  // the step under way
 };
