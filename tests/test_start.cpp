@@ -89,7 +89,7 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     app.start.show();  // runs FormShow, which schedules the update check
     ASSERT_TRUE(waitUntil([&] { return !app.start.UpdatePending; }));
     const QStringList infos = app.messages.texts(QStringLiteral("info"));
-    ASSERT_EQ(infos.size(), 32);
+    ASSERT_EQ(infos.size(), 33);
     EXPECT_EQ(infos.last(), QStringLiteral("blad polaczenia"));
     EXPECT_EQ(app.messages.errors().size(), 1u) << app.messages.errors().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(app.start.IBQuery1->recordCount(), 2);

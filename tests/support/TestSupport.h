@@ -9,6 +9,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Failures show texts as texts, not as their bytes.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // A fresh copy of a freshly built database in a folder of its own.
 class TestDb {

@@ -13,7 +13,12 @@ void Statement::exec(const QString& sql)
     // Only writes have a count (the driver complains when asked about DDL).
     static const QRegularExpression write(QStringLiteral("^\\s*(update|insert|delete)\\b"), QRegularExpression::CaseInsensitiveOption);
     rowsAffected_ = write.match(sql).hasMatch() ? q.numRowsAffected() : -1;
-    if (q.isSelect() && q.next()) value_ = q.value(0);
+    if (q.isSelect()) {
+        if (q.next()) value_ = q.value(0);
+        // The engine may refuse a row only when it is fetched (a text it cannot convert): that is a
+        // failure, not an empty answer.
+        else if (q.lastError().isValid()) db_.failed(q.lastError());
+    }
 }
 
 qint64 Statement::asInteger() const { return Field(value_).asInteger(); }
