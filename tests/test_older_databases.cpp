@@ -3,9 +3,24 @@
 // used, comes up in the real start window to the same database as the one delivered today.
 #include "TestSupport.h"
 #include "app/Windows.h"
+#include "core/Main.h"
 #include "core/Start.h"
+#include "dictionaries/ExchangeRates.h"
+#include "trips/ForeignTripForm.h"
+#include "trips/Kilometrowka.h"
+#include "trips/Nowa_DEL.h"
+#include "vehicles/MileageRecordForm.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,31 +30,39 @@
 namespace {
 const char* const Sections[] = {"0.0", "1.3", "2.5", "3.2"};
 
-// The statements of the test's own file up to (and with) the section of `version`.
-QString scriptUpTo(const QString& version)
+// One section of the test's own file.
+QString section(const QString& name)
 {
     QFile file(QStringLiteral(OLDER_DB_SQL));
     if (!file.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("cannot read ") + file.fileName());
     const QString all = QString::fromUtf8(file.readAll());
+    const QString marker = QStringLiteral("-- section %1\n").arg(name);
+    const int from = all.indexOf(marker);
+    if (from < 0) throw AppError(QStringLiteral("no section ") + name);
+    const int to = all.indexOf(QStringLiteral("-- section "), from + marker.size());
+    return all.mid(from, to < 0 ? -1 : to - from);
+}
+
+// The statements up to (and with) the section of `version`, then any further sections named.
+QString scriptUpTo(const QString& version, const QStringList& more = {})
+{
     QString out;
     for (const char* s : Sections) {
-        const QString marker = QStringLiteral("-- section %1\n").arg(QLatin1String(s));
-        const int from = all.indexOf(marker);
-        const int to = all.indexOf(QStringLiteral("-- section "), from + marker.size());
-        out += all.mid(from, to < 0 ? -1 : to - from);
+        out += section(QLatin1String(s));
         if (version == QLatin1String(s)) break;
     }
+    for (const QString& name : more) out += section(name);
     return out;
 }
 
 // Builds the database with isql-fb, an independent client. A NONE database gets the raw Windows code
 // page bytes of its texts, as a Windows program that never declared an encoding left them.
-void buildOlderDatabase(const QString& path, const QString& charset, const QString& version)
+void buildOlderDatabase(const QString& path, const QString& charset, const QString& version, const QStringList& more = {})
 {
     QFile::remove(path);
     const QString script = QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PASSWORD 'masterkey' DEFAULT CHARACTER SET %2;\n")
                                .arg(path, charset)
-                           + scriptUpTo(version);
+                           + scriptUpTo(version, more);
     const bool rawBytes = charset == QLatin1String("NONE");
     QByteArray bytes = script.toUtf8();
     if (rawBytes) {
@@ -235,4 +258,126 @@ TEST(OlderDatabases, ComeUpToTheDeliveredDatabaseWithTheirPolishTexts)
             EXPECT_EQ(column(db, QStringLiteral("select \"Imie\" from \"Pracownicy\" where \"Nazwisko\"='Nowak'")), QStringList{"Małgorzata"});
         }
     }
+}
+
+// A year of an office's work at 3.2, in the Windows code page: after the start every employee's list
+// and balance are what the older program showed, and the windows of later versions work on it.
+TEST(OlderDatabases, AnOfficesYearKeepsItsBalancesAndTakesTheNewKindsOfTrips)
+{
+    TestDb t(TestDb::Kind::Delivered, false);
+    buildOlderDatabase(t.path(), QStringLiteral("WIN1250"), QStringLiteral("3.2"), {QStringLiteral("year")});
+    if (::testing::Test::HasFatalFailure()) return;
+    // The older program's balance of every unsettled trip, read before the start.
+    QMap<qint64, QMap<qint64, QString>> before;  // employee -> trip -> balance
+    QMap<qint64, QString> saldo;
+    t.db().connect(t.path());
+    {
+        const QString balance = QStringLiteral("cast(coalesce((select sum(f.\"Kwota\") from \"Faktury\" f where f.\"ID_D\"=d.\"ID_D\"),0) "
+                                               "+ d.\"Diety\" - d.\"Zaliczka\" as numeric(18,2))");
+        DataSet trips(t.db());
+        trips.open(QStringLiteral("select d.\"ID_P\", d.\"ID_D\", cast(%1 as varchar(20)) from \"Delegacje\" d where d.\"Roz\"=0").arg(balance));
+        for (int r = 0; r < trips.recordCount(); ++r)
+            before[trips.value(r, 0).asInteger()][trips.value(r, 1).asInteger()] = trips.value(r, 2).asString();
+        DataSet sums(t.db());
+        sums.open(QStringLiteral("select d.\"ID_P\", cast(sum(%1) as varchar(20)) from \"Delegacje\" d where d.\"Roz\"=0 group by 1").arg(balance));
+        for (int r = 0; r < sums.recordCount(); ++r) saldo[sums.value(r, 0).asInteger()] = sums.value(r, 1).asString();
+    }
+    ASSERT_EQ(before.size(), 5);
+    t.db().disconnect();
+    t.makeWorkingFolder();
+
+    ScriptedMessages messages;
+    Database db;
+    Windows windows(db);
+    auto scalar = [&](const QString& sql) {
+        Statement st(db);
+        st.exec(sql);
+        return st.value();
+    };
+    windows.Form7->show();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(windows.Form7->IBQuery1->recordCount(), 5);
+    windows.Form7->hide();
+
+    TForm1& main = *windows.Form1;
+    for (auto employee = before.cbegin(); employee != before.cend(); ++employee) {
+        main.CurrentEmployeeId = employee.key();
+        main.show();
+        QMap<qint64, QString> listed;
+        for (int r = 0; r < main.IBQuery1->recordCount(); ++r)
+            listed[main.IBQuery1->value(r, main.IBQuery1->fieldIndex(QStringLiteral("ID_D"))).asInteger()] =
+                main.IBQuery1->value(r, main.IBQuery1->fieldIndex(QStringLiteral("F_2"))).asMoney().text();
+        EXPECT_EQ(listed, employee.value()) << "employee " << employee.key();
+        EXPECT_EQ(main.Edit_Saldo->text(), saldo.value(employee.key())) << "employee " << employee.key();
+        main.hide();
+    }
+
+    // A trip in the employee's own car, with its legs refunded at the statutory rate.
+    TForm2& trip = *windows.Form2;
+    trip.EmployeeId = 2;
+    trip.EmployeeName = QStringLiteral("Zofia Śliwa");
+    trip.show();
+    trip.Edit1->setText(QStringLiteral("P/1/2026"));
+    trip.Edit2->setText(QStringLiteral("Poznań"));
+    trip.Prywatny->setChecked(true);
+    trip.PrywatnyNrRej->setText(QStringLiteral("GD 12345"));
+    trip.PrywatnyPojemnosc->setValue(1598);
+    trip.BitBtn2->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(QLatin1Char('\n')).toStdString();
+    const qint64 privateTrip = scalar(QStringLiteral("select \"ID_D\" from \"Delegacje\" where \"Nr_Del\"='P/1/2026'")).toLongLong();
+    ASSERT_GT(privateTrip, 0);
+    TKilom_Form& legs = *windows.Kilom_Form;
+    legs.EmployeeId = 2;
+    legs.TripId = privateTrip;
+    legs.show();
+    legs.Data->setDate(QDate::currentDate());
+    legs.ZEdit->setText(QStringLiteral("Gdańsk"));
+    legs.DoEdit->setText(QStringLiteral("Poznań"));
+    legs.LKEdit->setText(QStringLiteral("300"));
+    legs.AddBitBtnClick();
+    legs.hide();
+    EXPECT_EQ(Money::parse(scalar(QStringLiteral("select \"Zwrot_Km\" from \"Delegacje\" where \"ID_D\"=%1").arg(privateTrip)).toString()).text(),
+              QStringLiteral("345.00"));  // 300 km at 1.15 zł
+
+    // A trip to Germany, with the central bank's rate of the day before.
+    ExchangeRates::store(db, {{QDate::currentDate().addDays(-40), QStringLiteral("1/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4250000)}});
+    const QDate start = QDate::currentDate().addDays(-30);
+    ScriptedModal modal([&](QDialog& d) {
+        if (auto* abroad = qobject_cast<ForeignTripForm*>(&d)) {
+            abroad->Panstwo->setCurrentIndex(abroad->Panstwo->findText(QStringLiteral("Niemcy (EUR)")));
+            abroad->Wyjazd->setDateTime(QDateTime(start, QTime(6, 0)));
+            abroad->GranicaWyjazd->setDateTime(QDateTime(start, QTime(10, 0)));
+            abroad->GranicaPowrot->setDateTime(QDateTime(start.addDays(1), QTime(18, 0)));
+            abroad->Powrot->setDateTime(QDateTime(start.addDays(1), QTime(22, 0)));
+            abroad->OkBtn->click();
+            return int(QDialog::Accepted);
+        }
+        return 0;
+    });
+    trip.EmployeeId = 3;
+    trip.EmployeeName = QStringLiteral("Jan Lis");
+    trip.show();
+    trip.Edit1->setText(QStringLiteral("Z/1/2026"));
+    trip.Edit2->setText(QStringLiteral("Berlin"));
+    trip.ZagranicaBtn->click();
+    trip.Prywatny->setChecked(true);
+    trip.PrywatnyNrRej->setText(QStringLiteral("GD 54321"));
+    trip.PrywatnyPojemnosc->setValue(899);
+    trip.BitBtn2->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select z.\"Panstwo\" from \"DelegacjeZagraniczne\" z join \"Delegacje\" d on d.\"ID_D\"=z.\"ID_D\" "
+                                      "where d.\"Nr_Del\"='Z/1/2026'")).toString(),
+              QStringLiteral("Niemcy"));
+
+    // The VAT record of the company car, begun at a reading and closed by the first month's.
+    TMileageRecordForm& record = *windows.MileageRecordForm;
+    record.show();
+    record.Rok->setValue(2025);
+    record.DataOd->setDate(QDate(2025, 1, 1));
+    record.StanOd->setValue(45000);
+    record.ZapiszBtnClick();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(record.Okresy->rowCount(), 12);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from \"EwidencjaPrzebiegu\"")).toInt(), 1);
+    record.hide();
 }

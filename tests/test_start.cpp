@@ -289,17 +289,18 @@ TEST(Start, AFailingLadderStepLeavesTheEmployeeListClosed)
         struct Quiet : SchemaLadder::Listener {
             void told(const QString&) override {}
         } quiet;
-        SchemaLadder(t.db(), quiet).run(QStringLiteral("2.6"));
+        SchemaLadder(t.db(), quiet).run(QStringLiteral("2.1"));
     }
-    t.exec(QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER;"));  // makes step 2.7 fail
+    t.exec(QStringLiteral("DROP TABLE \"Przeglady\""));  // a database that lost a table: step 2.2 fails on it
     t.db().disconnect();
     t.makeWorkingFolder();
     Program app;
         app.start.show();
     EXPECT_EQ(app.messages.texts(QStringLiteral("info")),
-              QStringList{QStringLiteral("Baza zostanie teraz zaktualizowana do wersji 2.7")});
-    ASSERT_EQ(app.messages.errors().size(), 1u);
-    EXPECT_TRUE(app.messages.errors()[0].contains(QStringLiteral("ID_DZIAL"))) << app.messages.errors()[0].toStdString();
+              QStringList{QStringLiteral("Baza zostanie teraz zaktualizowana do wersji 2.2")});
+    ASSERT_EQ(app.messages.errors().size(), 1u) << app.messages.errors().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(app.messages.errors()[0].startsWith(QStringLiteral("Nie udało się uaktualnić bazy do wersji 2.2"))) << app.messages.errors()[0].toStdString();
+    EXPECT_TRUE(app.messages.errors()[0].contains(QStringLiteral("Przeglady"))) << app.messages.errors()[0].toStdString();
     EXPECT_FALSE(app.start.IBQuery1->isOpen());
     app.start.hide();
 }

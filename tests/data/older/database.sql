@@ -108,3 +108,26 @@ INSERT INTO "Produkt" ("ProduktA","ProduktB","ProduktC","ProduktD","ProduktE","P
 UPDATE "Faktury" SET "ID_DZIAL"=1, "ID_PROD"=(SELECT MAX("ID_PROD") FROM "Produkt") WHERE "ID_F"=1;
 UPDATE "Delegacje" SET "Data_P"='2011-03-16', "Data_R"='2011-03-20' WHERE "ID_D"=1;
 COMMIT;
+
+-- section year
+-- A year of an office's work at 3.2: 180 trips of five people two days apart (the first 120 settled),
+-- three invoices and one leg each, in both cars and both hotels.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE i INTEGER = 0;
+DECLARE d DATE;
+BEGIN
+  WHILE (i < 180) DO BEGIN
+    d = DATEADD(2 * i DAY TO DATE '2025-01-02');
+    INSERT INTO "Delegacje" VALUES (100 + :i, 1 + MOD(:i, 5), IIF(MOD(:i, 3) = 0, 'Łódź', 'Świnoujście'), MOD(:i, 4) * 50.5, 2,
+      1 + MOD(:i, 2), IIF(:i < 120, 1, 0), :d, DATEADD(1 DAY TO :d), 'R/' || :i || '/2025', 45 * (1 + MOD(:i, 2)),
+      IIF(MOD(:i, 2) = 0, 'GD 4567A', 'GD 777KL'), NULL, NULL);
+    INSERT INTO "Faktury" VALUES (1000 + 3 * :i, 1 + MOD(:i, 5), 100 + :i, IIF(:i < 120, 1, 0), 2, 'Paliwo', 12.34 + MOD(:i, 10), 'P/' || :i, :d, 30.5, NULL, 0);
+    INSERT INTO "Faktury" VALUES (1001 + 3 * :i, 1 + MOD(:i, 5), 100 + :i, IIF(:i < 120, 1, 0), 2, 'Nocleg', 189.99, 'N/' || :i, :d, NULL, NULL, 0);
+    INSERT INTO "Faktury" VALUES (1002 + 3 * :i, 1 + MOD(:i, 5), 100 + :i, IIF(:i < 120, 1, 0), 2, 'Parking Śródmieście', 7.5 * MOD(:i, 3), 'PS/' || :i, :d, NULL, NULL, 0);
+    INSERT INTO "Kilometrowka" VALUES (100 + :i, :d, 'Gdańsk', IIF(MOD(:i, 3) = 0, 'Łódź', 'Świnoujście'), 100 + MOD(:i, 50), 100 + :i, 1 + MOD(:i, 5));
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
+COMMIT;
