@@ -194,8 +194,8 @@ void SchemaLadder::run(const QString& lastStep)
             if (!plan.empty()) {
                 current_ = QLatin1String(CurrentVersion);
                 if (!plan.columns.isEmpty())
-                    listener_.told(QStringLiteral("Teksty bazy (%1 kolumn) zostaną teraz zapisane w Unicode, a nazwy uporządkowane "
-                                                  "po polsku. To może chwilę potrwać.").arg(plan.columns.size()));
+                    listener_.told(QStringLiteral("Teksty bazy zostaną teraz zapisane w Unicode, a nazwy uporządkowane po polsku "
+                                                  "(kolumn do przepisania: %1). To może chwilę potrwać.").arg(plan.columns.size()));
                 UnicodeColumns::convert(db_, plan);
             }
         }
