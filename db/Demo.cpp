@@ -5,6 +5,7 @@
 #include "vehicles/MileageRecord.h"
 #include "platform/db/DataSet.h"
 #include "Schema.h"
+#include "core/DatabaseRules.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/Keys.h"
@@ -32,6 +33,7 @@ QString money(double v) { return q(Text::money(v)); }
 namespace DeliveredDb {
 void fillDemo(Database& db)
 {
+    const DatabaseRules::AsTool tool(db);
     db.action([&] {
         const QDate today = QDate::currentDate();
         struct Person { const char* imie; const char* nazwisko; const char* stanowisko; };
@@ -192,6 +194,7 @@ void fillDemo(Database& db)
 
 void fillBench(Database& db, int trips, int invoices)
 {
+    const DatabaseRules::AsTool tool(db);
     db.action([&] {
         const qint64 person = nextKey(db, QStringLiteral("Pracownicy"), QStringLiteral("ID_P"));
         exec(db, QStringLiteral("INSERT INTO \"Pracownicy\" VALUES (%1,'Test','Wydajności','Benchmark')").arg(q(person)));

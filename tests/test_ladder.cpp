@@ -37,7 +37,7 @@ void bringTo(TestDb& t, const char* version)
 
 void expectCurrent(TestDb& t)
 {
-    EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 3.8);
+    EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 3.9);
     EXPECT_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2")).toInt(), 1);
     // The columns and triggers of the later steps are in place.
     t.exec(QStringLiteral("Select \"Paliwo\",\"ID_DZIAL\",\"ID_PROD\" from \"Faktury\""));
@@ -47,7 +47,7 @@ void expectCurrent(TestDb& t)
     t.exec(QStringLiteral("Select \"Status\" from \"Samochody\""));
     t.exec(QStringLiteral("Select \"ID_D\",\"Wyjazd\",\"Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\" from \"DietyPrzepisy\""));
     t.exec(QStringLiteral("Select \"Klucz\",\"Wartosc\" from \"Ustawienia\""));
-    EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from RDB$TRIGGERS where RDB$SYSTEM_FLAG=0")).toInt(), 4);
+    EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME starting with 'TRIG_'")).toInt(), 4);
 }
 }
 
@@ -60,7 +60,7 @@ TEST(Ladder, FromADatabaseWithoutConfShowsEveryStepAndEndsAtCurrent)
         SchemaLadder(t.db(), shown).run();
         EXPECT_EQ(messages.texts(QStringLiteral("info")),
                   messagesFrom({"0.9", "1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2.0", "2.1",
-                                "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8"}));
+                                "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9"}));
         EXPECT_TRUE(messages.errors().isEmpty());
     }
     expectCurrent(t);
@@ -71,7 +71,7 @@ TEST(Ladder, FromADatabaseWithoutConfShowsEveryStepAndEndsAtCurrent)
     // Every step was committed: an independent client sees the result.
     t.db().disconnect();
     const QString out = isql(t.path(), QStringLiteral("select \"ID_C\", \"Ver\" from \"Conf\" order by 1;"));
-    EXPECT_TRUE(out.contains(QLatin1String("3.8000"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("3.9000"))) << out.toStdString();
 }
 
 TEST(Ladder, AtCurrentVersionRunsNothingAndSaysNothing)
@@ -81,7 +81,7 @@ TEST(Ladder, AtCurrentVersionRunsNothingAndSaysNothing)
     SchemaLadder ladder(t.db(), shown);
     ladder.run();
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(ladder.versionText(), QStringLiteral("3.8"));
+    EXPECT_EQ(ladder.versionText(), QStringLiteral("3.9"));
 }
 
 TEST(Ladder, OlderVersionsResumeAtTheRightStep)
@@ -90,11 +90,11 @@ TEST(Ladder, OlderVersionsResumeAtTheRightStep)
     const Case cases[] = {
         // 1.0 reads as "1", below every later text test.
         {"1.0", messagesFrom({"1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2.0", "2.1", "2.2", "2.3",
-                              "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8"})},
+                              "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9"})},
         // "1.9" sorts before "2", and "2" before "2.1".
-        {"1.9", messagesFrom({"2.0", "2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8"})},
-        {"2.0", messagesFrom({"2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8"})},
-        {"3.0", messagesFrom({"3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8"})},
+        {"1.9", messagesFrom({"2.0", "2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9"})},
+        {"2.0", messagesFrom({"2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9"})},
+        {"3.0", messagesFrom({"3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9"})},
     };
     for (const Case& c : cases) {
         TestDb t(TestDb::Kind::Base);

@@ -393,7 +393,7 @@ TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
         guard([&] { c.save(); });
         const QStringList errors = messages.errors();
         ASSERT_EQ(errors.size(), 1) << c.name;
-        EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Ten wpis zmieniono w międzyczasie na innym stanowisku"))) << c.name;
+        EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Ten wpis zmieniono w międzyczasie na innym stanowisku"))) << c.name << ": " << errors[0].toStdString();
         EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.said))) << c.name << ": " << errors[0].toStdString();
         EXPECT_TRUE(messages.texts(QStringLiteral("info")).isEmpty()) << c.name << ": no success is reported";
         Statement st(db);

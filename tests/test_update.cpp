@@ -131,7 +131,7 @@ protected:
 
 TEST_F(UpdateCheck, ANewerVersionIsOfferedDownloadedWholeAndStarted)
 {
-    ftp.put(QStringLiteral("Ver.txt"), "3.9");
+    ftp.put(QStringLiteral("Ver.txt"), "4.1");
     showStart();
     ASSERT_EQ(messages.boxes.size(), 1u) << errorsText();
     EXPECT_EQ(messages.boxes[0].text, QStringLiteral("Czy pobrac poprawki?"));
@@ -207,7 +207,7 @@ TEST_F(UpdateCheck, FailuresEndTheCheckAndLeaveTheEmployeeListUsable)
     // An update program that does not start: said so, and the program goes on.
     messages.boxes.clear();
     start->IdFTP1.Port = ftp.port;
-    ftp.put(QStringLiteral("Ver.txt"), "3.9");
+    ftp.put(QStringLiteral("Ver.txt"), "4.1");
     starter.result = false;
     showStart();
     EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Nie można uruchomić programu aktualizacji delegacje_upg.exe")});
@@ -243,7 +243,7 @@ TEST_F(UpdateCheck, ASilentOrTricklingServerIsGivenUpWithinTheLimitWithTheWindow
     FtpServer trickling(20);
     QFile big(trickling.root.filePath(QStringLiteral("_Kastrel/Delegacje/Ver.txt")));
     big.open(QIODevice::WriteOnly);
-    big.write(QByteArray("3.9") + QByteArray(4000, ' '));
+    big.write(QByteArray("4.1") + QByteArray(4000, ' '));
     big.close();
 
     start->VersionTimeLimitSeconds = 2;
@@ -276,7 +276,7 @@ TEST_F(UpdateCheck, AnulujEndsTheCheckAtOnceAndSilently)
     FtpServer trickling(20);
     QFile big(trickling.root.filePath(QStringLiteral("_Kastrel/Delegacje/Ver.txt")));
     big.open(QIODevice::WriteOnly);
-    big.write(QByteArray("3.9") + QByteArray(4000, ' '));
+    big.write(QByteArray("4.1") + QByteArray(4000, ' '));
     big.close();
     start->IdFTP1.Port = trickling.port;
     QElapsedTimer sinceCancel;

@@ -1,6 +1,7 @@
 // The main window's commands that open other windows: each hands the window what it needs (the
 // employee, the trip on the list) and reads the list again afterwards where the window changed it.
 #include "core/Main.h"
+#include "trips/ClosedTrips.h"
 #include "core/ChangeDataBase.h"
 #include "core/Company.h"
 #include "core/Users.h"
@@ -112,9 +113,10 @@ void TForm1::UsuDelegacj1Click()
         const qint64 id = currentTrip().tripId;
         if (id == 0) {
             Messages::info(QStringLiteral("Brak Delegacji"));  // nothing selected: nothing to delete
-        } else {
+        } else if (ClosedTrips::confirmChange(db, {id})) {
             Statement st(db);
             db.action([&] {
+                ClosedTrips::open(db, {id});
                 const QString key = QString::number(id);
                 InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_D\"='") + key + QLatin1Char('\''));
                 st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"='") + key + QStringLiteral("';"));

@@ -1,4 +1,5 @@
 #include "core/SchemaLadder.h"
+#include "core/DatabaseRules.h"
 #include "core/UnicodeColumns.h"
 #include "dictionaries/ForeignRates.h"
 #include "trips/PrivateCar.h"
@@ -430,6 +431,9 @@ void SchemaLadder::run(const QString& lastStep)
                              .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns)));
         });
         stopAfter("3.8");
+        // Settled is closed, and the database keeps the trail of every change (see DatabaseRules).
+        step("3.9", Test::Text, [&] { DatabaseRules::install(db_); });
+        stopAfter("3.9");
     } catch (const StopHere&) {
     } catch (const AppError& e) {
         if (current_.isEmpty()) throw;

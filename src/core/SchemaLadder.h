@@ -13,7 +13,7 @@ class Database;
 // missing, so a start cut off between the two goes on with the filling.
 class SchemaLadder {
 public:
-    static constexpr const char* CurrentVersion = "3.8";
+    static constexpr const char* CurrentVersion = "3.9";
 
     // Hears each step's announcement before the step runs.
     class Listener {

@@ -1,4 +1,5 @@
 #include "core/UnicodeColumns.h"
+#include "core/DatabaseRules.h"
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -178,6 +179,8 @@ void convert(Database& db, const Plan& plan)
     if (plan.defaultCharset) exec(db, QStringLiteral("ALTER DATABASE SET DEFAULT CHARACTER SET UTF8"));
     if (plan.columns.isEmpty()) return;
     ensurePolishCollation(db);
+    // The copies rewrite every row: not a change of anyone's data, so no rule or trail applies.
+    const DatabaseRules::AsTool rewriting(db);
     for (const Column& c : plan.columns) convertColumn(db, c);
 }
 }

@@ -1,4 +1,5 @@
 #include "invoices/Edycja_FV.h"
+#include "trips/ClosedTrips.h"
 #include "trips/ForeignTrip.h"
 #include "platform/db/DataSet.h"
 #include <QLabel>
@@ -115,7 +116,9 @@ void TForm6::BitBtn2Click()
     const QString amount = Money::typed(KwotaEdit->text(), QStringLiteral("Kwota")).text();
     if (PaliwoEdit->text().trimmed().isEmpty()) PaliwoEdit->setText(QStringLiteral("0.00"));
     const QString fuel = Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
+    if (!ClosedTrips::confirmChange(db, {TripId})) return;
     db.action([&] {
+        ClosedTrips::open(db, {TripId});
         Statement st(db);
         // An amount in a currency is the currency's; the złoty one follows from the trip's conversion.
         const QString zloty = currency_.isEmpty() ? QStringLiteral("',\"Kwota\"='") + amount : QString();

@@ -1,4 +1,5 @@
 #include "invoices/Nowa_FV.h"
+#include "trips/ClosedTrips.h"
 #include "platform/Error.h"
 #include "dictionaries/Sellers.h"
 #include "formats/EInvoice.h"
@@ -125,8 +126,10 @@ void TForm5::BitBtn2Click()
     const QString fuel = PaliwoEdit->text().trimmed().isEmpty() ? QStringLiteral("0.00")
                                                                 : Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
     const QString company = CompanyId;
+    if (!ClosedTrips::confirmChange(db, {TripId})) return;
     // The refusal is shown after the action, never while its transaction is open.
     const bool added = db.action([&] {
+        ClosedTrips::open(db, {TripId});
         if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), Edit1->text(), company)) return false;
         const QString currency = currencyRow_->isVisible() ? Waluta->currentText() : QString();
         const qint64 key = InvoiceQueries::insert(db, {employee(), trip(), company, Edit3->text(), amount, Edit1->text(), fuel,

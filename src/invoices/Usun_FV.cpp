@@ -1,4 +1,5 @@
 #include "invoices/Usun_FV.h"
+#include "trips/ClosedTrips.h"
 #include "trips/ForeignTrip.h"
 #include "invoices/InvoiceQueries.h"
 #include "platform/db/DataSet.h"
@@ -60,8 +61,12 @@ void TForm9::BitBtn1Click()
     }
     const QString key = QString::number(IBQuery1->field(0).asInteger());  // a key enters a statement as a number
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
+    Statement tripOf(db);
+    tripOf.exec(QStringLiteral("Select \"ID_D\" from \"Faktury\" where \"ID_F\"=") + key);
+    if (!ClosedTrips::confirmChange(db, {tripOf.asInteger()})) return;
     // The invoice and its product allocation go together.
     const int deleted = db.action([&] {
+        ClosedTrips::open(db, {tripOf.asInteger()});
         Statement st(db);
         InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_F\"='") + key + QLatin1Char('\''));
         Statement trip(db);

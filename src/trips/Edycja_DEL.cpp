@@ -1,4 +1,5 @@
 #include "trips/Edycja_DEL.h"
+#include "trips/ClosedTrips.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
@@ -86,7 +87,9 @@ void TForm3::BitBtn2Click()
     const QString advance = advanceText();
     const QString perDiem = perDiemText();
     const std::optional<PrivateCar::Car> own = privateCar();
+    if (!ClosedTrips::confirmChange(db, {TripId})) return;
     db.action([&] {
+        ClosedTrips::open(db, {TripId});
         Statement st(db);
         st.exec(
             QStringLiteral("Update \"Delegacje\" Set \"Nr_Del\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Zaliczka\"='")

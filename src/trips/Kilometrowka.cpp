@@ -1,4 +1,5 @@
 #include "trips/Kilometrowka.h"
+#include "trips/ClosedTrips.h"
 #include "trips/PrivateCar.h"
 #include "vehicles/MileageRecord.h"
 #include "platform/Error.h"
@@ -272,8 +273,9 @@ bool TKilom_Form::renumberingAccepted(const QDate& day)
 void TKilom_Form::AddBitBtnClick()
 {
     requireLeg();
-    if (!renumberingAccepted(Data->date())) return;
+    if (!renumberingAccepted(Data->date()) || !ClosedTrips::confirmChange(db, {TripId})) return;
     db.action([&] {
+        ClosedTrips::open(db, {TripId});
         insertWithNextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"), [&](qint64 key) {
             Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") Values ('")
                                + QString::number(key) + QStringLiteral("','") + Sql::date(Data->date()) + QStringLiteral("','")
@@ -310,8 +312,9 @@ void TKilom_Form::EditBitBtnClick()
         return;
     }
     requireLeg();
-    if (!renumberingAccepted(Data->date())) return;
+    if (!renumberingAccepted(Data->date()) || !ClosedTrips::confirmChange(db, {TripId})) return;
     db.action([&] {
+        ClosedTrips::open(db, {TripId});
         Statement st(db);
         st.exec(QStringLiteral("Update \"Kilometrowka\" SET ") + legValues() + QStringLiteral(" where \"ID_K\"='")
                 + QString::number(CurrentEntryId) + QStringLiteral("' and ") + currentEntry_.unchanged() + QLatin1Char(';'));
@@ -328,8 +331,10 @@ void TKilom_Form::DelBitBtnClick()
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy usunąć zaznaczony wpis?"), QStringLiteral("Potwierdzenie"))) return;
+    if (!ClosedTrips::confirmChange(db, {TripId})) return;
     CurrentEntryId = IBQuery1->recordCount() > 0 ? IBQuery1->fieldByName(QStringLiteral("ID_K")).asInteger() : 0;
     db.action([&] {
+        ClosedTrips::open(db, {TripId});
         Statement(db).exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_K\"='") + QString::number(CurrentEntryId) + QStringLiteral("';"));
         PrivateCar::refresh(db, TripId);
     });

@@ -1,4 +1,5 @@
 #include "trips/Roz_Del.h"
+#include "trips/ClosedTrips.h"
 #include "trips/PrivateCar.h"
 #include "trips/TripQueries.h"
 #include "trips/ForeignTrip.h"
@@ -180,6 +181,8 @@ void TForm4::BitBtn2Click()
 {
     // The trip and its invoices are settled together or not at all.
     const int changed = db.action([&] {
+        // Settling closes the trip; what the settlement itself writes after that is its own.
+        ClosedTrips::open(db, {TripId});
         Statement st(db);
         st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Roz\"='1', \"Data_R\"='") + Sql::date(QDate::currentDate())
                 + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));

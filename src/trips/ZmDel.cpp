@@ -1,4 +1,5 @@
 #include "trips/ZmDel.h"
+#include "trips/ClosedTrips.h"
 #include "trips/ForeignTrip.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -70,8 +71,10 @@ void TZmDel_Form::BitBtn_WykonajClick()
         Messages::info(QStringLiteral("Wybierz fakturę i delegację, do której ma zostać przeniesiona."));
         return;
     }
+    if (!ClosedTrips::confirmChange(db, {TripId, target})) return;
     // The refusal is shown after the action, never while its transaction is open.
     const QString refusal = db.action([&]() -> QString {
+        ClosedTrips::open(db, {TripId, target});
         // An invoice in a currency belongs on a foreign trip in that currency; both trips' figures follow it.
         Statement currency(db);
         currency.exec(QStringLiteral("Select \"Waluta\" from \"FakturyWaluta\" where \"ID_F\"=%1").arg(invoice));

@@ -19,7 +19,12 @@ TestDb::TestDb(Kind kind, bool connect)
     if (!QFile::copy(source, path_)) throw AppError(QStringLiteral("cannot copy ") + source);
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
     db_ = std::make_unique<Database>();
-    if (connect) db_->connect(path_);
+    if (connect) {
+        db_->connect(path_);
+        // The test's own statements set the scene (a settled trip with its invoices) as the database
+        // tool does: past the rules, without a trail. The program's windows use their own connection.
+        Statement(*db_).exec(QStringLiteral("select rdb$set_context('USER_SESSION', 'DELEGACJE_NARZEDZIE', '1') from rdb$database"));
+    }
 }
 
 TestDb::~TestDb()

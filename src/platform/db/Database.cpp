@@ -134,6 +134,10 @@ QString Database::explain(const QString& engineText)
     // The engine's refusals of everyday typos, said in Polish; its own text stays below for support.
     static const QRegularExpression length(QStringLiteral("expected length (\\d+)"));
     static const QRegularExpression conversion(QStringLiteral("conversion error from string \"([^\"]*)\""));
+    // The program's own rules in the database speak Polish already: their sentence says everything.
+    static const QRegularExpression rule(QStringLiteral("^exception \\d+\\W+E_ZAMKNIETE\\s*-\\s*(.+?)\\s*(?:-\\s*At (?:trigger|procedure) .*)?$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    if (const auto r = rule.match(engineText); r.hasMatch()) return r.captured(1).trimmed();
     QString polish;
     if (const auto m = length.match(engineText); m.hasMatch())
         polish = QStringLiteral("Wpisany tekst jest za długi: to pole mieści najwyżej %1 znaków.").arg(m.captured(1));

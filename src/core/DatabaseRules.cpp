@@ -1,0 +1,223 @@
+#include "core/DatabaseRules.h"
+#include "trips/ClosedTrips.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include <QStringList>
+
+namespace DatabaseRules {
+namespace {
+void exec(Database& db, const QString& sql) { Statement(db).exec(sql); }
+
+int count(Database& db, const QString& sql)
+{
+    Statement st(db);
+    st.exec(sql);
+    return int(st.asInteger());
+}
+
+QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
+
+// The database tool's own writing, for an administrator only.
+const char* const ToolWrites =
+    "coalesce(rdb$get_context('USER_SESSION', 'DELEGACJE_NARZEDZIE'), '') = '1' and (current_user = 'SYSDBA' or current_role = 'RDB$ADMIN')";
+
+// The parts of a trip: each names its trip by "ID_D".
+const char* const TripParts[] = {"Kilometrowka", "DelegacjeZagraniczne", "DelegacjeEtapy", "DelegacjePrywatne", "DietyPrzepisy"};
+
+// What the trail records.
+const char* const Traced[] = {"Delegacje",      "Faktury",     "FakturyWaluta", "Kilometrowka", "DelegacjeZagraniczne",
+                              "DelegacjeEtapy", "DelegacjePrywatne", "DietyPrzepisy", "EwidencjaPrzebiegu", "StanyLicznika",
+                              "Stawki",         "Ustawienia",  "KursyWalut",    "DietyZagraniczne"};
+
+bool tableExists(Database& db, const QString& table)
+{
+    return count(db, QStringLiteral("Select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='%1'").arg(Sql::quote(table))) > 0;
+}
+
+void makeObjects(Database& db)
+{
+    if (count(db, QStringLiteral("Select count(*) from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME='E_ZAMKNIETE'")) == 0)
+        exec(db, QStringLiteral("CREATE EXCEPTION E_ZAMKNIETE 'Zmiana zamknietych danych'"));
+    if (count(db, QStringLiteral("Select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME='GEN_HISTORIA'")) == 0)
+        exec(db, QStringLiteral("CREATE GENERATOR GEN_HISTORIA"));
+    if (!tableExists(db, QStringLiteral("HistoriaZmian"))) {
+        exec(db, QStringLiteral("CREATE TABLE \"HistoriaZmian\" (\"ID_HZ\" BIGINT NOT NULL, \"Tabela\" VARCHAR(31) NOT NULL, \"Klucz\" VARCHAR(100), "
+                                "\"ID_D\" INTEGER, \"Zmiana\" CHAR(1) NOT NULL, \"Kolumna\" VARCHAR(31), \"Stara\" VARCHAR(500), \"Nowa\" VARCHAR(500), "
+                                "\"Uzytkownik\" VARCHAR(63), \"Czas\" TIMESTAMP, CONSTRAINT \"PK_HistoriaZmian\" PRIMARY KEY (\"ID_HZ\"))"));
+        exec(db, QStringLiteral("CREATE INDEX \"IX_HistoriaZmian_ID_D\" ON \"HistoriaZmian\" (\"ID_D\")"));
+        exec(db, QStringLiteral("CREATE INDEX \"IX_HistoriaZmian_Tabela\" ON \"HistoriaZmian\" (\"Tabela\", \"Klucz\")"));
+    }
+    // Users read the trail; only the engine's triggers write it (granted below, trigger by trigger).
+    exec(db, QStringLiteral("GRANT SELECT ON \"HistoriaZmian\" TO ROLE \"DELEGACJE\""));
+    exec(db, QStringLiteral("REVOKE INSERT, UPDATE, DELETE ON \"HistoriaZmian\" FROM ROLE \"DELEGACJE\""));
+
+    // A trip may be changed when it is not settled, or when this transaction opened it.
+    exec(db, QStringLiteral(
+                 "CREATE OR ALTER PROCEDURE \"DELEGACJA_OTWARTA\" (\"ID\" INTEGER, \"ZABLOKUJ\" SMALLINT) AS "
+                 "DECLARE r INTEGER; DECLARE nr VARCHAR(1000); DECLARE dr DATE; "
+                 "BEGIN "
+                 "  IF (\"ID\" IS NULL) THEN EXIT; "
+                 "  IF (COALESCE(RDB$GET_CONTEXT('USER_TRANSACTION', '%1' || \"ID\"), '') = '1') THEN EXIT; "
+                 "  IF (\"ZABLOKUJ\" = 1) THEN "
+                 "    SELECT \"Roz\", \"Nr_Del\", \"Data_R\" FROM \"Delegacje\" WHERE \"ID_D\" = :\"ID\" WITH LOCK INTO :r, :nr, :dr; "
+                 "  ELSE "
+                 "    SELECT \"Roz\", \"Nr_Del\", \"Data_R\" FROM \"Delegacje\" WHERE \"ID_D\" = :\"ID\" INTO :r, :nr, :dr; "
+                 "  IF (r = 1) THEN EXCEPTION E_ZAMKNIETE 'Delegacja ' || COALESCE(TRIM(nr), '') || ' jest rozliczona' "
+                 "    || COALESCE(' (' || dr || ')', '') || '. Zmianę rozliczonej delegacji trzeba najpierw potwierdzić w programie.'; "
+                 "END")
+                 .arg(QLatin1String(ClosedTrips::ContextPrefix)));
+    // It reads the trip, and locks it for a new invoice, whoever calls it.
+    exec(db, QStringLiteral("GRANT SELECT, UPDATE ON \"Delegacje\" TO PROCEDURE \"DELEGACJA_OTWARTA\""));
+    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO PROCEDURE \"DELEGACJA_OTWARTA\""));
+}
+
+// The rule's trigger may call the check and read what it needs, whatever the user's own rights.
+void grantRule(Database& db, const QString& trigger, const QString& reads = QString())
+{
+    exec(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE \"DELEGACJA_OTWARTA\" TO TRIGGER \"%1\"").arg(trigger));
+    if (!reads.isEmpty()) exec(db, QStringLiteral("GRANT SELECT ON \"%1\" TO TRIGGER \"%2\"").arg(reads, trigger));
+}
+
+void makeClosedTripRules(Database& db)
+{
+    const QString tool = QLatin1String(ToolWrites);
+    exec(db, QStringLiteral("CREATE OR ALTER TRIGGER \"ZAMK_Delegacje\" FOR \"Delegacje\" ACTIVE BEFORE UPDATE OR DELETE POSITION 10 AS "
+                            "BEGIN IF (%1) THEN EXIT; "
+                            "  IF (OLD.\"Roz\" = 1) THEN EXECUTE PROCEDURE \"DELEGACJA_OTWARTA\" OLD.\"ID_D\", 0; END")
+                 .arg(tool));
+    grantRule(db, QStringLiteral("ZAMK_Delegacje"));
+    // The settlement marks the invoices settled, an allocation names their department and product:
+    // neither changes the money; anything else on an invoice of a settled trip does.
+    exec(db, QStringLiteral("CREATE OR ALTER TRIGGER \"ZAMK_Faktury\" FOR \"Faktury\" ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS "
+                            "BEGIN IF (%1) THEN EXIT; "
+                            "  IF (INSERTING) THEN EXECUTE PROCEDURE \"DELEGACJA_OTWARTA\" NEW.\"ID_D\", 1; "
+                            "  ELSE IF (DELETING) THEN EXECUTE PROCEDURE \"DELEGACJA_OTWARTA\" OLD.\"ID_D\", 0; "
+                            "  ELSE IF (NEW.\"ID_F\" IS DISTINCT FROM OLD.\"ID_F\" OR NEW.\"ID_P\" IS DISTINCT FROM OLD.\"ID_P\" "
+                            "    OR NEW.\"ID_D\" IS DISTINCT FROM OLD.\"ID_D\" OR NEW.\"Roz\" < OLD.\"Roz\" OR NEW.\"Wystawil\" IS DISTINCT FROM OLD.\"Wystawil\" "
+                            "    OR NEW.\"Towar\" IS DISTINCT FROM OLD.\"Towar\" OR NEW.\"Kwota\" IS DISTINCT FROM OLD.\"Kwota\" "
+                            "    OR NEW.\"Nr_Fv\" IS DISTINCT FROM OLD.\"Nr_Fv\" OR NEW.\"Data\" IS DISTINCT FROM OLD.\"Data\" "
+                            "    OR NEW.\"Paliwo\" IS DISTINCT FROM OLD.\"Paliwo\") THEN BEGIN "
+                            "    EXECUTE PROCEDURE \"DELEGACJA_OTWARTA\" OLD.\"ID_D\", 0; "
+                            "    IF (NEW.\"ID_D\" IS DISTINCT FROM OLD.\"ID_D\") THEN EXECUTE PROCEDURE \"DELEGACJA_OTWARTA\" NEW.\"ID_D\", 1; "
+                            "  END "
+                            "END")
+                 .arg(tool));
+    grantRule(db, QStringLiteral("ZAMK_Faktury"));
+    for (const char* part : TripParts) {
+        if (!tableExists(db, QLatin1String(part))) continue;
+        exec(db, QStringLiteral("CREATE OR ALTER TRIGGER \"ZAMK_%2\" FOR \"%2\" ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS "
+                                "BEGIN IF (%1) THEN EXIT; "
+                                "  IF (NOT INSERTING) THEN EXECUTE PROCEDURE \"DELEGACJA_OTWARTA\" OLD.\"ID_D\", 0; "
+                                "  IF (NOT DELETING AND (INSERTING OR NEW.\"ID_D\" IS DISTINCT FROM OLD.\"ID_D\")) THEN "
+                                "    EXECUTE PROCEDURE \"DELEGACJA_OTWARTA\" NEW.\"ID_D\", 1; "
+                                "END")
+                     .arg(tool, QLatin1String(part)));
+        grantRule(db, QStringLiteral("ZAMK_") + QLatin1String(part));
+    }
+    if (tableExists(db, QStringLiteral("FakturyWaluta")))
+        exec(db, QStringLiteral("CREATE OR ALTER TRIGGER \"ZAMK_FakturyWaluta\" FOR \"FakturyWaluta\" ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS "
+                                "DECLARE d INTEGER; "
+                                "BEGIN IF (%1) THEN EXIT; "
+                                "  SELECT \"ID_D\" FROM \"Faktury\" WHERE \"ID_F\" = IIF(DELETING, OLD.\"ID_F\", NEW.\"ID_F\") INTO :d; "
+                                "  EXECUTE PROCEDURE \"DELEGACJA_OTWARTA\" d, 0; "
+                                "END")
+                     .arg(tool));
+    if (tableExists(db, QStringLiteral("FakturyWaluta"))) grantRule(db, QStringLiteral("ZAMK_FakturyWaluta"), QStringLiteral("Faktury"));
+}
+
+struct Column {
+    QString name;
+    int type = 0, length = 0;
+};
+
+QString asText(const QString& value, const Column& c)
+{
+    if (c.type == 14 || c.type == 37) return c.length > 500 ? QStringLiteral("SUBSTRING(%1 FROM 1 FOR 500)").arg(value) : value;
+    return QStringLiteral("CAST(%1 AS VARCHAR(50))").arg(value);
+}
+
+// One trigger a table: an insert as one line, a change as one line a changed column, a deletion as
+// one line a column that held a value (what was deleted can be read back).
+void makeTrail(Database& db, const QString& table)
+{
+    DataSet fields(db);
+    fields.open(QStringLiteral("Select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$CHARACTER_LENGTH, 0) from RDB$RELATION_FIELDS rf "
+                               "join RDB$FIELDS f on f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME='%1' "
+                               "and f.RDB$COMPUTED_BLR is null and f.RDB$FIELD_TYPE <> 261 order by rf.RDB$FIELD_POSITION")
+                    .arg(Sql::quote(table)));
+    QList<Column> columns;
+    bool hasTrip = false;
+    for (int r = 0; r < fields.recordCount(); ++r) {
+        columns << Column{fields.value(r, 0).asString(), int(fields.value(r, 1).asInteger()), int(fields.value(r, 2).asInteger())};
+        hasTrip = hasTrip || columns.last().name == QLatin1String("ID_D");
+    }
+    DataSet keys(db);
+    keys.open(QStringLiteral("Select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS k join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME=k.RDB$INDEX_NAME "
+                             "where k.RDB$RELATION_NAME='%1' and k.RDB$CONSTRAINT_TYPE='PRIMARY KEY' order by s.RDB$FIELD_POSITION")
+                  .arg(Sql::quote(table)));
+    QStringList keyOld, keyNew;
+    for (int r = 0; r < keys.recordCount(); ++r) {
+        const QString k = quoted(keys.value(r, 0).asString());
+        Column c;
+        for (const Column& col : columns)
+            if (quoted(col.name) == k) c = col;
+        keyOld << asText(QStringLiteral("OLD.") + k, c);
+        keyNew << asText(QStringLiteral("NEW.") + k, c);
+    }
+    if (keyOld.isEmpty()) return;
+    const QString line = QStringLiteral(
+        "INSERT INTO \"HistoriaZmian\" (\"ID_HZ\",\"Tabela\",\"Klucz\",\"ID_D\",\"Zmiana\",\"Kolumna\",\"Stara\",\"Nowa\",\"Uzytkownik\",\"Czas\") "
+        "VALUES (GEN_ID(GEN_HISTORIA, 1), '%1', :k, :d, '%2', %3, %4, %5, CURRENT_USER, CURRENT_TIMESTAMP); ");
+    QString changes, deletions;
+    for (const Column& c : columns) {
+        const QString col = quoted(c.name);
+        changes += QStringLiteral("IF (OLD.%1 IS DISTINCT FROM NEW.%1) THEN ").arg(col)
+                   + line.arg(table, QStringLiteral("U"), QLatin1Char('\'') + c.name + QLatin1Char('\''), asText(QStringLiteral("OLD.") + col, c),
+                              asText(QStringLiteral("NEW.") + col, c));
+        deletions += QStringLiteral("IF (OLD.%1 IS NOT NULL) THEN ").arg(col)
+                     + line.arg(table, QStringLiteral("D"), QLatin1Char('\'') + c.name + QLatin1Char('\''), asText(QStringLiteral("OLD.") + col, c),
+                                QStringLiteral("NULL"));
+    }
+    const QString name = QStringLiteral("HZ_") + table;
+    exec(db, QStringLiteral("CREATE OR ALTER TRIGGER %1 FOR %2 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS "
+                            "DECLARE k VARCHAR(100); DECLARE d INTEGER; "
+                            "BEGIN IF (%3) THEN EXIT; "
+                            "  k = IIF(DELETING, %4, %5); "
+                            "  d = %6; "
+                            "  IF (INSERTING) THEN %7 "
+                            "  ELSE IF (DELETING) THEN BEGIN %8 END "
+                            "  ELSE BEGIN %9 END "
+                            "END")
+                 .arg(quoted(name), quoted(table), QLatin1String(ToolWrites), keyOld.join(QStringLiteral(" || '/' || ")),
+                      keyNew.join(QStringLiteral(" || '/' || ")),
+                      hasTrip ? QStringLiteral("IIF(DELETING, OLD.\"ID_D\", NEW.\"ID_D\")") : QStringLiteral("NULL"),
+                      line.arg(table, QStringLiteral("I"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL")), deletions,
+                      changes));
+    exec(db, QStringLiteral("GRANT INSERT ON \"HistoriaZmian\" TO TRIGGER %1").arg(quoted(name)));
+    exec(db, QStringLiteral("GRANT USAGE ON GENERATOR GEN_HISTORIA TO TRIGGER %1").arg(quoted(name)));
+}
+}
+
+void install(Database& db)
+{
+    makeObjects(db);
+    makeClosedTripRules(db);
+    for (const char* table : Traced)
+        if (tableExists(db, QLatin1String(table))) makeTrail(db, QLatin1String(table));
+}
+
+AsTool::AsTool(Database& db) : db_(db)
+{
+    exec(db_, QStringLiteral("select rdb$set_context('USER_SESSION', 'DELEGACJE_NARZEDZIE', '1') from rdb$database"));
+}
+
+AsTool::~AsTool()
+{
+    try {
+        exec(db_, QStringLiteral("select rdb$set_context('USER_SESSION', 'DELEGACJE_NARZEDZIE', NULL) from rdb$database"));
+    } catch (...) {  // the connection is gone, and its session flag with it
+    }
+}
+}
