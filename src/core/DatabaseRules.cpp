@@ -44,7 +44,7 @@ void makeObjects(Database& db)
         exec(db, QStringLiteral("CREATE GENERATOR GEN_HISTORIA"));
     if (!tableExists(db, QStringLiteral("HistoriaZmian"))) {
         exec(db, QStringLiteral("CREATE TABLE \"HistoriaZmian\" (\"ID_HZ\" BIGINT NOT NULL, \"Tabela\" VARCHAR(31) NOT NULL, \"Klucz\" VARCHAR(100), "
-                                "\"ID_D\" INTEGER, \"Zmiana\" CHAR(1) NOT NULL, \"Kolumna\" VARCHAR(31), \"Stara\" VARCHAR(500), \"Nowa\" VARCHAR(500), "
+                                "\"ID_D\" INTEGER, \"Zmiana\" VARCHAR(1) NOT NULL, \"Kolumna\" VARCHAR(31), \"Stara\" VARCHAR(500), \"Nowa\" VARCHAR(500), "
                                 "\"Uzytkownik\" VARCHAR(63), \"Czas\" TIMESTAMP, CONSTRAINT \"PK_HistoriaZmian\" PRIMARY KEY (\"ID_HZ\"))"));
         exec(db, QStringLiteral("CREATE INDEX \"IX_HistoriaZmian_ID_D\" ON \"HistoriaZmian\" (\"ID_D\")"));
         exec(db, QStringLiteral("CREATE INDEX \"IX_HistoriaZmian_Tabela\" ON \"HistoriaZmian\" (\"Tabela\", \"Klucz\")"));
@@ -173,9 +173,14 @@ void makeTrail(Database& db, const QString& table)
     QString changes, deletions;
     for (const Column& c : columns) {
         const QString col = quoted(c.name);
+        const QString changed = line.arg(table, QStringLiteral("U"), QLatin1Char('\'') + c.name + QLatin1Char('\''),
+                                         asText(QStringLiteral("OLD.") + col, c), asText(QStringLiteral("NEW.") + col, c));
+        // A row moved to another trip is in the history of both.
+        const bool move = hasTrip && c.name == QLatin1String("ID_D");
         changes += QStringLiteral("IF (OLD.%1 IS DISTINCT FROM NEW.%1) THEN ").arg(col)
-                   + line.arg(table, QStringLiteral("U"), QLatin1Char('\'') + c.name + QLatin1Char('\''), asText(QStringLiteral("OLD.") + col, c),
-                              asText(QStringLiteral("NEW.") + col, c));
+                   + (move ? QStringLiteral("BEGIN ") + changed + QString(changed).replace(QStringLiteral(":d,"), QStringLiteral("OLD.\"ID_D\","))
+                                 + QStringLiteral("END ")
+                           : changed);
         deletions += QStringLiteral("IF (OLD.%1 IS NOT NULL) THEN ").arg(col)
                      + line.arg(table, QStringLiteral("D"), QLatin1Char('\'') + c.name + QLatin1Char('\''), asText(QStringLiteral("OLD.") + col, c),
                                 QStringLiteral("NULL"));

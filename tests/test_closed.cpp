@@ -1,0 +1,223 @@
+// A settled trip is closed: the database refuses any change to it that the user did not confirm,
+// whoever writes; every window that changes one asks first; the engine keeps the trail.
+#include "AppFixture.h"
+#include "core/Main.h"
+#include "invoices/Nowa_FV.h"
+#include "invoices/Usun_FV.h"
+#include "platform/Error.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Guard.h"
+#include "trips/ClosedTrips.h"
+#include "trips/Edycja_DEL.h"
+#include "trips/Kilometrowka.h"
+#include "trips/ZmDel.h"
+#include <QDateEdit>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+const QString Refusal = QStringLiteral("Delegacja 6/1/2026 jest rozliczona (2026-11-30). Zmianę rozliczonej delegacji trzeba najpierw "
+                                       "potwierdzić w programie.");
+const QString Question = QStringLiteral("Delegacja 6/1/2026 jest rozliczona (2026-11-30). Zmienić rozliczoną delegację?");
+
+// Trip 1 (6/1/2026) settled on 30 November with invoice 10 and a leg; trip 2 open with invoice 11.
+class ClosedTripsTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+        t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\","
+                              "\"Nr_Del\",\"Diety\",\"Samochod\",\"Data_R\") VALUES "
+                              "(1,1,'Łódź',100,1,1,1,'2026-11-20','2026-11-20','6/1/2026',45,'','2026-11-30')"));
+        t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Miasto\",\"Zaliczka\",\"Ilosc_dni\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\","
+                              "\"Nr_Del\",\"Diety\",\"Samochod\") VALUES (2,1,'Radom',0,1,1,0,'2026-12-01','2026-12-01','7/1/2026',45,'')"));
+        t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES (10,1,1,1,1,'Paliwo',120.50,'F/10','2026-11-20',30,NULL,0)"));
+        t.exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES (11,1,2,0,1,'Parking',12,'F/11','2026-12-01',0,NULL,0)"));
+        t.exec(QStringLiteral("INSERT INTO \"Kilometrowka\" VALUES (20,'2026-11-20','Warszawa','Łódź',135,1,1)"));
+    }
+    // What a settled trip adds up to: its row, its invoices and its legs.
+    QString settledState()
+    {
+        return t.scalar(QStringLiteral("select d.\"Zaliczka\" || '|' || d.\"Diety\" || '|' || d.\"Nr_Del\" || '|' "
+                                       "|| (select list(f.\"ID_F\" || ':' || f.\"Kwota\", ',') from \"Faktury\" f where f.\"ID_D\"=1) || '|' "
+                                       "|| (select list(k.\"ID_K\" || ':' || k.\"Kilometry\", ',') from \"Kilometrowka\" k where k.\"ID_D\"=1) "
+                                       "from \"Delegacje\" d where d.\"ID_D\"=1"))
+            .toString();
+    }
+    int trail(const QString& where) { return t.count(QStringLiteral("select count(*) from \"HistoriaZmian\" where ") + where); }
+};
+}
+
+TEST_F(ClosedTripsTest, APlainStatementPastTheWindowsIsRefusedByTheDatabase)
+{
+    const char* const refused[] = {
+        "UPDATE \"Delegacje\" SET \"Zaliczka\"=1 WHERE \"ID_D\"=1",
+        "DELETE FROM \"Delegacje\" WHERE \"ID_D\"=1",
+        "INSERT INTO \"Faktury\" VALUES (12,1,1,0,1,'Hotel',300,'F/12','2026-11-20',0,NULL,0)",
+        "UPDATE \"Faktury\" SET \"Kwota\"=1 WHERE \"ID_F\"=10",
+        "DELETE FROM \"Faktury\" WHERE \"ID_F\"=10",
+        "UPDATE \"Faktury\" SET \"ID_D\"=1 WHERE \"ID_F\"=11",  // moved in
+        "UPDATE \"Faktury\" SET \"ID_D\"=2 WHERE \"ID_F\"=10",  // moved out
+        "INSERT INTO \"Kilometrowka\" VALUES (21,'2026-11-20','Łódź','Warszawa',135,1,1)",
+        "UPDATE \"Kilometrowka\" SET \"Kilometry\"=200 WHERE \"ID_K\"=20",
+        "INSERT INTO \"DelegacjePrywatne\" (\"ID_D\",\"Nr_rej\",\"Pojemnosc\",\"Rodzaj\",\"Stawka\") VALUES (1,'WE 1',1598,'km901',1.15)",
+    };
+    const QString before = settledState();
+    for (const char* sql : refused) {
+        try {
+            db.action([&] { Statement(db).exec(QLatin1String(sql)); });
+            ADD_FAILURE() << "written: " << sql;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.text(), Refusal) << sql;
+        }
+    }
+    EXPECT_EQ(settledState(), before);
+    EXPECT_EQ(t.count(QStringLiteral("select count(*) from \"DelegacjePrywatne\"")), 0);
+
+    // Not the money: the department and product of its invoice; an open trip is free to change.
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_DZIAL\"=1 WHERE \"ID_F\"=10"));
+        Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zaliczka\"=50 WHERE \"ID_D\"=2"));
+    });
+    // A transaction that opened the trip may change it.
+    db.action([&] {
+        ClosedTrips::open(db, {1});
+        Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zaliczka\"=80 WHERE \"ID_D\"=1"));
+    });
+    EXPECT_EQ(t.scalar(QStringLiteral("select \"Zaliczka\" from \"Delegacje\" where \"ID_D\"=1")).toDouble(), 80.0);
+    // ...and only that one.
+    EXPECT_THROW(db.action([&] { Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zaliczka\"=90 WHERE \"ID_D\"=1")); }), AppError);
+}
+
+TEST_F(ClosedTripsTest, EveryWindowThatChangesASettledTripAsksFirstAndNoChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    TForm5& newInvoice = *windows->Form5;
+    TForm3& editTrip = *windows->Form3;
+    TKilom_Form& legs = *windows->Kilom_Form;
+    TForm9& deleteInvoice = *windows->Form9;
+    TZmDel_Form& move = *windows->ZmDel_Form;
+    const Case cases[] = {
+        {"Nowa Faktura",
+         [&] {
+             newInvoice.TripId = 1;
+             newInvoice.EmployeeId = 1;
+             newInvoice.TripNumber = QStringLiteral("6/1/2026");
+             newInvoice.show();
+             newInvoice.Edit1->setText(QStringLiteral("F/99"));
+             newInvoice.Edit4->setText(QStringLiteral("50"));
+             newInvoice.BitBtn2Click();
+             newInvoice.hide();
+         }},
+        {"Edycja Delegacji",
+         [&] {
+             editTrip.TripId = 1;
+             editTrip.show();
+             editTrip.Edit7->setText(QStringLiteral("250"));
+             editTrip.BitBtn2Click();
+             editTrip.hide();
+         }},
+        {"Kilometrówka: nowy wpis",
+         [&] {
+             legs.EmployeeId = 1;
+             legs.TripId = 1;
+             legs.show();
+             legs.Data->setDate(QDate(2026, 11, 20));
+             legs.ZEdit->setText(QStringLiteral("Łódź"));
+             legs.DoEdit->setText(QStringLiteral("Warszawa"));
+             legs.LKEdit->setText(QStringLiteral("135"));
+             legs.AddBitBtnClick();
+             legs.hide();
+         }},
+        {"Kilometrówka: usunięcie wpisu",
+         [&] {
+             legs.EmployeeId = 1;
+             legs.TripId = 1;
+             legs.show();
+             legs.DelBitBtnClick();
+             legs.hide();
+         }},
+        {"Usuń Fakturę",
+         [&] {
+             deleteInvoice.open(1, 1);
+         }},
+        {"Zmień delegację (przeniesienie faktury)",
+         [&] {
+             move.open(1, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        const QString before = settledState();
+        // Every question but the one about the settled trip is answered "Tak"; that one "Nie".
+        messages.boxes.clear();
+        {
+            struct NoToSettled : ScriptedMessages {
+                bool ask(const QString& text, const QString& caption) override
+                {
+                    ScriptedMessages::ask(text, caption);
+                    return text != Question;
+                }
+            } answers;
+            ScriptedModal modal([&](QDialog& d) {
+                if (auto* f = qobject_cast<TForm9*>(&d)) f->BitBtn1Click();
+                if (auto* f = qobject_cast<TZmDel_Form*>(&d)) f->BitBtn_WykonajClick();
+                return 0;
+            });
+            guard([&] { c.act(); });
+            EXPECT_TRUE(answers.texts(QStringLiteral("ask")).contains(Question)) << c.name;
+            EXPECT_TRUE(answers.errors().isEmpty()) << c.name << ": " << answers.errors().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(settledState(), before) << c.name;
+        // "Tak": the change is written, and the trail holds it under the trip.
+        const int traced = trail(QStringLiteral("\"ID_D\"=1"));
+        {
+            ScriptedMessages yes;
+            ScriptedModal modal([&](QDialog& d) {
+                if (auto* f = qobject_cast<TForm9*>(&d)) f->BitBtn1Click();
+                if (auto* f = qobject_cast<TZmDel_Form*>(&d)) f->BitBtn_WykonajClick();
+                return 0;
+            });
+            guard([&] { c.act(); });
+            EXPECT_TRUE(yes.texts(QStringLiteral("ask")).contains(Question)) << c.name;
+            EXPECT_TRUE(yes.errors().isEmpty()) << c.name << ": " << yes.errors().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_NE(settledState(), before) << c.name;
+        EXPECT_GT(trail(QStringLiteral("\"ID_D\"=1")), traced) << c.name;
+    }
+}
+
+// The engine records who changed what and when, for the program's writes and a plain client's alike.
+TEST_F(ClosedTripsTest, TheTrailHoldsEveryChangeWithItsOldAndNewValueLoginAndTime)
+{
+    TForm3& editTrip = *windows->Form3;
+    editTrip.TripId = 2;
+    editTrip.show();
+    editTrip.Edit7->setText(QStringLiteral("150"));
+    editTrip.BitBtn2Click();
+    editTrip.hide();
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    DataSet change(t.db());
+    change.open(QStringLiteral("select \"Tabela\", \"Klucz\", \"ID_D\", \"Zmiana\", \"Stara\", \"Nowa\", \"Uzytkownik\", \"Czas\" from \"HistoriaZmian\" "
+                               "where \"Kolumna\"='Zaliczka'"));
+    ASSERT_EQ(change.recordCount(), 1);
+    EXPECT_EQ(change.field(0).asString(), QStringLiteral("Delegacje"));
+    EXPECT_EQ(change.field(1).asString(), QStringLiteral("2"));
+    EXPECT_EQ(change.field(2).asInteger(), 2);
+    EXPECT_EQ(change.field(3).asString(), QStringLiteral("U"));
+    EXPECT_EQ(change.field(4).asString(), QStringLiteral("0.00"));
+    EXPECT_EQ(change.field(5).asString(), QStringLiteral("150.00"));
+    EXPECT_EQ(change.field(6).asString(), QStringLiteral("SYSDBA"));
+    EXPECT_LE(qAbs(change.value(0, 7).value().toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+
+    // A deleted invoice leaves what it held, a line for each column that had a value.
+    db.action([&] { Statement(db).exec(QStringLiteral("DELETE FROM \"Faktury\" WHERE \"ID_F\"=11")); });
+    EXPECT_EQ(t.scalar(QStringLiteral("select \"Stara\" from \"HistoriaZmian\" where \"Tabela\"='Faktury' and \"Zmiana\"='D' and \"Kolumna\"='Nr_Fv'"))
+                  .toString(),
+              QStringLiteral("F/11"));
+    EXPECT_EQ(trail(QStringLiteral("\"Tabela\"='Faktury' and \"Zmiana\"='D' and \"Klucz\"='11'")), 11);  // its eleven columns with a value
+}
