@@ -7,12 +7,19 @@
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include "trips/ClosedTrips.h"
+#include "trips/Roz_Del.h"
+#include "trips/TripHistory.h"
+#include "platform/report/ReportPreview.h"
 #include "trips/Edycja_DEL.h"
 #include "trips/Kilometrowka.h"
 #include "trips/ZmDel.h"
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -220,4 +227,61 @@ TEST_F(ClosedTripsTest, TheTrailHoldsEveryChangeWithItsOldAndNewValueLoginAndTim
                   .toString(),
               QStringLiteral("F/11"));
     EXPECT_EQ(trail(QStringLiteral("\"Tabela\"='Faktury' and \"Zmiana\"='D' and \"Klucz\"='11'")), 11);  // its eleven columns with a value
+}
+
+// A trip settled in the program and corrected afterwards: the history window shows the correction
+// newest first, and the settlement printout says what was changed after the settlement.
+TEST_F(ClosedTripsTest, ACorrectionAfterTheSettlementIsShownInTheHistoryAndOnThePrintout)
+{
+    TForm4& settlement = showSettlement(2, 1, QStringLiteral("7/1/2026"), QStringLiteral("Jan Kowalski"));
+    settlement.BitBtn2Click();
+    settlement.hide();
+    TForm3& editTrip = *windows->Form3;
+    editTrip.TripId = 2;
+    editTrip.show();
+    editTrip.Edit7->setText(QStringLiteral("80"));
+    editTrip.BitBtn2Click();  // asked, answered "Tak"
+    editTrip.hide();
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(TripHistory::changesAfterSettlement(db, 2).section(QLatin1Char(' '), 2),
+              QStringLiteral("SYSDBA: Delegacja 2, Zaliczka 0.00 → 80.00"));
+
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    main.show();
+    main.RB_Roz->click();
+    ASSERT_TRUE(main.IBQuery1->locate(QStringLiteral("ID_D"), QStringLiteral("2")));
+    main.DBGrid1->setCurrentIndex(main.DBGrid1->model()->index(main.IBQuery1->currentRow(), 0));
+    QStringList first;
+    int rows = 0;
+    {
+        ScriptedModal modal([&](QDialog& d) {
+            if (auto* h = qobject_cast<TTripHistoryForm*>(&d)) {
+                rows = h->IBQuery1->recordCount();
+                for (const char* f : {"Uzytkownik", "Co", "Zmiana", "Kolumna", "Stara", "Nowa"})
+                    first << h->IBQuery1->value(0, h->IBQuery1->fieldIndex(QLatin1String(f))).asString().trimmed();
+            }
+            return 0;
+        });
+        main.HistoriaZmian1Click();
+    }
+    main.hide();
+    EXPECT_GT(rows, 3);  // the settlement's own lines and the correction
+    EXPECT_EQ(first, (QStringList{"SYSDBA", "Delegacja", "zmieniono", "Zaliczka", "0.00", "80.00"}));
+
+    QDir().mkpath(QStringLiteral("frm"));
+    QFile::copy(QStringLiteral(FRM_DIR "/3.fr3"), QStringLiteral("frm/3.fr3"));
+    const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("rozliczenie.pdf"));
+    {
+        ScriptedModal modal([&](QDialog& d) {
+            if (auto* preview = qobject_cast<ReportPreview*>(&d)) preview->exportTo(ReportExport::Format::Pdf, pdf);
+            return 0;
+        });
+        TForm4& again = showSettlement(2, 1, QStringLiteral("7/1/2026"), QStringLiteral("Jan Kowalski"));
+        again.BitBtn3Click();
+        again.hide();
+    }
+    const QString printed = pdfText(pdf).simplified();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Zmieniono po rozliczeniu:"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("SYSDBA: Delegacja 2, Zaliczka 0.00 → 80.00"))) << printed.toStdString();
 }

@@ -45,7 +45,7 @@ void makeObjects(Database& db)
     if (!tableExists(db, QStringLiteral("HistoriaZmian"))) {
         exec(db, QStringLiteral("CREATE TABLE \"HistoriaZmian\" (\"ID_HZ\" BIGINT NOT NULL, \"Tabela\" VARCHAR(31) NOT NULL, \"Klucz\" VARCHAR(100), "
                                 "\"ID_D\" INTEGER, \"Zmiana\" VARCHAR(1) NOT NULL, \"Kolumna\" VARCHAR(31), \"Stara\" VARCHAR(500), \"Nowa\" VARCHAR(500), "
-                                "\"Uzytkownik\" VARCHAR(63), \"Czas\" TIMESTAMP, CONSTRAINT \"PK_HistoriaZmian\" PRIMARY KEY (\"ID_HZ\"))"));
+                                "\"Uzytkownik\" VARCHAR(63), \"Czas\" TIMESTAMP, \"Transakcja\" BIGINT, CONSTRAINT \"PK_HistoriaZmian\" PRIMARY KEY (\"ID_HZ\"))"));
         exec(db, QStringLiteral("CREATE INDEX \"IX_HistoriaZmian_ID_D\" ON \"HistoriaZmian\" (\"ID_D\")"));
         exec(db, QStringLiteral("CREATE INDEX \"IX_HistoriaZmian_Tabela\" ON \"HistoriaZmian\" (\"Tabela\", \"Klucz\")"));
     }
@@ -168,8 +168,8 @@ void makeTrail(Database& db, const QString& table)
     }
     if (keyOld.isEmpty()) return;
     const QString line = QStringLiteral(
-        "INSERT INTO \"HistoriaZmian\" (\"ID_HZ\",\"Tabela\",\"Klucz\",\"ID_D\",\"Zmiana\",\"Kolumna\",\"Stara\",\"Nowa\",\"Uzytkownik\",\"Czas\") "
-        "VALUES (GEN_ID(GEN_HISTORIA, 1), '%1', :k, :d, '%2', %3, %4, %5, CURRENT_USER, CURRENT_TIMESTAMP); ");
+        "INSERT INTO \"HistoriaZmian\" (\"ID_HZ\",\"Tabela\",\"Klucz\",\"ID_D\",\"Zmiana\",\"Kolumna\",\"Stara\",\"Nowa\",\"Uzytkownik\",\"Czas\","
+        "\"Transakcja\") VALUES (GEN_ID(GEN_HISTORIA, 1), '%1', :k, :d, '%2', %3, %4, %5, CURRENT_USER, CURRENT_TIMESTAMP, CURRENT_TRANSACTION); ");
     QString changes, deletions;
     for (const Column& c : columns) {
         const QString col = quoted(c.name);

@@ -54,6 +54,7 @@ class TZmDel_Form;
 // The main window: the current employee's trips (unsettled or settled, optionally within a date
 // range) with their balance, and the working context the other screens receive.
 class TTerminyForm;
+class TTripHistoryForm;
 class TUsersForm;
 
 // The windows the main window's commands open; the window registry makes and owns them.
@@ -178,6 +179,8 @@ public:
     QAction* UsuDelegacj1;
     QAction* RozliczenieDelegacji2;
     QAction* PokaFaktury1;
+    QAction* HistoriaZmian1;     // popup: "Historia zmian" of the trip
+    TTripHistoryForm* Historia;
     QAction* Exportcsv1;
 
     void Pokaz();
@@ -212,6 +215,7 @@ public:
     void UsuFaktur1Click();
     void Zmiedelegacj1Click();
     void PokaFaktury1Click();
+    void HistoriaZmian1Click();
     void PokaFaktury2Click() { PokaFaktury1Click(); }
     void ZmiePracownika1Click();
     void DodajUsuPracownika1Click();

@@ -1,6 +1,7 @@
 // The main window's commands that open other windows: each hands the window what it needs (the
 // employee, the trip on the list) and reads the list again afterwards where the window changed it.
 #include "core/Main.h"
+#include "trips/TripHistory.h"
 #include "trips/ClosedTrips.h"
 #include "core/ChangeDataBase.h"
 #include "core/Company.h"
@@ -198,6 +199,13 @@ void TForm1::PokaFaktury1Click()
 {
     if (!tripGuard()) return;
     opens.invoices.open(currentTrip());
+}
+
+void TForm1::HistoriaZmian1Click()
+{
+    if (!tripGuard()) return;
+    const TripContext trip = currentTrip();
+    Historia->open(trip.tripId, trip.tripNumber);
 }
 
 void TForm1::ZmiePracownika1Click()

@@ -1,5 +1,6 @@
 #include "trips/Roz_Del.h"
 #include "trips/ClosedTrips.h"
+#include "trips/TripHistory.h"
 #include "trips/PrivateCar.h"
 #include "trips/TripQueries.h"
 #include "trips/ForeignTrip.h"
@@ -31,7 +32,8 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     // Slownie: the balance in words; Dni: the trip's days with their Polish form ("1 dzień", "3 dni").
     // Zagranica: the part abroad of a foreign trip, line by line in its currency and in złoty (HTML).
     // Prywatny: the employee's own car and its refund a kilometre, when the trip was made in it.
-    frxReport1->setValueCallback({QStringLiteral("Slownie"), QStringLiteral("Dni"), QStringLiteral("Zagranica"), QStringLiteral("Prywatny")},
+    frxReport1->setValueCallback({QStringLiteral("Slownie"), QStringLiteral("Dni"), QStringLiteral("Zagranica"), QStringLiteral("Prywatny"),
+                                  QStringLiteral("ZmianyPoRozliczeniu")},
                                  [this](const QString& name) -> std::optional<QVariant> {
         if (name == QLatin1String("Slownie")) return QVariant(IBQuery2->fieldByName(QStringLiteral("F_2")).asMoney().inWords());
         if (name == QLatin1String("Dni")) return QVariant(Text::days(IBQuery2->fieldByName(QStringLiteral("Ilosc_dni")).asInteger()));
@@ -41,6 +43,7 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
             return QVariant(lines.join(QStringLiteral("<br>")));
         }
         if (name == QLatin1String("Prywatny")) return QVariant(privateLine_);
+        if (name == QLatin1String("ZmianyPoRozliczeniu")) return QVariant(TripHistory::changesAfterSettlement(this->db, TripId));
         return std::nullopt;
     });
 
