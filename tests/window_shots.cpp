@@ -4,6 +4,9 @@
 // once. Questions are answered "No"; messages are written to messages.txt.
 //   window_shots OUTPUT_FOLDER
 #include "TestSupport.h"
+#include "trips/ClosedTrips.h"
+#include "trips/TripHistory.h"
+#include "platform/report/ReportPreview.h"
 #include "WindowWalk.h"
 #include "Schema.h"
 #include "app/Windows.h"
@@ -126,7 +129,34 @@ int main(int argc, char** argv)
     settlement.show();
     shoot(settlement, QStringLiteral("Rozliczenie zagraniczne"));
     settlement.BitBtn3Click();
+    // Settled, then corrected: the trip's history and the printout that names the correction.
+    settlement.BitBtn2Click();
+    db.action([&] {
+        ClosedTrips::open(db, {settlement.TripId});
+        Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zaliczka\"=\"Zaliczka\"+50 where \"ID_D\"=%1").arg(settlement.TripId));
+    });
+    settlement.show();
+    {
+        // This printout goes to a PDF to be looked at as a page.
+        struct ToPdf : ModalHandler {
+            int show(QDialog& d) override
+            {
+                if (auto* preview = qobject_cast<ReportPreview*>(&d))
+                    preview->exportTo(ReportExport::Format::Pdf, QDir(outDir).filePath(QStringLiteral("rozliczenie_po_korekcie.pdf")));
+                return 0;
+            }
+        } toPdf;
+        ModalHandler* walking = ModalHost::setHandler(&toPdf);
+        settlement.BitBtn3Click();
+        ModalHost::setHandler(walking);
+    }
     settlement.hide();
+    TTripHistoryForm& history = *windows.Form1->Historia;
+    history.TripId = settlement.TripId;
+    history.TripNumber = settlement.TripNumber;
+    history.show();
+    shoot(history, QStringLiteral("Historia zmian"));
+    history.hide();
     // "Zestawienia" of all employees: each chart, and the printout of the last.
     TChartsForm& charts = *windows.ChartsForm;
     charts.show();

@@ -29,7 +29,7 @@ QString changesAfterSettlement(Database& db, qint64 trip)
                               "(select max(s.\"ID_HZ\") from \"HistoriaZmian\" s where s.\"ID_D\"=%2 and s.\"Tabela\"='Delegacje' and s.\"Kolumna\"='Roz' "
                               "and s.\"Nowa\"='1') and h.\"Transakcja\" <> (select max(s.\"Transakcja\") from \"HistoriaZmian\" s where s.\"ID_D\"=%2 "
                               "and s.\"Tabela\"='Delegacje' and s.\"Kolumna\"='Roz' and s.\"Nowa\"='1') order by h.\"ID_HZ\"")
-                   .arg(QLatin1String(Described))
+                   .arg(QString::fromUtf8(Described))
                    .arg(trip));
     QStringList lines;
     for (int r = 0; r < later.recordCount(); ++r) {
@@ -69,7 +69,7 @@ TTripHistoryForm::TTripHistoryForm(Database& db, QWidget* parent) : Form(QString
     layout->addWidget(Label1);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
-    resize(900, 420);
+    resize(960, 420);
 }
 
 void TTripHistoryForm::open(qint64 trip, const QString& number)
@@ -82,7 +82,7 @@ void TTripHistoryForm::open(qint64 trip, const QString& number)
 void TTripHistoryForm::FormShow()
 {
     IBQuery1->open(QStringLiteral("select %1 from \"HistoriaZmian\" h where h.\"ID_D\"=%2 order by h.\"ID_HZ\" desc")
-                       .arg(QLatin1String(Described))
+                       .arg(QString::fromUtf8(Described))
                        .arg(TripId));
     Label1->setText(IBQuery1->recordCount() > 0
                         ? QStringLiteral("Delegacja %1: zmiany zapisane przez bazę danych, od najnowszej.").arg(TripNumber)
