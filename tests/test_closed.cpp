@@ -6,6 +6,7 @@
 #include "invoices/Usun_FV.h"
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Keys.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
@@ -284,4 +285,60 @@ TEST_F(ClosedTripsTest, ACorrectionAfterTheSettlementIsShownInTheHistoryAndOnThe
     const QString printed = pdfText(pdf).simplified();
     EXPECT_TRUE(printed.contains(QStringLiteral("Zmieniono po rozliczeniu:"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("SYSDBA: Delegacja 2, Zaliczka 0.00 → 80.00"))) << printed.toStdString();
+}
+
+// What must be unique is held by the database, so a second workstation (or a plain client) cannot
+// book it twice: a trip's number, an invoice's seller and number across trip and operating-cost
+// invoices.
+TEST_F(ClosedTripsTest, ATripNumberAndAnInvoiceAreBookedOnce)
+{
+    struct Case {
+        const char* sql;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES (3,1,'7/1/2026',1,0)",
+         "Delegacja o numerze 7/1/2026 już istnieje (także zapisana przed chwilą na innym stanowisku). Wpisz inny numer."},
+        {"UPDATE \"Delegacje\" SET \"Nr_Del\"='7/1/2026' WHERE \"ID_D\"=1",  // (closed too, but opened below)
+         "Delegacja o numerze 7/1/2026 już istnieje (także zapisana przed chwilą na innym stanowisku). Wpisz inny numer."},
+        {"INSERT INTO \"Faktury\" VALUES (12,1,2,0,1,'Paliwo',10,'F/11','2026-12-01',0,NULL,0)",
+         "Faktura F/11 tego wystawcy jest już zaksięgowana (w delegacji albo w fakturach eksploatacyjnych, także przed chwilą na innym "
+         "stanowisku). Jedna faktura może być zaksięgowana tylko raz."},
+        {"INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Roz\",\"Wystawil\",\"Kwota\") VALUES (1,1,'F/11',0,1,'12.00')",
+         "Faktura F/11 tego wystawcy jest już zaksięgowana (w delegacji albo w fakturach eksploatacyjnych, także przed chwilą na innym "
+         "stanowisku). Jedna faktura może być zaksięgowana tylko raz."},
+    };
+    for (const Case& c : cases) {
+        try {
+            db.action([&] {
+                ClosedTrips::open(db, {1});
+                Statement(db).exec(QLatin1String(c.sql));
+            });
+            ADD_FAILURE() << "written: " << c.sql;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.refusal)) << c.sql;
+        }
+    }
+    // Another seller's invoice of the same number, a renamed trip's old number: free.
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\") VALUES (2,'Orlen')"));
+        Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Roz\",\"Wystawil\",\"Kwota\") VALUES (1,1,'F/11',0,2,'12.00')"));
+        Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Nr_Del\"='7/2/2026' WHERE \"ID_D\"=2"));
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES (3,1,'7/1/2026',1,0)"));
+    });
+    EXPECT_EQ(t.count(QStringLiteral("select count(*) from \"Delegacje\" where \"Nr_Del\" in ('7/1/2026','7/2/2026')")), 2);
+}
+
+// Keys another workstation took after this action began are passed over, however many.
+TEST_F(ClosedTripsTest, ANewKeyIsFoundHoweverManyOthersTookMeanwhile)
+{
+    const qint64 key = db.action([&] {
+        Statement(db).exec(QStringLiteral("select count(*) from \"Kilometrowka\""));  // the action's snapshot begins
+        for (int k = 21; k <= 60; ++k)
+            t.exec(QStringLiteral("INSERT INTO \"Kilometrowka\" VALUES (%1,'2026-12-01','Radom','Kielce',80,2,1)").arg(k));
+        return insertWithNextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"), [&](qint64 k) {
+            Statement(db).exec(QStringLiteral("INSERT INTO \"Kilometrowka\" VALUES (%1,'2026-12-02','Kielce','Radom',80,2,1)").arg(k));
+        });
+    });
+    EXPECT_EQ(key, 61);
 }

@@ -299,6 +299,12 @@ TEST(OlderDatabases, AnOfficesYearKeepsItsBalancesAndTakesTheNewKindsOfTrips)
     ASSERT_EQ(windows.Form7->IBQuery1->recordCount(), 5);
     windows.Form7->hide();
 
+    // The number typed twice stays on both trips; a third trip may not take it.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from \"Delegacje\" where \"Nr_Del\"='R/5/2025'")).toInt(), 2);
+    EXPECT_THROW(db.action([&] {
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES (1000,1,'R/5/2025',1,0)"));
+    }), AppError);
+
     TForm1& main = *windows.Form1;
     for (auto employee = before.cbegin(); employee != before.cend(); ++employee) {
         main.CurrentEmployeeId = employee.key();

@@ -127,6 +127,70 @@ void makeClosedTripRules(Database& db)
     if (tableExists(db, QStringLiteral("FakturyWaluta"))) grantRule(db, QStringLiteral("ZAMK_FakturyWaluta"), QStringLiteral("Faktury"));
 }
 
+// What must be unique across workstations is held by a key of the database, which makes the second
+// of two simultaneous saves wait for the first and then fail: a trip's number; an invoice's seller
+// and number, across trip and operating-cost invoices. The registers are filled from what is stored
+// (an older database's repeated numbers stay as they were, the first one registered) and kept by
+// triggers (for the database tool's data too); a clash is refused with a Polish sentence.
+void makeRegisters(Database& db)
+{
+    if (!tableExists(db, QStringLiteral("NumeryDelegacji")))
+        exec(db, QStringLiteral("CREATE TABLE \"NumeryDelegacji\" (\"Nr_Del\" VARCHAR(100) NOT NULL, \"ID_D\" INTEGER NOT NULL, "
+                                "CONSTRAINT \"PK_NumeryDelegacji\" PRIMARY KEY (\"Nr_Del\"))"));
+    if (!tableExists(db, QStringLiteral("NumeryFaktur")))
+        exec(db, QStringLiteral("CREATE TABLE \"NumeryFaktur\" (\"Wystawil\" INTEGER NOT NULL, \"Nr_Fv\" VARCHAR(100) NOT NULL, "
+                                "\"Tabela\" VARCHAR(31) NOT NULL, \"ID\" INTEGER NOT NULL, "
+                                "CONSTRAINT \"PK_NumeryFaktur\" PRIMARY KEY (\"Wystawil\", \"Nr_Fv\"))"));
+    // Filled (again, after a start cut off here) with what is stored and not yet registered.
+    db.action([&] {
+        exec(db, QStringLiteral("INSERT INTO \"NumeryDelegacji\" SELECT TRIM(d.\"Nr_Del\"), MIN(d.\"ID_D\") FROM \"Delegacje\" d "
+                                "WHERE d.\"Nr_Del\" IS NOT NULL AND NOT EXISTS (SELECT 1 FROM \"NumeryDelegacji\" n WHERE n.\"Nr_Del\" = TRIM(d.\"Nr_Del\")) "
+                                "GROUP BY 1"));
+        for (const auto& [table, key] : {std::pair{"Faktury", "ID_F"}, std::pair{"FakturyEksp", "ID_FE"}})
+            exec(db, QStringLiteral("INSERT INTO \"NumeryFaktur\" SELECT f.\"Wystawil\", TRIM(f.\"Nr_Fv\"), '%1', MIN(f.\"%2\") FROM \"%1\" f "
+                                    "WHERE f.\"Nr_Fv\" IS NOT NULL AND f.\"Wystawil\" IS NOT NULL AND NOT EXISTS (SELECT 1 FROM \"NumeryFaktur\" n "
+                                    "WHERE n.\"Wystawil\" = f.\"Wystawil\" AND n.\"Nr_Fv\" = TRIM(f.\"Nr_Fv\")) GROUP BY 1, 2")
+                         .arg(QLatin1String(table), QLatin1String(key)));
+    });
+    for (const char* table : {"NumeryDelegacji", "NumeryFaktur"})
+        exec(db, QStringLiteral("GRANT SELECT ON \"%1\" TO ROLE \"DELEGACJE\"").arg(QLatin1String(table)));
+    // A trip's number.
+    exec(db, QStringLiteral(
+                 "CREATE OR ALTER TRIGGER \"NR_Delegacje\" FOR \"Delegacje\" ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 5 AS "
+                 "BEGIN "
+                 "  IF (UPDATING AND OLD.\"Nr_Del\" IS NOT DISTINCT FROM NEW.\"Nr_Del\") THEN EXIT; "
+                 "  IF (NOT INSERTING) THEN DELETE FROM \"NumeryDelegacji\" WHERE \"ID_D\" = OLD.\"ID_D\" AND \"Nr_Del\" = TRIM(OLD.\"Nr_Del\"); "
+                 "  IF (NOT DELETING AND NEW.\"Nr_Del\" IS NOT NULL) THEN BEGIN "
+                 "    INSERT INTO \"NumeryDelegacji\" (\"Nr_Del\", \"ID_D\") VALUES (TRIM(NEW.\"Nr_Del\"), NEW.\"ID_D\"); "
+                 "    WHEN GDSCODE unique_key_violation DO "
+                 "      EXCEPTION E_ZAMKNIETE 'Delegacja o numerze ' || TRIM(NEW.\"Nr_Del\") || ' już istnieje (także zapisana przed chwilą na innym "
+                 "stanowisku). Wpisz inny numer.'; "
+                 "  END "
+                 "END"));
+    // An invoice's seller and number, in either table.
+    for (const auto& [table, key] : {std::pair{"Faktury", "ID_F"}, std::pair{"FakturyEksp", "ID_FE"}}) {
+        const QString name = QStringLiteral("NR_") + QLatin1String(table);
+        exec(db, QStringLiteral(
+                     "CREATE OR ALTER TRIGGER \"%1\" FOR \"%2\" ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 5 AS "
+                     "BEGIN "
+                     "  IF (UPDATING AND OLD.\"Nr_Fv\" IS NOT DISTINCT FROM NEW.\"Nr_Fv\" AND OLD.\"Wystawil\" IS NOT DISTINCT FROM NEW.\"Wystawil\") "
+                     "    THEN EXIT; "
+                     "  IF (NOT INSERTING) THEN DELETE FROM \"NumeryFaktur\" WHERE \"Tabela\" = '%2' AND \"ID\" = OLD.\"%3\"; "
+                     "  IF (NOT DELETING AND NEW.\"Nr_Fv\" IS NOT NULL AND NEW.\"Wystawil\" IS NOT NULL) THEN BEGIN "
+                     "    INSERT INTO \"NumeryFaktur\" (\"Wystawil\", \"Nr_Fv\", \"Tabela\", \"ID\") VALUES (NEW.\"Wystawil\", TRIM(NEW.\"Nr_Fv\"), '%2', NEW.\"%3\"); "
+                     "    WHEN GDSCODE unique_key_violation DO "
+                     "      EXCEPTION E_ZAMKNIETE 'Faktura ' || TRIM(NEW.\"Nr_Fv\") || ' tego wystawcy jest już zaksięgowana (w delegacji albo w fakturach "
+                     "eksploatacyjnych, także przed chwilą na innym stanowisku). Jedna faktura może być zaksięgowana tylko raz.'; "
+                     "  END "
+                     "END")
+                     .arg(name, QLatin1String(table), QLatin1String(key)));
+        exec(db, QStringLiteral("GRANT SELECT, INSERT, DELETE ON \"NumeryFaktur\" TO TRIGGER \"%1\"").arg(name));
+        exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO TRIGGER \"%1\"").arg(name));
+    }
+    exec(db, QStringLiteral("GRANT SELECT, INSERT, DELETE ON \"NumeryDelegacji\" TO TRIGGER \"NR_Delegacje\""));
+    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO TRIGGER \"NR_Delegacje\""));
+}
+
 struct Column {
     QString name;
     int type = 0, length = 0;
@@ -209,6 +273,7 @@ void install(Database& db)
 {
     makeObjects(db);
     makeClosedTripRules(db);
+    makeRegisters(db);
     for (const char* table : Traced)
         if (tableExists(db, QLatin1String(table))) makeTrail(db, QLatin1String(table));
 }

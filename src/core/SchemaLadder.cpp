@@ -432,7 +432,13 @@ void SchemaLadder::run(const QString& lastStep)
         });
         stopAfter("3.8");
         // Settled is closed, and the database keeps the trail of every change (see DatabaseRules).
-        step("3.9", Test::Text, [&] { DatabaseRules::install(db_); });
+        // Its definitions are committed one by one (the registers are filled once their tables are
+        // there); each is made only when missing, so a start cut off in the middle finishes it.
+        if (due(QStringLiteral("3.9"), Test::Text)) {
+            announce(QStringLiteral("3.9"));
+            DatabaseRules::install(db_);
+            db_.action([&] { setVersion(QStringLiteral("3.9")); });
+        }
         stopAfter("3.9");
     } catch (const StopHere&) {
     } catch (const AppError& e) {

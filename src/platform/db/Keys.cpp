@@ -13,15 +13,17 @@ qint64 insertWithNextKey(Database& db, const QString& table, const QString& keyF
                          const std::function<void(qint64 key)>& insert)
 {
     // The action's snapshot does not see keys committed by others after it started, so the
-    // largest key is read once and then counted up; a failed insert leaves nothing behind.
-    const int attempts = 20;
+    // largest key is read once and then counted up until a free one is found (however many other
+    // workstations took meanwhile); a failed insert leaves nothing behind. Only a clash on this
+    // key is retried: any other refusal is the caller's.
+    const QString thisKey = QStringLiteral("(\"%1\" = ").arg(keyField);
     qint64 key = nextKey(db, table, keyField);
-    for (int attempt = 1;; ++attempt, ++key) {
+    for (;; ++key) {
         try {
             insert(key);
             return key;
         } catch (const AppError& e) {
-            if (attempt == attempts || !e.text().contains(QLatin1String("violation of PRIMARY or UNIQUE KEY"))) throw;
+            if (!e.text().contains(QLatin1String("violation of PRIMARY or UNIQUE KEY")) || !e.text().contains(thisKey)) throw;
         }
     }
 }

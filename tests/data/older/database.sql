@@ -130,4 +130,6 @@ BEGIN
   END
 END^
 SET TERM ; ^
+-- The older program let a trip's number be typed twice.
+INSERT INTO "Delegacje" VALUES (999, 1, 'Łódź', 0, 1, 1, 0, '2025-12-30', '2025-12-30', 'R/5/2025', 45, 'GD 4567A', NULL, NULL);
 COMMIT;
