@@ -17,6 +17,7 @@
 #include "trips/ForeignTrip.h"
 #include "trips/PerDiem.h"
 #include "trips/Nowa_DEL.h"
+#include "trips/Edycja_DEL.h"
 #include "core/Main.h"
 #include <QRadioButton>
 #include "trips/Roz_Del.h"
@@ -536,6 +537,24 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     Statement st(db);
     st.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(tripId));
     EXPECT_EQ(st.asMoney().text(), QStringLiteral("713.13"));
+
+    // Later the day's rate is stored anew and the settled trip is opened and saved without a change
+    // (the question answered "Tak"): it keeps the rate it was settled with, final, and its figures.
+    db.action([&] { Statement(db).exec(QStringLiteral("UPDATE \"KursyWalut\" SET \"Kurs\"=4.9000 WHERE \"Waluta\"='EUR'")); });
+    TForm3& editTrip = *windows->Form3;
+    editTrip.TripId = tripId;
+    editTrip.show();
+    messages.boxes.clear();
+    editTrip.BitBtn2Click();
+    editTrip.hide();
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(messages.texts(QStringLiteral("ask")), QStringList{QStringLiteral("Delegacja Z/1/2026 jest rozliczona (%1). Zmienić rozliczoną delegację?")
+                                                                     .arg(QDate::currentDate().toString(Qt::ISODate))});
+    st.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(tripId));
+    EXPECT_EQ(st.asMoney().text(), QStringLiteral("713.13"));
+    st.exec(QStringLiteral("select \"Kurs\" || '|' || \"Kurs_Ostateczny\" from \"DelegacjeZagraniczne\" where \"ID_D\"=%1").arg(tripId));
+    EXPECT_EQ(st.asString(), QStringLiteral("4.250000|1"));
+    EXPECT_EQ(listed(true), QStringLiteral("Niemcy|713.13"));
 }
 
 // A trip to Germany and on to Switzerland entered through the window, its euro advance paid out in

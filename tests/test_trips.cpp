@@ -1,5 +1,6 @@
 // New trip and edit trip: days and per diem from the rates, the checks, the choosers, saving.
 #include "app/Build.h"
+#include "platform/ui/Guard.h"
 #include <QSpinBox>
 #include <QDateTimeEdit>
 #include "platform/Text.h"
@@ -266,9 +267,20 @@ TEST_F(EditTrip, ModyfikujRewritesTheTripAndKeepsItSettled)
     setRate("2d", "50");
     edit->TripId = 7;
     edit->show();
-    edit->Edit1->setText(QStringLiteral("A/1"));  // another trip's number is accepted here
-    edit->IBTable1->setCurrentRow(0);             // a car without insurance is accepted too
+    // Another trip's number is held by the database: refused, nothing written, what was typed stays.
+    edit->Edit1->setText(QStringLiteral("A/1"));
+    edit->IBTable1->setCurrentRow(0);  // a car without insurance is accepted
+    guard([&] { edit->BitBtn2Click(); });
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Delegacja o numerze A/1 już istnieje (także zapisana przed chwilą na innym "
+                                                             "stanowisku). Wpisz inny numer.")});
+    EXPECT_EQ(t.scalar(QStringLiteral("Select \"Nr_Del\" from \"Delegacje\" where \"ID_D\"=7")).toString(), QStringLiteral("E/7"));
+    EXPECT_EQ(edit->Edit1->text(), QStringLiteral("A/1"));
+    messages.boxes.clear();
+    edit->Edit1->setText(QStringLiteral("A/1b"));
     edit->BitBtn2Click();
+    // The trip is settled: the change was asked for first.
+    EXPECT_EQ(messages.texts(QStringLiteral("ask")),
+              QStringList{QStringLiteral("Delegacja E/7 jest rozliczona (2026-03-08). Zmienić rozliczoną delegację?")});
     EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Wpis zaktualizowano")}) << errorsText();
     EXPECT_TRUE(edit->isVisible());
     DataSet row(t.db());
@@ -276,7 +288,7 @@ TEST_F(EditTrip, ModyfikujRewritesTheTripAndKeepsItSettled)
                             "from \"Delegacje\" where \"ID_D\"=7"));
     QStringList values;
     for (int c = 0; c < row.fieldCount(); ++c) values << row.displayText(0, c);
-    EXPECT_EQ(values, (QStringList{"A/1", "WA 1", "999.00", "3", "1", "2026-03-06", "1", "200.00"}));
+    EXPECT_EQ(values, (QStringList{"A/1b", "WA 1", "999.00", "3", "1", "2026-03-06", "1", "200.00"}));
 }
 
 TEST_F(Trips, TheCarListIsByStatusInTheFirstBuildAndInTableOrderInTheSecond)

@@ -389,9 +389,10 @@ void TForm1::FormShow()
 void TForm1::FormCreate()
 {
     {
-        const QSignalBlocker a(Data_OD), b(Data_DO);
+        const QSignalBlocker a(Data_OD), b(Data_DO), c(RB_Roz), d(RB_Nroz);
         Data_DO->setDate(QDate::currentDate());
         Data_OD->setDate(QDate::currentDate().addDays(-30));
+        RB_Nroz->setChecked(true);  // the list read below is the unsettled one, whatever was shown last time
     }
     showEmployeeName();
     DesignClicks = 0;

@@ -363,6 +363,12 @@ std::optional<Figures> convert(Database& db, qint64 trip, const QDate& settlemen
     const auto data = load(db, trip);
     if (!data) return std::nullopt;  // a domestic trip: nothing to convert
     const Data& d = *data;
+    // A settled trip keeps the rates it was settled with: a correction after the settlement
+    // recomputes its figures at those rates, and the rate stays final. Only a currency the
+    // settlement did not convert (an invoice added since) takes the rate of its day.
+    const auto row = readRow(db, trip);
+    const bool settledAtFinalRates = row && row->final;
+    if (settledAtFinalRates) final = true;
     const QDate day = rateDay(db, d, settlement);
     // Each invoice in a currency is converted on its own, as it is listed, at its currency's rate.
     DataSet invoices(db);
@@ -373,9 +379,12 @@ std::optional<Figures> convert(Database& db, qint64 trip, const QDate& settlemen
     for (int r = 0; r < invoices.recordCount(); ++r)
         if (const QString code = invoices.value(r, 2).asString().trimmed(); !codes.contains(code)) codes << code;
     QMap<QString, ExchangeRates::Used> rates;
-    for (const QString& code : codes) rates.insert(code, rateOf(db, code, day, QString()));
+    for (const QString& code : codes)
+        rates.insert(code, settledAtFinalRates && row->rates.contains(code) ? row->rates.value(code) : rateOf(db, code, day, QString()));
     std::optional<ExchangeRates::Used> advanceRate;
-    if (d.advanceInZloty && d.advance > Money())
+    if (settledAtFinalRates && row->advanceRate)
+        advanceRate = row->advanceRate;
+    else if (d.advanceInZloty && d.advance > Money())
         advanceRate = rateOf(db, d.currency, d.advanceDate.isValid() ? d.advanceDate : day, QStringLiteral(" (dzień wypłaty zaliczki)"));
 
     Figures f = compute(d, hotelInvoices(db, trip));
