@@ -342,3 +342,34 @@ TEST_F(ClosedTripsTest, ANewKeyIsFoundHoweverManyOthersTookMeanwhile)
     });
     EXPECT_EQ(key, 61);
 }
+
+// The main list and its balance follow a window that changed them, without switching the list.
+TEST_F(ClosedTripsTest, TheMainListFollowsTheMileageLog)
+{
+    t.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Samochod\"='WE 1' WHERE \"ID_D\"=2"));
+    t.exec(QStringLiteral("INSERT INTO \"DelegacjePrywatne\" (\"ID_D\",\"Nr_rej\",\"Pojemnosc\",\"Rodzaj\",\"Stawka\") VALUES (2,'WE 1',1598,'km901',1.15)"));
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    main.show();
+    ASSERT_TRUE(main.IBQuery1->locate(QStringLiteral("ID_D"), QStringLiteral("2")));
+    main.DBGrid1->setCurrentIndex(main.DBGrid1->model()->index(main.IBQuery1->currentRow(), 0));
+    EXPECT_EQ(main.Edit_Saldo->text(), QStringLiteral("57.00"));
+    {
+        ScriptedModal modal([&](QDialog& d) {
+            if (auto* legs = qobject_cast<TKilom_Form*>(&d)) {
+                legs->Data->setDate(QDate(2026, 12, 1));
+                legs->ZEdit->setText(QStringLiteral("Warszawa"));
+                legs->DoEdit->setText(QStringLiteral("Radom"));
+                legs->LKEdit->setText(QStringLiteral("100"));
+                legs->AddBitBtnClick();
+            }
+            return 0;
+        });
+        main.Kilometrwka1Click();
+    }
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(main.IBQuery1->fieldByName(QStringLiteral("ID_D")).asInteger(), 2);  // still on the same trip
+    EXPECT_EQ(main.IBQuery1->fieldByName(QStringLiteral("F_2")).asMoney().text(), QStringLiteral("172.00"));
+    EXPECT_EQ(main.Edit_Saldo->text(), QStringLiteral("172.00"));
+    main.hide();
+}

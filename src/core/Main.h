@@ -216,6 +216,8 @@ public:
     void Zmiedelegacj1Click();
     void PokaFaktury1Click();
     void HistoriaZmian1Click();
+    // After a window that may have changed what the list shows: the same list read again, on the same trip.
+    void reloadInPlace();
     void PokaFaktury2Click() { PokaFaktury1Click(); }
     void ZmiePracownika1Click();
     void DodajUsuPracownika1Click();

@@ -151,7 +151,16 @@ void TForm1::RozliczenieDelegacji1Click()
 void TForm1::Kilometrwka1Click()
 {
     if (!tripGuard()) return;
+    rememberRow();
     opens.mileage.open(CurrentEmployeeId, currentTrip().tripId);
+    reloadInPlace();  // a private car's refund is in the balance
+}
+
+void TForm1::reloadInPlace()
+{
+    rememberRow();
+    reloadForRadio();
+    Ustaw();
 }
 
 void TForm1::Nowafaktura1Click()
@@ -221,16 +230,19 @@ void TForm1::ZmiePracownika1Click()
 void TForm1::DodajUsuPracownika1Click()
 {
     opens.staff.open(CurrentEmployeeId);
+    showEmployeeName();
 }
 
 void TForm1::Nowa2Click()
 {
     opens.costInvoices.open(CurrentEmployeeId, CurrentEmployeeName);
+    reloadInPlace();  // the balance may count operating-cost invoices
 }
 
 void TForm1::EdytujUsu1Click()
 {
     opens.findCostInvoice.open(CurrentEmployeeId);
+    reloadInPlace();
 }
 
 void TForm1::Ubezpieczenie2Click()
@@ -243,7 +255,11 @@ void TForm1::Przeglady1Click()
     opens.inspections.open(CurrentEmployeeId);
 }
 
-void TForm1::SamochodClick() { ModalHost::show(opens.cars); }
+void TForm1::SamochodClick()
+{
+    ModalHost::show(opens.cars);
+    reloadInPlace();  // the list names each trip's car by its registration
+}
 
 void TForm1::Staw1Click() { ModalHost::show(opens.rates); }
 
@@ -261,6 +277,7 @@ void TForm1::S1Click()
 void TForm1::Hotele1Click()
 {
     opens.hotels.browse();
+    reloadInPlace();
 }
 
 void TForm1::showFoundTrip(qint64 tripId, const QString& roz)
