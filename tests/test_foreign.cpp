@@ -311,10 +311,23 @@ TEST(ForeignDictionaries, DeliveredCountriesAndRatesOfMissingDays)
         ASSERT_TRUE(used) << c.day;
         EXPECT_EQ(used->describe(), QString::fromUtf8(c.used)) << c.day;
     }
-    // A corrected file replaces the day's rate; the forint keeps its six decimals.
-    ExchangeRates::store(t.db(), CentralBankRates::parse(QByteArray(ApiJson).replace("4.2999", "4.3000"), QStringLiteral("a.json")));
-    EXPECT_EQ(ExchangeRates::find(t.db(), QStringLiteral("EUR"), QDate(2026, 6, 26))->rate.text(), QStringLiteral("4.3000"));
+    // A stored rate is never replaced by loading a file: the same file again changes nothing, a file
+    // with another rate for a stored day is refused whole (the forint keeps its six decimals).
+    const ExchangeRates::Loaded again = ExchangeRates::store(t.db(), CentralBankRates::parse(ApiJson, QStringLiteral("a.json")));
+    EXPECT_EQ(again.stored, 0);
+    EXPECT_GT(again.alreadyThere, 0);
+    try {
+        ExchangeRates::store(t.db(), CentralBankRates::parse(QByteArray(ApiJson).replace("4.2999", "4.3000"), QStringLiteral("a.json")));
+        ADD_FAILURE() << "a stored rate was replaced";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("EUR z 2026-06-26: zapisany 4.2999"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("w pliku 4.3000"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(ExchangeRates::find(t.db(), QStringLiteral("EUR"), QDate(2026, 6, 26))->rate.text(), QStringLiteral("4.2999"));
     EXPECT_EQ(ExchangeRates::find(t.db(), QStringLiteral("HUF"), QDate(2026, 6, 26))->rate.text(), QStringLiteral("0.011234"));
+    // One table twice in a batch is refused too.
+    const auto twice = CentralBankRates::parse(ApiJson, QStringLiteral("a.json")) + CentralBankRates::parse(ApiJson, QStringLiteral("a.json"));
+    EXPECT_THROW(ExchangeRates::store(t.db(), twice), AppError);
 
     EXPECT_EQ(ExchangeRates::day(t.db()), ExchangeRates::Day::BeforeSettlement);
     ExchangeRates::setDay(t.db(), ExchangeRates::Day::AdvancePaid);

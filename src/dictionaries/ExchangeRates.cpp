@@ -4,6 +4,9 @@
 #include "platform/db/Settings.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
+#include "platform/Error.h"
+#include <QMap>
+#include <QSet>
 
 namespace ExchangeRates {
 namespace {
@@ -31,19 +34,59 @@ std::optional<Used> find(Database& db, const QString& currency, const QDate& day
     return Used{currency, day, q.value(0, 0).value().toDate(), q.value(0, 1).asString().trimmed(), *rate};
 }
 
-int store(Database& db, const QList<CentralBankRates::Rate>& rates)
+Loaded store(Database& db, const QList<CentralBankRates::Rate>& rates)
 {
+    // The batch itself: one rate a day and currency.
+    QMap<QPair<QDate, QString>, CentralBankRates::Rate> batch;
+    for (const auto& r : rates) {
+        const auto key = qMakePair(r.date, r.currency);
+        if (const auto twice = batch.constFind(key); twice != batch.cend())
+            throw AppError(QStringLiteral("Kurs %1 z dnia %2 jest w plikach dwa razy (tabela %3: %4, tabela %5: %6). Nie wczytano żadnego kursu.")
+                               .arg(r.currency, r.date.toString(Qt::ISODate), twice->table, twice->rate.text(), r.table, r.rate.text()));
+        batch.insert(key, r);
+    }
+    // What is stored for those days: the same rate again changes nothing, another one is refused.
+    QSet<QDate> days;
+    for (const auto& r : rates) days.insert(r.date);
+    QMap<QPair<QDate, QString>, QPair<QString, QString>> stored;  // rate text, table
+    for (const QDate& d : days) {
+        DataSet q(db);
+        q.open(QStringLiteral("Select \"Waluta\", cast(\"Kurs\" as varchar(24)), \"Tabela\" from \"KursyWalut\" where \"Data\"='%1'").arg(d.toString(Qt::ISODate)));
+        for (int r = 0; r < q.recordCount(); ++r) {
+            const auto rate = CurrencyRate::fromDecimal(q.value(r, 1).asString());
+            stored.insert(qMakePair(d, q.value(r, 0).asString().trimmed()),
+                          qMakePair(rate ? rate->text() : q.value(r, 1).asString(), q.value(r, 2).asString().trimmed()));
+        }
+    }
+    QStringList differ;
+    Loaded loaded;
+    QList<CentralBankRates::Rate> fresh;
+    for (const auto& r : std::as_const(batch)) {
+        const auto before = stored.constFind(qMakePair(r.date, r.currency));
+        if (before == stored.cend()) {
+            fresh << r;
+        } else if (before->first == r.rate.text()) {
+            ++loaded.alreadyThere;
+        } else {
+            differ << QStringLiteral("%1 z %2: zapisany %3 (%4), w pliku %5 (%6)")
+                          .arg(r.currency, r.date.toString(Qt::ISODate), before->first,
+                               before->second.isEmpty() ? QStringLiteral("wpisany ręcznie") : QStringLiteral("tabela ") + before->second, r.rate.text(),
+                               QStringLiteral("tabela ") + r.table);
+        }
+    }
+    if (!differ.isEmpty())
+        throw AppError(QStringLiteral("Kursy tych dni są już zapisane i różnią się od kursów w pliku: %1. Zapisanego kursu nie zmienia "
+                                      "się wczytaniem pliku; nie wczytano żadnego kursu.")
+                           .arg(differ.join(QStringLiteral("; "))));
     db.action([&] {
         Statement st(db);
-        for (const auto& r : rates)
-            st.exec(QStringLiteral("MERGE INTO \"KursyWalut\" k USING (select cast('%1' as date) d, cast('%2' as char(3)) w from rdb$database) s "
-                                   "ON k.\"Data\"=s.d and k.\"Waluta\"=s.w "
-                                   "WHEN MATCHED THEN UPDATE SET \"Kurs\"=%3, \"Tabela\"='%4' "
-                                   "WHEN NOT MATCHED THEN INSERT (\"ID_KW\",\"Data\",\"Waluta\",\"Kurs\",\"Tabela\") "
-                                   "VALUES ((select coalesce(max(\"ID_KW\"),0)+1 from \"KursyWalut\"),s.d,s.w,%3,'%4')")
+        for (const auto& r : fresh)
+            st.exec(QStringLiteral("INSERT INTO \"KursyWalut\" (\"ID_KW\",\"Data\",\"Waluta\",\"Kurs\",\"Tabela\") "
+                                   "VALUES ((select coalesce(max(\"ID_KW\"),0)+1 from \"KursyWalut\"),'%1','%2',%3,'%4')")
                         .arg(r.date.toString(Qt::ISODate), Sql::quote(r.currency), r.rate.text(), Sql::quote(r.table)));
     });
-    return int(rates.size());
+    loaded.stored = int(fresh.size());
+    return loaded;
 }
 
 Day day(Database& db) { return Settings::value(db, DayKey) == AdvanceDayValue ? Day::AdvancePaid : Day::BeforeSettlement; }

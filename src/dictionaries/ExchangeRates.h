@@ -24,9 +24,15 @@ struct Used {
     QString describe() const;
 };
 std::optional<Used> find(Database& db, const QString& currency, const QDate& day);
-// Stores the rates of a file (a rate of a day already there is replaced); in one action, so a file
-// is stored whole or not at all. Returns how many were stored.
-int store(Database& db, const QList<CentralBankRates::Rate>& rates);
+// Stores the rates of a batch of files in one action, whole or not at all. A rate stored before is
+// never replaced: the same rate again is passed over; a different one for the same day and currency
+// refuses the whole batch (AppError naming the currencies and both values), as does a batch that
+// holds one day's rate of a currency twice.
+struct Loaded {
+    int stored = 0;       // new rates
+    int alreadyThere = 0; // the same as stored before
+};
+Loaded store(Database& db, const QList<CentralBankRates::Rate>& rates);
 
 // Which day's rate a settlement converts with: the day before the settlement (the default, as costs
 // are converted at the rate of the last working day before them) or the day the advance was paid.

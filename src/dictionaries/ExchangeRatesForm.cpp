@@ -65,9 +65,12 @@ void TExchangeRatesForm::WczytajClick()
         WaitCursor wait;
         for (const QString& file : files) rates += CentralBankRates::read(file);
     }
-    const int stored = ExchangeRates::store(db, rates);
+    const ExchangeRates::Loaded loaded = ExchangeRates::store(db, rates);
     IBTable1->openTable();
-    Messages::info(QStringLiteral("Wczytano kursów: %1.").arg(stored));
+    Messages::info(loaded.alreadyThere == 0 ? QStringLiteral("Wczytano kursów: %1.").arg(loaded.stored)
+                                            : QStringLiteral("Wczytano kursów: %1 (już zapisanych, takich samych: %2).")
+                                                  .arg(loaded.stored)
+                                                  .arg(loaded.alreadyThere));
 }
 
 void TExchangeRatesForm::DayClick()
