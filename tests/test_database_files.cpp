@@ -203,6 +203,26 @@ TEST_F(DatabaseFiles, CancellingOrNothingChosenLeavesConfAlone)
     EXPECT_EQ(conf.readAll(), t.path().toUtf8());
 }
 
+// A database its group may write (0660) gives a backup its group may only read; what an export cut
+// off (the program killed) left beside the backup is removed by the next one.
+TEST_F(DatabaseFiles, TheBackupIsNeverGroupWritableAndACutOffExportsLeftoversGo)
+{
+    ASSERT_TRUE(QFile::setPermissions(t.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
+                                                    | QFile::WriteGroup));
+    QDir().mkpath(QStringLiteral("backup"));
+    const QString leftover = QStringLiteral("backup/.DELEGACJA_kopia.GDB.0123456789abcdef.tmp");
+    {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    main->EksportBazyDanych1->trigger();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(QFile::permissions(QStringLiteral("backup/DELEGACJA_kopia.GDB")) & 0x0fff, 0x0640);  // rw-r-----
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_EQ(QDir(QStringLiteral("backup")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DELEGACJA_kopia.GDB")});
+}
+
 // The backup takes the database file's permissions; a backup that is read-only is still a good
 // backup: it is checked without being written to, and restored.
 TEST_F(DatabaseFiles, TheBackupKeepsTheDatabasePermissionsAndAReadOnlyBackupIsRestored)

@@ -194,6 +194,8 @@ void TForm7::logIn(const QString& name)
 
 void TForm7::FormShow()
 {
+    // What a backup cut off last time (the program killed, the power gone) left beside it.
+    Files::removeLeftovers(QStringLiteral("backup/DELEGACJA_kopia.GDB"));
     if (!db.isConnected()) return;  // said when the connection failed; nothing to read
     SchemaLadder(db, *this).run();
     Report::setCommonValue(QStringLiteral("NazwaFirmy"), Company::name(db));

@@ -13,6 +13,8 @@ void commitTemporary(const QString& temporary, const QString& path);
 // Gives the finished file `from` the name `to` in one step (a program holding the old `to` open keeps
 // its old file; whoever opens `to` afterwards gets the new one). Both must be in one folder.
 void moveOver(const QString& from, const QString& to);
+// Removes the temporary files that a copy to `path` cut off (the program killed, the power gone) left.
+void removeLeftovers(const QString& path);
 // A temporary file name in the folder of `path` (for libraries that write by file name).
 QString temporarySibling(const QString& path);
 // Lets the user run `path` (a downloaded program); a no-op where the system has no such right.

@@ -150,6 +150,9 @@ QString Database::explain(const QString& engineText)
         polish = QStringLiteral("Dane są właśnie zmieniane na innym stanowisku. Spróbuj ponownie za chwilę.");
     else if (engineText.contains(QLatin1String("violation of PRIMARY or UNIQUE KEY")))
         polish = QStringLiteral("Taki wpis już istnieje (klucz zajęty).");
+    else if (engineText.contains(QLatin1String("No space left on device")))
+        polish = QStringLiteral("Na dysku z bazą danych zabrakło miejsca: tej operacji nie zapisano. Zwolnij miejsce na dysku (na serwerze: "
+                                "poproś o to administratora) i spróbuj ponownie.");
     else if (engineText.contains(QLatin1String("no permission for")))
         polish = QStringLiteral("Brak uprawnień do tej operacji na serwerze bazy danych. Poproś administratora bazy o nadanie "
                                 "roli programu (Opcje > Użytkownicy).");

@@ -40,6 +40,7 @@ namespace LocalBackup {
 void toFile(Database& db, const QString& file)
 {
     const QString target = QFileInfo(file).absoluteFilePath();
+    Files::removeLeftovers(target);  // of an earlier copy cut off
     const QString fresh = Files::temporarySibling(target);
     try {
         {

@@ -27,6 +27,7 @@ namespace ServerBackup {
 void toFile(const QString& connection, const QString& file, const Credentials& credentials, const std::atomic_bool* cancelled)
 {
     const QString target = QFileInfo(file).absoluteFilePath();
+    Files::removeLeftovers(target);  // of an earlier copy cut off
     TransferFile transfer(target);
     const QString fresh = Files::temporarySibling(target);
     Process::run(Tool, {QStringLiteral("-b"), QStringLiteral("-g"), connection, transfer.path}, environment(credentials), cancelled);
