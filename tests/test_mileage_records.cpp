@@ -1,6 +1,7 @@
 // Mileage records as the law asks for them: the VAT record of a company car (numbered entries,
 // odometer readings, period totals and differences) and a private car refunded a kilometre.
 #include "AppFixture.h"
+#include "platform/Error.h"
 #include "core/Main.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
@@ -197,11 +198,47 @@ TEST_F(MileageRecords, ACompanyCarsQuarterIsPrintedWithItsNumbersReadingsAndDiff
     leg(2, 6, {2026, 5, 10}, "Gdańsk", "Sopot", "12");
     ASSERT_EQ(messages.texts(QStringLiteral("ask")).size(), 1);
     EXPECT_TRUE(messages.texts(QStringLiteral("ask"))[0].startsWith(
-        QStringLiteral("Ewidencja przebiegu (VAT) tego samochodu jest zamknięta stanem licznika do dnia 2026-06-30. Wpis z dnia 2026-05-10")));
+        QStringLiteral("Ewidencja przebiegu (VAT) samochodu WA 1 jest zamknięta stanem licznika z dnia 2026-06-30 (okresy są wydrukowane "
+                       "i potwierdzone). Zmiana z dnia 2026-05-10")));
     EXPECT_EQ(legs(), 2);
     leg(2, 6, {2026, 7, 2}, "Gdańsk", "Sopot", "12");  // after the last reading: not asked
     EXPECT_EQ(messages.texts(QStringLiteral("ask")).size(), 1);
     EXPECT_EQ(legs(), 3);
+
+    // Deleting a leg of the closed quarter is asked for too ("Nie": it stays); past the windows the
+    // database refuses it, naming the period; the trip's car is not changed under it either.
+    TKilom_Form& log = *windows->Kilom_Form;
+    log.EmployeeId = 2;
+    log.TripId = 6;
+    log.show();
+    ASSERT_TRUE(log.IBQuery1->locate(QStringLiteral("Data"), QStringLiteral("2026-05-10")));
+    messages.boxes.clear();
+    messages.answers = {true, false};  // "Czy usunąć…?" yes, open the period: no
+    log.DelBitBtnClick();
+    log.hide();
+    EXPECT_EQ(messages.texts(QStringLiteral("ask")).size(), 2);
+    EXPECT_EQ(legs(), 3);
+    const QString refusal = QStringLiteral("Wpis z dnia 2026-05-10 należy do okresu ewidencji przebiegu (VAT) samochodu WA 1 zamkniętego stanem "
+                                           "licznika z dnia 2026-06-30. Okres trzeba najpierw otworzyć w programie.");
+    for (const char* sql : {"DELETE FROM \"Kilometrowka\" WHERE \"ID_D\"=6 AND \"Data\"='2026-05-10'",
+                            "UPDATE \"Kilometrowka\" SET \"Kilometry\"=1 WHERE \"ID_D\"=6 AND \"Data\"='2026-05-10'",
+                            "UPDATE \"Delegacje\" SET \"Samochod\"='KR 2' WHERE \"ID_D\"=6", "DELETE FROM \"Delegacje\" WHERE \"ID_D\"=6"}) {
+        try {
+            db.action([&] { Statement(db).exec(QLatin1String(sql)); });
+            ADD_FAILURE() << "written: " << sql;
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.text(), refusal) << sql;
+        }
+    }
+    EXPECT_EQ(legs(), 3);
+    // "Tak": the period is opened for that change, and the trail keeps it.
+    log.show();
+    ASSERT_TRUE(log.IBQuery1->locate(QStringLiteral("Data"), QStringLiteral("2026-05-10")));
+    messages.answers = {true, true};
+    log.DelBitBtnClick();
+    log.hide();
+    EXPECT_EQ(legs(), 2);
+    EXPECT_GT(t.count(QStringLiteral("select count(*) from \"HistoriaZmian\" where \"Tabela\"='Kilometrowka' and \"Zmiana\"='D' and \"ID_D\"=6")), 0);
 }
 
 // A trip in the employee's own car: refunded its legs' kilometres at the rate of its engine, in the

@@ -1,5 +1,6 @@
 #include "core/DatabaseRules.h"
 #include "trips/ClosedTrips.h"
+#include "vehicles/MileagePeriods.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -78,6 +79,70 @@ void grantRule(Database& db, const QString& trigger, const QString& reads = QStr
 {
     exec(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE \"DELEGACJA_OTWARTA\" TO TRIGGER \"%1\"").arg(trigger));
     if (!reads.isEmpty()) exec(db, QStringLiteral("GRANT SELECT ON \"%1\" TO TRIGGER \"%2\"").arg(reads, trigger));
+}
+
+// A period of a car's VAT mileage record closed by an odometer reading keeps its entries: a leg of a
+// trip in the car dated on or before the last reading is added, changed or deleted, and a trip with
+// such legs deleted or given another car, only in a transaction that opened the car's record.
+void makeClosedPeriodRules(Database& db)
+{
+    if (!tableExists(db, QStringLiteral("StanyLicznika"))) return;
+    exec(db, QStringLiteral(
+                 "CREATE OR ALTER PROCEDURE \"OKRES_OTWARTY\" (\"NR_REJ\" VARCHAR(100), \"ID_D\" INTEGER, \"DZIEN\" DATE) AS "
+                 "DECLARE s INTEGER; DECLARE zamkniety DATE; "
+                 "BEGIN "
+                 "  IF (\"NR_REJ\" IS NULL OR \"DZIEN\" IS NULL) THEN EXIT; "
+                 "  IF (EXISTS (SELECT 1 FROM \"DelegacjePrywatne\" v WHERE v.\"ID_D\" = :\"ID_D\")) THEN EXIT; "
+                 "  SELECT FIRST 1 \"ID_S\" FROM \"Samochody\" WHERE \"Nr_rej\" = :\"NR_REJ\" INTO :s; "
+                 "  IF (s IS NULL) THEN EXIT; "
+                 "  IF (COALESCE(RDB$GET_CONTEXT('USER_TRANSACTION', '%1' || s), '') = '1') THEN EXIT; "
+                 "  SELECT MAX(x.d) FROM (SELECT \"Data\" d FROM \"StanyLicznika\" WHERE \"ID_S\" = :s "
+                 "    UNION ALL SELECT \"Data_Do\" FROM \"EwidencjaPrzebiegu\" WHERE \"ID_S\" = :s) x INTO :zamkniety; "
+                 "  IF (zamkniety IS NOT NULL AND \"DZIEN\" <= zamkniety) THEN "
+                 "    EXCEPTION E_ZAMKNIETE 'Wpis z dnia ' || \"DZIEN\" || ' należy do okresu ewidencji przebiegu (VAT) samochodu ' "
+                 "      || TRIM(\"NR_REJ\") || ' zamkniętego stanem licznika z dnia ' || zamkniety || '. Okres trzeba najpierw otworzyć w programie.'; "
+                 "END")
+                 .arg(QLatin1String(MileagePeriods::ContextPrefix)));
+    exec(db, QStringLiteral("GRANT SELECT ON \"Samochody\" TO PROCEDURE \"OKRES_OTWARTY\""));
+    exec(db, QStringLiteral("GRANT SELECT ON \"StanyLicznika\" TO PROCEDURE \"OKRES_OTWARTY\""));
+    exec(db, QStringLiteral("GRANT SELECT ON \"EwidencjaPrzebiegu\" TO PROCEDURE \"OKRES_OTWARTY\""));
+    exec(db, QStringLiteral("GRANT SELECT ON \"DelegacjePrywatne\" TO PROCEDURE \"OKRES_OTWARTY\""));
+    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO PROCEDURE \"OKRES_OTWARTY\""));
+    const QString tool = QLatin1String(ToolWrites);
+    exec(db, QStringLiteral(
+                 "CREATE OR ALTER TRIGGER \"OKRES_Kilometrowka\" FOR \"Kilometrowka\" ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 11 AS "
+                 "DECLARE car VARCHAR(100); "
+                 "BEGIN IF (%1) THEN EXIT; "
+                 "  IF (UPDATING AND OLD.\"Data\" IS NOT DISTINCT FROM NEW.\"Data\" AND OLD.\"Kilometry\" IS NOT DISTINCT FROM NEW.\"Kilometry\" "
+                 "    AND OLD.\"ID_D\" IS NOT DISTINCT FROM NEW.\"ID_D\" AND OLD.\"Skad\" IS NOT DISTINCT FROM NEW.\"Skad\" "
+                 "    AND OLD.\"Dokad\" IS NOT DISTINCT FROM NEW.\"Dokad\") THEN EXIT; "
+                 "  IF (NOT INSERTING) THEN BEGIN "
+                 "    car = NULL; SELECT \"Samochod\" FROM \"Delegacje\" WHERE \"ID_D\" = OLD.\"ID_D\" INTO :car; "
+                 "    EXECUTE PROCEDURE \"OKRES_OTWARTY\" car, OLD.\"ID_D\", OLD.\"Data\"; "
+                 "  END "
+                 "  IF (NOT DELETING) THEN BEGIN "
+                 "    car = NULL; SELECT \"Samochod\" FROM \"Delegacje\" WHERE \"ID_D\" = NEW.\"ID_D\" INTO :car; "
+                 "    EXECUTE PROCEDURE \"OKRES_OTWARTY\" car, NEW.\"ID_D\", NEW.\"Data\"; "
+                 "  END "
+                 "END")
+                 .arg(tool));
+    // A trip whose legs are in a closed period keeps its car, and is deleted only with the period opened.
+    exec(db, QStringLiteral(
+                 "CREATE OR ALTER TRIGGER \"OKRES_Delegacje\" FOR \"Delegacje\" ACTIVE BEFORE UPDATE OR DELETE POSITION 11 AS "
+                 "DECLARE dzien DATE; "
+                 "BEGIN IF (%1) THEN EXIT; "
+                 "  IF (UPDATING AND OLD.\"Samochod\" IS NOT DISTINCT FROM NEW.\"Samochod\") THEN EXIT; "
+                 "  SELECT MIN(\"Data\") FROM \"Kilometrowka\" WHERE \"ID_D\" = OLD.\"ID_D\" INTO :dzien; "
+                 "  IF (dzien IS NULL) THEN EXIT; "
+                 "  EXECUTE PROCEDURE \"OKRES_OTWARTY\" OLD.\"Samochod\", OLD.\"ID_D\", dzien; "
+                 "  IF (UPDATING) THEN EXECUTE PROCEDURE \"OKRES_OTWARTY\" NEW.\"Samochod\", OLD.\"ID_D\", dzien; "
+                 "END")
+                 .arg(tool));
+    for (const char* trigger : {"OKRES_Kilometrowka", "OKRES_Delegacje"}) {
+        exec(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE \"OKRES_OTWARTY\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
+        exec(db, QStringLiteral("GRANT SELECT ON \"Delegacje\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
+        exec(db, QStringLiteral("GRANT SELECT ON \"Kilometrowka\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
+    }
 }
 
 void makeClosedTripRules(Database& db)
@@ -273,6 +338,7 @@ void install(Database& db)
 {
     makeObjects(db);
     makeClosedTripRules(db);
+    makeClosedPeriodRules(db);
     makeRegisters(db);
     for (const char* table : Traced)
         if (tableExists(db, QLatin1String(table))) makeTrail(db, QLatin1String(table));

@@ -3,6 +3,7 @@
 #include "core/Main.h"
 #include "trips/TripHistory.h"
 #include "trips/ClosedTrips.h"
+#include "vehicles/MileagePeriods.h"
 #include "core/ChangeDataBase.h"
 #include "core/Company.h"
 #include "core/Users.h"
@@ -108,16 +109,25 @@ void TForm1::EdytujDelegacj1Click()
     backToUnsettled();
 }
 
+QDate TForm1::firstLeg(qint64 trip)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select min(\"Data\") from \"Kilometrowka\" where \"ID_D\"=%1").arg(trip));
+    return st.value().toDate();
+}
+
 void TForm1::UsuDelegacj1Click()
 {
     if (Messages::ask(QStringLiteral("Czy napewno usunac delegacje?"), QStringLiteral("Potwierdzenie"))) {
         const qint64 id = currentTrip().tripId;
         if (id == 0) {
             Messages::info(QStringLiteral("Brak Delegacji"));  // nothing selected: nothing to delete
-        } else if (ClosedTrips::confirmChange(db, {id})) {
+        } else if (const auto closed = MileagePeriods::ofTrip(db, id);
+                   ClosedTrips::confirmChange(db, {id}) && MileagePeriods::confirmChange(closed, {firstLeg(id)})) {
             Statement st(db);
             db.action([&] {
                 ClosedTrips::open(db, {id});
+                MileagePeriods::open(db, closed);
                 const QString key = QString::number(id);
                 InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_D\"='") + key + QLatin1Char('\''));
                 st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"='") + key + QStringLiteral("';"));

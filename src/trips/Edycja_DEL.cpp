@@ -1,5 +1,6 @@
 #include "trips/Edycja_DEL.h"
 #include "trips/ClosedTrips.h"
+#include "vehicles/MileagePeriods.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
@@ -88,8 +89,21 @@ void TForm3::BitBtn2Click()
     const QString perDiem = perDiemText();
     const std::optional<PrivateCar::Car> own = privateCar();
     if (!ClosedTrips::confirmChange(db, {TripId})) return;
+    // Another car takes the trip's legs out of one car's VAT record into another's.
+    const QString car = own ? own->registration : selectedCar(QStringLiteral("Nr_rej"));
+    std::optional<MileagePeriods::Closed> before, after;
+    if (car.trimmed() != IBQuery1->field(ColSamochod).asString().trimmed()) {
+        Statement first(db);
+        first.exec(QStringLiteral("Select min(\"Data\") from \"Kilometrowka\" where \"ID_D\"=%1").arg(TripId));
+        before = MileagePeriods::ofTrip(db, TripId);
+        after = own ? std::nullopt : MileagePeriods::ofCar(db, car);
+        if (!MileagePeriods::confirmChange(before, {first.value().toDate()}) || !MileagePeriods::confirmChange(after, {first.value().toDate()}))
+            return;
+    }
     db.action([&] {
         ClosedTrips::open(db, {TripId});
+        MileagePeriods::open(db, before);
+        MileagePeriods::open(db, after);
         Statement st(db);
         st.exec(
             QStringLiteral("Update \"Delegacje\" Set \"Nr_Del\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Zaliczka\"='")
@@ -97,7 +111,7 @@ void TForm3::BitBtn2Click()
             + Sql::date(DateTimePicker2->date()) + QStringLiteral("',\"Ilosc_dni\"='") + Sql::quote(Edit3->text())
             + QStringLiteral("',\"Diety\"='") + Sql::quote(perDiem) + QStringLiteral("',\"Hotel\"='") + Sql::quote(HotelId)
             + QStringLiteral("',\"Miasto\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Samochod\"='")
-            + Sql::quote(own ? own->registration : selectedCar(QStringLiteral("Nr_rej"))) + QStringLiteral("' Where ") + row_.where() + QLatin1Char(';'));
+            + Sql::quote(car) + QStringLiteral("' Where ") + row_.where() + QLatin1Char(';'));
         if (st.rowsAffected() == 0) row_.refuse(db);  // changed or deleted at another workstation: nothing is written
         PrivateCar::store(db, TripId, own);
         PerDiem::store(db, TripId, Statutory);

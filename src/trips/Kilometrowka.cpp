@@ -1,5 +1,6 @@
 #include "trips/Kilometrowka.h"
 #include "trips/ClosedTrips.h"
+#include "vehicles/MileagePeriods.h"
 #include "trips/PrivateCar.h"
 #include "vehicles/MileageRecord.h"
 #include "platform/Error.h"
@@ -261,21 +262,14 @@ QString TKilom_Form::legValues() const
            + Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów")) + QLatin1Char('\'');
 }
 
-bool TKilom_Form::renumberingAccepted(const QDate& day)
-{
-    const auto closed = MileageRecord::closedUntil(db, TripId);
-    if (!closed || day > *closed) return true;
-    return Messages::ask(QStringLiteral("Ewidencja przebiegu (VAT) tego samochodu jest zamknięta stanem licznika do dnia %1. Wpis z dnia %2 "
-                                        "zmieni numery dalszych wpisów w okresach już wydrukowanych. Zapisać mimo to?")
-                             .arg(Text::date(*closed), Text::date(day)));
-}
-
 void TKilom_Form::AddBitBtnClick()
 {
     requireLeg();
-    if (!renumberingAccepted(Data->date()) || !ClosedTrips::confirmChange(db, {TripId})) return;
+    const auto closed = MileagePeriods::ofTrip(db, TripId);
+    if (!MileagePeriods::confirmChange(closed, {Data->date()}) || !ClosedTrips::confirmChange(db, {TripId})) return;
     db.action([&] {
         ClosedTrips::open(db, {TripId});
+        MileagePeriods::open(db, closed);
         insertWithNextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"), [&](qint64 key) {
             Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") Values ('")
                                + QString::number(key) + QStringLiteral("','") + Sql::date(Data->date()) + QStringLiteral("','")
@@ -312,9 +306,12 @@ void TKilom_Form::EditBitBtnClick()
         return;
     }
     requireLeg();
-    if (!renumberingAccepted(Data->date()) || !ClosedTrips::confirmChange(db, {TripId})) return;
+    const auto closed = MileagePeriods::ofTrip(db, TripId);
+    const QDate before = IBQuery1->fieldByName(QStringLiteral("Data")).asDate();  // the leg's row, found above
+    if (!MileagePeriods::confirmChange(closed, {before, Data->date()}) || !ClosedTrips::confirmChange(db, {TripId})) return;
     db.action([&] {
         ClosedTrips::open(db, {TripId});
+        MileagePeriods::open(db, closed);
         Statement st(db);
         st.exec(QStringLiteral("Update \"Kilometrowka\" SET ") + legValues() + QStringLiteral(" where \"ID_K\"='")
                 + QString::number(CurrentEntryId) + QStringLiteral("' and ") + currentEntry_.unchanged() + QLatin1Char(';'));
@@ -331,10 +328,14 @@ void TKilom_Form::DelBitBtnClick()
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy usunąć zaznaczony wpis?"), QStringLiteral("Potwierdzenie"))) return;
-    if (!ClosedTrips::confirmChange(db, {TripId})) return;
+    const auto closed = MileagePeriods::ofTrip(db, TripId);
+    if (!MileagePeriods::confirmChange(closed, {IBQuery1->fieldByName(QStringLiteral("Data")).asDate()})
+        || !ClosedTrips::confirmChange(db, {TripId}))
+        return;
     CurrentEntryId = IBQuery1->recordCount() > 0 ? IBQuery1->fieldByName(QStringLiteral("ID_K")).asInteger() : 0;
     db.action([&] {
         ClosedTrips::open(db, {TripId});
+        MileagePeriods::open(db, closed);
         Statement(db).exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_K\"='") + QString::number(CurrentEntryId) + QStringLiteral("';"));
         PrivateCar::refresh(db, TripId);
     });

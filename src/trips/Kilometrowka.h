@@ -87,8 +87,6 @@ private:
     void suggestPlace(QLineEdit* box);
     void suggestDistance(const QString& aggregate);
     void requireLeg() const;  // throws AppError naming the empty box
-    // A leg of a day the car's VAT record has closed renumbers the entries after it: asked first.
-    bool renumberingAccepted(const QDate& day);
     QString legValues() const;
     Database& db;
 };

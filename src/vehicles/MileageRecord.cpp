@@ -94,18 +94,6 @@ std::optional<std::pair<qint64, QDate>> invoiceReading(Database& db, qint64 car,
     return std::pair{qint64(std::llround(q.value(0, 0).asFloat())), q.value(0, 1).asDate()};
 }
 
-std::optional<QDate> closedUntil(Database& db, qint64 trip)
-{
-    DataSet q(db);
-    q.open(QStringLiteral("Select max(x.\"Data\") from (Select \"ID_S\",\"Data\" from \"StanyLicznika\" union all "
-                          "Select \"ID_S\",\"Data_Do\" from \"EwidencjaPrzebiegu\") x join \"Samochody\" s on s.\"ID_S\"=x.\"ID_S\" "
-                          "join \"Delegacje\" d on d.\"Samochod\"=s.\"Nr_rej\" where d.\"ID_D\"=%1 "
-                          "and not exists (Select 1 from \"DelegacjePrywatne\" v where v.\"ID_D\"=d.\"ID_D\")")
-               .arg(trip));
-    if (q.recordCount() == 0 || q.value(0, 0).isNull()) return std::nullopt;
-    return q.value(0, 0).asDate();
-}
-
 QList<Entry> entries(Database& db, const Record& r)
 {
     DataSet q(db);

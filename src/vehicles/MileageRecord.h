@@ -61,10 +61,6 @@ void storeReading(Database& db, qint64 car, const QDate& periodEnd, std::optiona
 // The last odometer reading typed on the car's operating-cost invoices on or before `day`, and its day.
 std::optional<std::pair<qint64, QDate>> invoiceReading(Database& db, qint64 car, const QDate& day);
 
-// The last day of the car's record already closed by an odometer reading (a period's end or the
-// record's end), for the trip `trip` made in it; nothing when the trip's car has no such day (or is
-// the employee's own). A use entered on or before it renumbers the uses after it.
-std::optional<QDate> closedUntil(Database& db, qint64 trip);
 
 // The uses of the car within the record, numbered from 1 in the order of their dates (a trip made in
 // the employee's own car under the same number plate is not one).

@@ -1,0 +1,49 @@
+#include "vehicles/MileagePeriods.h"
+#include "platform/Text.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Messages.h"
+
+namespace MileagePeriods {
+std::optional<Closed> ofCar(Database& db, const QString& registration, qint64 trip)
+{
+    DataSet q(db);
+    q.open(QStringLiteral("Select s.\"ID_S\", s.\"Nr_rej\", (Select max(x.d) from (Select \"Data\" d from \"StanyLicznika\" l where l.\"ID_S\"=s.\"ID_S\" "
+                          "union all Select \"Data_Do\" from \"EwidencjaPrzebiegu\" e where e.\"ID_S\"=s.\"ID_S\") x) "
+                          "from \"Samochody\" s where s.\"Nr_rej\"='%1' "
+                          "and not exists (Select 1 from \"DelegacjePrywatne\" v where v.\"ID_D\"=%2) order by s.\"ID_S\"")
+               .arg(Sql::quote(registration))
+               .arg(trip));
+    if (q.recordCount() == 0 || q.value(0, 2).isNull()) return std::nullopt;
+    return Closed{q.value(0, 0).asInteger(), q.value(0, 1).asString().trimmed(), q.value(0, 2).asDate()};
+}
+
+std::optional<Closed> ofTrip(Database& db, qint64 trip)
+{
+    Statement car(db);
+    car.exec(QStringLiteral("Select \"Samochod\" from \"Delegacje\" where \"ID_D\"=%1").arg(trip));
+    return ofCar(db, car.asString().trimmed(), trip);
+}
+
+bool confirmChange(const std::optional<Closed>& closed, const QList<QDate>& days)
+{
+    if (!closed) return true;
+    QDate inside;
+    for (const QDate& d : days)
+        if (d.isValid() && d <= closed->until) inside = d;
+    if (!inside.isValid()) return true;
+    return Messages::ask(QStringLiteral("Ewidencja przebiegu (VAT) samochodu %1 jest zamknięta stanem licznika z dnia %2 (okresy są "
+                                        "wydrukowane i potwierdzone). Zmiana z dnia %3 zmieni wpisy, ich numery i kilometry zamkniętego okresu. "
+                                        "Otworzyć okres i zapisać zmianę?")
+                             .arg(closed->registration, Text::date(closed->until), Text::date(inside)));
+}
+
+void open(Database& db, const std::optional<Closed>& closed)
+{
+    if (!closed) return;
+    Statement(db).exec(QStringLiteral("select rdb$set_context('USER_TRANSACTION', '%1%2', '1') from rdb$database")
+                           .arg(QLatin1String(ContextPrefix))
+                           .arg(closed->carId));
+}
+}
