@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include "platform/Error.h"
 #include "platform/db/Keys.h"
+#include "trips/ClosedTrips.h"
+#include <future>
 #include "platform/db/Statement.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -211,6 +213,86 @@ TEST_F(OnServer, TwoWorkstationsSavingAtOnceBothLandWithDistinctKeys)
     Statement st(db);
     st.exec(QStringLiteral("select count(distinct \"ID_D\") from \"Delegacje\" where \"Nr_Del\" in ('A/1','B/1')"));
     EXPECT_EQ(st.asInteger(), 2);
+}
+
+// Two workstations doing the same thing at the same moment: one books it, the other is refused in
+// Polish; a new invoice and the settlement of its trip never pass each other.
+TEST_F(OnServer, TwoWorkstationsAtOnceBookOneThingOnce)
+{
+    // While this workstation's action holds its row, the other one tries the same; both, then, are told.
+    auto race = [&](const std::function<void(Database&)>& first, const std::function<void(Database&)>& second) {
+        std::promise<void> started;
+        std::future<QString> other;
+        QString firstRefusal;
+        try {
+            db.action([&] {
+                first(db);
+                other = std::async(std::launch::async, [&, connection = name()]() -> QString {
+                    Database workstation(ServerLogin);
+                    workstation.connect(connection);
+                    started.set_value();
+                    try {
+                        workstation.action([&] { second(workstation); });
+                        return QString();
+                    } catch (const AppError& e) {
+                        return e.text();
+                    }
+                });
+                started.get_future().wait();
+                QThread::msleep(500);  // the other workstation now waits for this one
+            });
+        } catch (const AppError& e) {
+            firstRefusal = e.text();
+        }
+        return std::pair{firstRefusal, other.get()};
+    };
+    auto exec = [](const QString& sql) { return [sql](Database& on) { Statement(on).exec(sql); }; };
+    Statement st(db);
+
+    // One trip number typed on both.
+    const auto [tripFirst, tripSecond] = race([&](Database& on) { insertTrip(on, QStringLiteral("R/1")); },
+                                              [&](Database& on) { insertTrip(on, QStringLiteral("R/1")); });
+    EXPECT_TRUE(tripFirst.isEmpty()) << tripFirst.toStdString();
+    EXPECT_EQ(tripSecond, QStringLiteral("Delegacja o numerze R/1 już istnieje (także zapisana przed chwilą na innym stanowisku). Wpisz inny numer."));
+    st.exec(QStringLiteral("select count(*) from \"Delegacje\" where \"Nr_Del\"='R/1'"));
+    EXPECT_EQ(st.asInteger(), 1);
+
+    // One e-invoice booked on both (a trip invoice here, an operating-cost one there).
+    const auto [invoiceFirst, invoiceSecond] = race(
+        exec(QStringLiteral("INSERT INTO \"Faktury\" (\"ID_F\",\"ID_P\",\"ID_D\",\"Roz\",\"Wystawil\",\"Kwota\",\"Nr_Fv\") "
+                            "SELECT 1,1,\"ID_D\",0,1,100,'KSeF/1' FROM \"Delegacje\" WHERE \"Nr_Del\"='R/1'")),
+        exec(QStringLiteral("INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Roz\",\"Wystawil\",\"Kwota\") VALUES (1,1,'KSeF/1',0,1,'100.00')")));
+    EXPECT_TRUE(invoiceFirst.isEmpty()) << invoiceFirst.toStdString();
+    EXPECT_TRUE(invoiceSecond.startsWith(QStringLiteral("Faktura KSeF/1 tego wystawcy jest już zaksięgowana"))) << invoiceSecond.toStdString();
+    st.exec(QStringLiteral("select (select count(*) from \"Faktury\") + (select count(*) from \"FakturyEksp\") from rdb$database"));
+    EXPECT_EQ(st.asInteger(), 1);
+
+    // The settlement of the trip on one, a new invoice on it on the other, in both orders: the invoice
+    // is either settled with the trip or refused, never left unsettled on the settled trip.
+    const QString settle = QStringLiteral("UPDATE \"Delegacje\" SET \"Roz\"=1, \"Data_R\"=CURRENT_DATE WHERE \"Nr_Del\"='%1'");
+    const QString markInvoices = QStringLiteral("UPDATE \"Faktury\" SET \"Roz\"=1 WHERE \"ID_D\"=(SELECT \"ID_D\" FROM \"Delegacje\" WHERE \"Nr_Del\"='%1')");
+    const QString addInvoice = QStringLiteral("INSERT INTO \"Faktury\" (\"ID_F\",\"ID_P\",\"ID_D\",\"Roz\",\"Wystawil\",\"Kwota\",\"Nr_Fv\") "
+                                              "SELECT %2,1,\"ID_D\",0,1,50,'P/%2' FROM \"Delegacje\" WHERE \"Nr_Del\"='%1'");
+    auto settlement = [&](const QString& trip) {
+        return [=](Database& on) {
+            Statement id(on);
+            id.exec(QStringLiteral("select \"ID_D\" from \"Delegacje\" where \"Nr_Del\"='%1'").arg(trip));
+            ClosedTrips::open(on, {id.asInteger()});
+            Statement(on).exec(settle.arg(trip));
+            Statement(on).exec(markInvoices.arg(trip));
+        };
+    };
+    db.action([&] { insertTrip(db, QStringLiteral("S/1")); insertTrip(db, QStringLiteral("S/2")); });
+    const auto [settledFirst, invoiceAfter] = race(settlement(QStringLiteral("S/1")), exec(addInvoice.arg(QStringLiteral("S/1")).arg(11)));
+    EXPECT_TRUE(settledFirst.isEmpty()) << settledFirst.toStdString();
+    EXPECT_FALSE(invoiceAfter.isEmpty());  // refused: the trip was being settled
+    const auto [invoiceBefore, settledAfter] = race(exec(addInvoice.arg(QStringLiteral("S/2")).arg(12)), settlement(QStringLiteral("S/2")));
+    EXPECT_TRUE(invoiceBefore.isEmpty()) << invoiceBefore.toStdString();
+    if (!settledAfter.isEmpty()) db.action([&] { settlement(QStringLiteral("S/2"))(db); });  // told to try again, it settles both
+    st.exec(QStringLiteral("select count(*) from \"Faktury\" f join \"Delegacje\" d on d.\"ID_D\"=f.\"ID_D\" where d.\"Roz\"=1 and f.\"Roz\"=0"));
+    EXPECT_EQ(st.asInteger(), 0);
+    st.exec(QStringLiteral("select count(*) from \"Faktury\" where \"Nr_Fv\"='P/12' and \"Roz\"=1"));
+    EXPECT_EQ(st.asInteger(), 1);
 }
 
 TEST_F(OnServer, ARowHeldByAnotherWorkstationEndsTheWaitWithAPolishMessage)
