@@ -11,6 +11,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include "trips/ClosedTrips.h"
+#include "dictionaries/Sellers.h"
 #include "trips/Roz_Del.h"
 #include "trips/TripHistory.h"
 #include "platform/report/ReportPreview.h"
@@ -327,6 +328,10 @@ TEST_F(ClosedTripsTest, ATripNumberAndAnInvoiceAreBookedOnce)
         Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES (3,1,'7/1/2026',1,0)"));
     });
     EXPECT_EQ(t.count(QStringLiteral("select count(*) from \"Delegacje\" where \"Nr_Del\" in ('7/1/2026','7/2/2026')")), 2);
+    // The windows that book an invoice see it booked in the other table too.
+    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("Faktury"), QStringLiteral("F/11"), QStringLiteral("2")));
+    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), QStringLiteral("1")));
+    EXPECT_FALSE(Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), QStringLiteral("2")));
 }
 
 // Keys another workstation took after this action began are passed over, however many.

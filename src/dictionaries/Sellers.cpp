@@ -55,6 +55,11 @@ bool alreadyBooked(Database& db, const QString& table, const QString& number, co
     Statement st(db);
     st.exec(QStringLiteral("Select Count(*) from \"%1\" where (\"Nr_Fv\" = '").arg(table) + Sql::quote(number)
             + QStringLiteral("' and \"Wystawil\"='") + Sql::quote(seller) + QStringLiteral("');"));
+    if (st.asInteger() != 0) return true;
+    // Booked in the other table (a trip invoice as an operating cost, or the other way round): the
+    // database keeps one register of both.
+    st.exec(QStringLiteral("Select count(*) from \"NumeryFaktur\" where \"Wystawil\"='%1' and \"Nr_Fv\"=TRIM('%2')")
+                .arg(Sql::quote(seller), Sql::quote(number)));
     return st.asInteger() != 0;
 }
 

@@ -17,7 +17,8 @@ QString add(Database& db, const EInvoice& invoice);
 // The seller found, or added when the user agrees; empty otherwise.
 QString findOrAsk(Database& db, const EInvoice& invoice);
 // Whether the seller's invoice with this number is already booked in `table` ("Faktury", the trip
-// invoices, or "FakturyEksp", the operating-cost ones): the same invoice is never booked twice.
+// invoices, or "FakturyEksp", the operating-cost ones) or in the other one: the same invoice is
+// never booked twice.
 bool alreadyBooked(Database& db, const QString& table, const QString& number, const QString& seller);
 // Reads the e-invoice file the user picks and puts what every invoice window has into its boxes:
 // number, date and seller (found, added when the user agrees, or none: a declined seller never
