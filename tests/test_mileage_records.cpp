@@ -1,6 +1,7 @@
 // Mileage records as the law asks for them: the VAT record of a company car (numbered entries,
 // odometer readings, period totals and differences) and a private car refunded a kilometre.
 #include "AppFixture.h"
+#include "platform/ui/Guard.h"
 #include "platform/Error.h"
 #include "core/Main.h"
 #include "platform/db/DataSet.h"
@@ -239,6 +240,21 @@ TEST_F(MileageRecords, ACompanyCarsQuarterIsPrintedWithItsNumbersReadingsAndDiff
     log.hide();
     EXPECT_EQ(legs(), 2);
     EXPECT_GT(t.count(QStringLiteral("select count(*) from \"HistoriaZmian\" where \"Tabela\"='Kilometrowka' and \"Zmiana\"='D' and \"ID_D\"=6")), 0);
+
+    // A new start would drop the closed quarter: refused, the record and its reading stay; nor is the
+    // car deleted from under its record.
+    form.show();
+    form.Rok->setValue(2026);
+    form.DataOd->setDate(QDate(2026, 5, 1));
+    messages.boxes.clear();
+    guard([&] { form.ZapiszBtnClick(); });
+    ASSERT_EQ(messages.errors().size(), 1);
+    EXPECT_EQ(messages.errors()[0], QStringLiteral("Ewidencja przebiegu (VAT) samochodu WA 1 ma okresy zamknięte stanem licznika (do dnia "
+                                                   "2026-06-30): jej początku, stanu licznika na początek ani okresu rozliczeniowego nie można "
+                                                   "zmienić, bo zamknięte okresy zostałyby utracone."));
+    EXPECT_EQ(t.scalar(QStringLiteral("select \"Data_Od\" from \"EwidencjaPrzebiegu\"")).toDate(), QDate(2026, 4, 1));
+    EXPECT_EQ(t.count(QStringLiteral("select count(*) from \"StanyLicznika\"")), 1);
+    EXPECT_THROW(db.action([&] { Statement(db).exec(QStringLiteral("DELETE FROM \"Samochody\" WHERE \"ID_S\"=1")); }), AppError);
 }
 
 // A trip in the employee's own car: refunded its legs' kilometres at the rate of its engine, in the

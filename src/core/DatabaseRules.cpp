@@ -138,6 +138,39 @@ void makeClosedPeriodRules(Database& db)
                  "  IF (UPDATING) THEN EXECUTE PROCEDURE \"OKRES_OTWARTY\" NEW.\"Samochod\", OLD.\"ID_D\", dzien; "
                  "END")
                  .arg(tool));
+    // A record whose periods are closed keeps its start, its reading then and its periods: a new start
+    // would drop the periods already printed and confirmed. Its car is not deleted from under it (a
+    // car added later would take the key, and the record with it).
+    exec(db, QStringLiteral(
+                 "CREATE OR ALTER TRIGGER \"OKRES_EwidencjaPrzebiegu\" FOR \"EwidencjaPrzebiegu\" ACTIVE BEFORE UPDATE OR DELETE POSITION 11 AS "
+                 "DECLARE zamkniety DATE; DECLARE nr VARCHAR(100); "
+                 "BEGIN IF (%1) THEN EXIT; "
+                 "  IF (UPDATING AND OLD.\"Data_Od\" IS NOT DISTINCT FROM NEW.\"Data_Od\" AND OLD.\"Stan_Od\" IS NOT DISTINCT FROM NEW.\"Stan_Od\" "
+                 "    AND OLD.\"Okres\" IS NOT DISTINCT FROM NEW.\"Okres\") THEN EXIT; "
+                 "  IF (COALESCE(RDB$GET_CONTEXT('USER_TRANSACTION', '%2' || OLD.\"ID_S\"), '') = '1') THEN EXIT; "
+                 "  SELECT MAX(\"Data\") FROM \"StanyLicznika\" WHERE \"ID_S\" = OLD.\"ID_S\" AND \"Data\" >= OLD.\"Data_Od\" INTO :zamkniety; "
+                 "  IF (zamkniety IS NULL) THEN EXIT; "
+                 "  SELECT FIRST 1 \"Nr_rej\" FROM \"Samochody\" WHERE \"ID_S\" = OLD.\"ID_S\" INTO :nr; "
+                 "  EXCEPTION E_ZAMKNIETE 'Ewidencja przebiegu (VAT) samochodu ' || COALESCE(TRIM(nr), '') || ' ma okresy zamknięte stanem licznika "
+                 "(do dnia ' || zamkniety || '): jej początku, stanu licznika na początek ani okresu rozliczeniowego nie można zmienić, bo "
+                 "zamknięte okresy zostałyby utracone.'; "
+                 "END")
+                 .arg(tool, QLatin1String(MileagePeriods::ContextPrefix)));
+    exec(db, QStringLiteral(
+                 "CREATE OR ALTER TRIGGER \"OKRES_Samochody\" FOR \"Samochody\" ACTIVE BEFORE DELETE POSITION 11 AS "
+                 "BEGIN IF (%1) THEN EXIT; "
+                 "  IF (EXISTS (SELECT 1 FROM \"EwidencjaPrzebiegu\" WHERE \"ID_S\" = OLD.\"ID_S\") "
+                 "    OR EXISTS (SELECT 1 FROM \"StanyLicznika\" WHERE \"ID_S\" = OLD.\"ID_S\")) THEN "
+                 "    EXCEPTION E_ZAMKNIETE 'Samochód ' || COALESCE(TRIM(OLD.\"Nr_rej\"), '') || ' ma ewidencję przebiegu (VAT): nie można go usunąć "
+                 "(oznacz go jako nieaktywny).'; "
+                 "END")
+                 .arg(tool));
+    for (const char* trigger : {"OKRES_EwidencjaPrzebiegu", "OKRES_Samochody"}) {
+        exec(db, QStringLiteral("GRANT SELECT ON \"StanyLicznika\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
+        exec(db, QStringLiteral("GRANT SELECT ON \"EwidencjaPrzebiegu\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
+        exec(db, QStringLiteral("GRANT SELECT ON \"Samochody\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
+        exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
+    }
     for (const char* trigger : {"OKRES_Kilometrowka", "OKRES_Delegacje"}) {
         exec(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE \"OKRES_OTWARTY\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
         exec(db, QStringLiteral("GRANT SELECT ON \"Delegacje\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
