@@ -641,8 +641,17 @@ TEST_F(OnServer, OrdinaryUsersWorkThroughTheProgramsRole)
         }
         return false;
     };
+    Statement st(db);
     EXPECT_TRUE(refused(QStringLiteral("create user EWA password 'x'")));
     EXPECT_TRUE(refused(QStringLiteral("drop table \"Stawki\"")));
+    // What no window does: delete a rate or a setting, touch the version, write the trail.
+    for (const char* sql : {"delete from \"Stawki\"", "delete from \"Ustawienia\"", "delete from \"KursyWalut\"", "delete from \"DietyZagraniczne\"",
+                            "delete from \"Conf\"", "insert into \"HistoriaZmian\" (\"ID_HZ\",\"Tabela\",\"Zmiana\") values (1,'X','U')",
+                            "delete from \"HistoriaZmian\""})
+        EXPECT_TRUE(refused(QLatin1String(sql))) << sql;
+    // ...while the trail of her own change is there, with her login.
+    st.exec(QStringLiteral("select count(*) from \"HistoriaZmian\" where \"Tabela\"='Delegacje' and \"Kolumna\"='Miasto' and \"Uzytkownik\"='ANNA'"));
+    EXPECT_EQ(st.asInteger(), 1);
     EXPECT_EQ(trips(db), 1);
 
     // Export and Import are an administrator's: refused for her in Polish, nothing changed.

@@ -365,10 +365,21 @@ void makeTrail(Database& db, const QString& table)
     exec(db, QStringLiteral("GRANT INSERT ON \"HistoriaZmian\" TO TRIGGER %1").arg(quoted(name)));
     exec(db, QStringLiteral("GRANT USAGE ON GENERATOR GEN_HISTORIA TO TRIGGER %1").arg(quoted(name)));
 }
+
+// The program's role may do to each table what the windows do: no window deletes a rate, a country's
+// figures, an exchange rate, a setting or the version, nor writes the version's row or the trail.
+void narrowTheRole(Database& db)
+{
+    for (const char* table : {"Stawki", "DietyZagraniczne", "KursyWalut", "Ustawienia"})
+        if (tableExists(db, QLatin1String(table)))
+            exec(db, QStringLiteral("REVOKE DELETE ON \"%1\" FROM ROLE \"DELEGACJE\"").arg(QLatin1String(table)));
+    exec(db, QStringLiteral("REVOKE INSERT, DELETE ON \"Conf\" FROM ROLE \"DELEGACJE\""));
+}
 }
 
 void install(Database& db)
 {
+    narrowTheRole(db);
     makeObjects(db);
     makeClosedTripRules(db);
     makeClosedPeriodRules(db);

@@ -13,11 +13,9 @@ QString value(Database& db, const QString& key)
 
 void store(Database& db, const QString& key, const QString& value)
 {
+    // An empty setting is kept as none (NULL), not deleted: an ordinary user deletes no settings.
     Statement st(db);
-    if (value.isEmpty())
-        st.exec(QStringLiteral("Delete from \"Ustawienia\" where \"Klucz\"='%1'").arg(Sql::quote(key)));
-    else
-        st.exec(QStringLiteral("UPDATE OR INSERT INTO \"Ustawienia\" (\"Klucz\",\"Wartosc\") VALUES ('%1','%2') MATCHING (\"Klucz\")")
-                    .arg(Sql::quote(key), Sql::quote(value)));
+    st.exec(QStringLiteral("UPDATE OR INSERT INTO \"Ustawienia\" (\"Klucz\",\"Wartosc\") VALUES ('%1',%2) MATCHING (\"Klucz\")")
+                .arg(Sql::quote(key), value.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + Sql::quote(value) + QLatin1Char('\'')));
 }
 }
