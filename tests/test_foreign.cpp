@@ -551,9 +551,18 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     st.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(tripId));
     EXPECT_EQ(st.asMoney().text(), QStringLiteral("713.13"));
 
-    // Later the day's rate is stored anew and the settled trip is opened and saved without a change
-    // (the question answered "Tak"): it keeps the rate it was settled with, final, and its figures.
-    db.action([&] { Statement(db).exec(QStringLiteral("UPDATE \"KursyWalut\" SET \"Kurs\"=4.9000 WHERE \"Waluta\"='EUR'")); });
+    // The rate the trip was settled with is not changed by anybody's window or statement...
+    try {
+        db.action([&] { Statement(db).exec(QStringLiteral("UPDATE \"KursyWalut\" SET \"Kurs\"=4.9000 WHERE \"Waluta\"='EUR'")); });
+        ADD_FAILURE() << "the settlement's rate was changed";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Kursem EUR z dnia %1 przeliczono rozliczoną delegację Z/1/2026: tego kursu nie można zmienić ani usunąć.")
+                                .arg(yesterday.toString(Qt::ISODate)));
+    }
+    // ...and were it changed past the program (an administrator's tool), the settled trip opened and
+    // saved without a change (the question answered "Tak") keeps the rate it was settled with, final,
+    // and its figures.
+    t.exec(QStringLiteral("UPDATE \"KursyWalut\" SET \"Kurs\"=4.9000 WHERE \"Waluta\"='EUR'"));
     TForm3& editTrip = *windows->Form3;
     editTrip.TripId = tripId;
     editTrip.show();

@@ -366,6 +366,29 @@ void makeTrail(Database& db, const QString& table)
     exec(db, QStringLiteral("GRANT USAGE ON GENERATOR GEN_HISTORIA TO TRIGGER %1").arg(quoted(name)));
 }
 
+// A rate a settled trip was converted with stays as it was: its trip's settlement names it.
+void makeSettledRateRule(Database& db)
+{
+    if (!tableExists(db, QStringLiteral("KursyWalut")) || !tableExists(db, QStringLiteral("DelegacjeEtapy"))) return;
+    exec(db, QStringLiteral(
+                 "CREATE OR ALTER TRIGGER \"ZAMK_KursyWalut\" FOR \"KursyWalut\" ACTIVE BEFORE UPDATE OR DELETE POSITION 10 AS "
+                 "DECLARE nr VARCHAR(1000); "
+                 "BEGIN IF (%1) THEN EXIT; "
+                 "  IF (UPDATING AND OLD.\"Kurs\" IS NOT DISTINCT FROM NEW.\"Kurs\" AND OLD.\"Data\" IS NOT DISTINCT FROM NEW.\"Data\" "
+                 "    AND OLD.\"Waluta\" IS NOT DISTINCT FROM NEW.\"Waluta\") THEN EXIT; "
+                 "  SELECT FIRST 1 TRIM(d.\"Nr_Del\") FROM \"Delegacje\" d JOIN \"DelegacjeZagraniczne\" z ON z.\"ID_D\" = d.\"ID_D\" "
+                 "    WHERE d.\"Roz\" = 1 AND ((z.\"Waluta\" = OLD.\"Waluta\" AND (z.\"Kurs_Data\" = OLD.\"Data\" OR z.\"Zaliczka_Kurs_Data\" = OLD.\"Data\")) "
+                 "      OR EXISTS (SELECT 1 FROM \"DelegacjeEtapy\" e WHERE e.\"ID_D\" = d.\"ID_D\" AND e.\"Waluta\" = OLD.\"Waluta\" "
+                 "        AND e.\"Kurs_Data\" = OLD.\"Data\")) INTO :nr; "
+                 "  IF (nr IS NOT NULL) THEN EXCEPTION E_ZAMKNIETE 'Kursem ' || TRIM(OLD.\"Waluta\") || ' z dnia ' || OLD.\"Data\" "
+                 "    || ' przeliczono rozliczoną delegację ' || nr || ': tego kursu nie można zmienić ani usunąć.'; "
+                 "END")
+                 .arg(QLatin1String(ToolWrites)));
+    for (const char* table : {"Delegacje", "DelegacjeZagraniczne", "DelegacjeEtapy"})
+        exec(db, QStringLiteral("GRANT SELECT ON \"%1\" TO TRIGGER \"ZAMK_KursyWalut\"").arg(QLatin1String(table)));
+    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO TRIGGER \"ZAMK_KursyWalut\""));
+}
+
 // The program's role may do to each table what the windows do: no window deletes a rate, a country's
 // figures, an exchange rate, a setting or the version, nor writes the version's row or the trail.
 void narrowTheRole(Database& db)
@@ -383,6 +406,7 @@ void install(Database& db)
     makeObjects(db);
     makeClosedTripRules(db);
     makeClosedPeriodRules(db);
+    makeSettledRateRule(db);
     makeRegisters(db);
     for (const char* table : Traced)
         if (tableExists(db, QLatin1String(table))) makeTrail(db, QLatin1String(table));
