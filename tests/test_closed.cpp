@@ -14,6 +14,7 @@
 #include "dictionaries/Sellers.h"
 #include "trips/Roz_Del.h"
 #include "trips/TripHistory.h"
+#include "platform/ui/ChangeHistoryForm.h"
 #include "platform/report/ReportPreview.h"
 #include "trips/Edycja_DEL.h"
 #include "trips/Kilometrowka.h"
@@ -258,7 +259,7 @@ TEST_F(ClosedTripsTest, ACorrectionAfterTheSettlementIsShownInTheHistoryAndOnThe
     int rows = 0;
     {
         ScriptedModal modal([&](QDialog& d) {
-            if (auto* h = qobject_cast<TTripHistoryForm*>(&d)) {
+            if (auto* h = qobject_cast<TChangeHistoryForm*>(&d)) {
                 rows = h->IBQuery1->recordCount();
                 for (const char* f : {"Uzytkownik", "Co", "Zmiana", "Kolumna", "Stara", "Nowa"})
                     first << h->IBQuery1->value(0, h->IBQuery1->fieldIndex(QLatin1String(f))).asString().trimmed();

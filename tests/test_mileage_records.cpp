@@ -1,6 +1,7 @@
 // Mileage records as the law asks for them: the VAT record of a company car (numbered entries,
 // odometer readings, period totals and differences) and a private car refunded a kilometre.
 #include "AppFixture.h"
+#include "platform/ui/ChangeHistoryForm.h"
 #include "platform/ui/Guard.h"
 #include "platform/Error.h"
 #include "core/Main.h"
@@ -255,6 +256,20 @@ TEST_F(MileageRecords, ACompanyCarsQuarterIsPrintedWithItsNumbersReadingsAndDiff
     EXPECT_EQ(t.scalar(QStringLiteral("select \"Data_Od\" from \"EwidencjaPrzebiegu\"")).toDate(), QDate(2026, 4, 1));
     EXPECT_EQ(t.count(QStringLiteral("select count(*) from \"StanyLicznika\"")), 1);
     EXPECT_THROW(db.action([&] { Statement(db).exec(QStringLiteral("DELETE FROM \"Samochody\" WHERE \"ID_S\"=1")); }), AppError);
+
+    // "Historia zmian" of the record: the reading, the record and the deleted leg, newest first.
+    QStringList what;
+    {
+        ScriptedModal modal([&](QDialog& d) {
+            if (auto* h = qobject_cast<TChangeHistoryForm*>(&d))
+                for (int r = 0; r < h->IBQuery1->recordCount(); ++r)
+                    what << h->IBQuery1->value(r, h->IBQuery1->fieldIndex(QStringLiteral("Co"))).asString();
+            return 0;
+        });
+        form.HistoriaBtnClick();
+    }
+    EXPECT_EQ(what.value(0), QStringLiteral("Kilometrówka"));
+    EXPECT_TRUE(what.contains(QStringLiteral("Stan licznika")) && what.contains(QStringLiteral("Ewidencja przebiegu"))) << what.join(QLatin1Char('|')).toStdString();
 }
 
 // A trip in the employee's own car: refunded its legs' kilometres at the rate of its engine, in the

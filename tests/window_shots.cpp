@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "trips/ClosedTrips.h"
 #include "trips/TripHistory.h"
+#include "platform/ui/ChangeHistoryForm.h"
 #include "platform/report/ReportPreview.h"
 #include "WindowWalk.h"
 #include "Schema.h"
@@ -151,9 +152,9 @@ int main(int argc, char** argv)
         ModalHost::setHandler(walking);
     }
     settlement.hide();
-    TTripHistoryForm& history = *windows.Form1->Historia;
-    history.TripId = settlement.TripId;
-    history.TripNumber = settlement.TripNumber;
+    TChangeHistoryForm& history = *windows.Form1->Historia;
+    history.What = QStringLiteral("Delegacja ") + settlement.TripNumber;
+    history.Condition = TripHistory::condition(settlement.TripId);
     history.show();
     shoot(history, QStringLiteral("Historia zmian"));
     history.hide();

@@ -9,7 +9,7 @@
 #include "core/Users.h"
 #include "vehicles/Przeglady.h"
 #include "vehicles/Terminy.h"
-#include "trips/TripHistory.h"
+#include "platform/ui/ChangeHistoryForm.h"
 #include "vehicles/Ubezpieczenia.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -252,7 +252,7 @@ void TForm1::buildMenus()
         item(PopupMenu1, "RozliczenieDelegacji2", QStringLiteral("Rozliczenie Delegacji"), &TForm1::RozliczenieDelegacji2Click);
     PokaFaktury1 = item(PopupMenu1, "PokaFaktury1", QStringLiteral("Pokaż Faktury"), &TForm1::PokaFaktury1Click);
     HistoriaZmian1 = item(PopupMenu1, "HistoriaZmian1", QStringLiteral("Historia zmian"), &TForm1::HistoriaZmian1Click);
-    Historia = new TTripHistoryForm(db, this);
+    Historia = new TChangeHistoryForm(db, this);
     Exportcsv1 = item(PopupMenu1, "Exportcsv1", QStringLiteral("Format exportu"), &TForm1::Exportcsv1Click);
     DBGrid1->setPopupMenu(PopupMenu1);
 }

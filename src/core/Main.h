@@ -54,7 +54,7 @@ class TZmDel_Form;
 // The main window: the current employee's trips (unsettled or settled, optionally within a date
 // range) with their balance, and the working context the other screens receive.
 class TTerminyForm;
-class TTripHistoryForm;
+class TChangeHistoryForm;
 class TUsersForm;
 
 // The windows the main window's commands open; the window registry makes and owns them.
@@ -180,7 +180,7 @@ public:
     QAction* RozliczenieDelegacji2;
     QAction* PokaFaktury1;
     QAction* HistoriaZmian1;     // popup: "Historia zmian" of the trip
-    TTripHistoryForm* Historia;
+    TChangeHistoryForm* Historia;
     QAction* Exportcsv1;
 
     void Pokaz();

@@ -2,6 +2,7 @@
 // employee, the trip on the list) and reads the list again afterwards where the window changed it.
 #include "core/Main.h"
 #include "trips/TripHistory.h"
+#include "platform/ui/ChangeHistoryForm.h"
 #include "trips/ClosedTrips.h"
 #include "vehicles/MileagePeriods.h"
 #include "core/ChangeDataBase.h"
@@ -224,7 +225,7 @@ void TForm1::HistoriaZmian1Click()
 {
     if (!tripGuard()) return;
     const TripContext trip = currentTrip();
-    Historia->open(trip.tripId, trip.tripNumber);
+    Historia->open(QStringLiteral("Delegacja %1").arg(trip.tripNumber), TripHistory::condition(trip.tripId));
 }
 
 void TForm1::ZmiePracownika1Click()

@@ -1,4 +1,5 @@
 #include "vehicles/MileageRecordForm.h"
+#include "platform/ui/ChangeHistoryForm.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -97,7 +98,10 @@ TMileageRecordForm::TMileageRecordForm(Database& db, QWidget* parent)
     Wydruk = new QComboBox(this);
     DrukujBtn = new QPushButton(QStringLiteral("Drukuj"), this);
     KoniecBtn = new QPushButton(QStringLiteral("Koniec"), this);
-    for (QPushButton* b : {PrzepiszBtn, ZapiszBtn, ZapiszStanyBtn, DrukujBtn, KoniecBtn}) b->setAutoDefault(false);
+    HistoriaBtn = new QPushButton(QStringLiteral("&Historia zmian"), this);
+    Historia = new TChangeHistoryForm(db, this);
+    for (QPushButton* b : {PrzepiszBtn, ZapiszBtn, ZapiszStanyBtn, DrukujBtn, HistoriaBtn, KoniecBtn}) b->setAutoDefault(false);
+    connect(HistoriaBtn, &QPushButton::clicked, this, guarded([this] { HistoriaBtnClick(); }));
 
     connect(Samochod, &QComboBox::currentIndexChanged, this, guarded([this] { carChanged(); }));
     connect(Rok, &QSpinBox::valueChanged, this, guarded([this] { Pokaz(); }));
@@ -157,6 +161,7 @@ TMileageRecordForm::TMileageRecordForm(Database& db, QWidget* parent)
     buttons->addWidget(Wydruk, 1);
     buttons->addWidget(DrukujBtn);
     buttons->addStretch();
+    buttons->addWidget(HistoriaBtn);
     buttons->addWidget(KoniecBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -171,6 +176,17 @@ TMileageRecordForm::TMileageRecordForm(Database& db, QWidget* parent)
 TMileageRecordForm::~TMileageRecordForm() = default;
 
 qint64 TMileageRecordForm::carId() const { return Samochod->currentData().toLongLong(); }
+
+void TMileageRecordForm::HistoriaBtnClick()
+{
+    const qint64 car = carId();
+    // The record, its readings, and the legs of the trips made in the car (as their trips' lines).
+    Historia->open(QStringLiteral("Ewidencja przebiegu samochodu %1").arg(Samochod->currentText()),
+                   QStringLiteral("(h.\"Tabela\"='EwidencjaPrzebiegu' and h.\"Klucz\"='%1') or (h.\"Tabela\"='StanyLicznika' and h.\"Klucz\" starting with '%1/') "
+                                  "or (h.\"Tabela\"='Kilometrowka' and h.\"ID_D\" in (select d.\"ID_D\" from \"Delegacje\" d join \"Samochody\" s "
+                                  "on s.\"Nr_rej\"=d.\"Samochod\" where s.\"ID_S\"=%1))")
+                       .arg(car));
+}
 
 void TMileageRecordForm::FormShow()
 {

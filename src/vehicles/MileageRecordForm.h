@@ -3,6 +3,7 @@
 #include "vehicles/MileageRecord.h"
 #include <memory>
 
+class TChangeHistoryForm;
 class Database;
 class Report;
 class QCheckBox;
@@ -38,6 +39,8 @@ public:
     QPushButton* ZapiszStanyBtn; // stores the end readings
     QComboBox* Wydruk;           // which period to print, or the whole year
     QPushButton* DrukujBtn;
+    QPushButton* HistoriaBtn;    // "Historia zmian" of the car's record, its readings and its legs
+    TChangeHistoryForm* Historia;
     QPushButton* KoniecBtn;
     static constexpr int ReadingColumn = 3;
 
@@ -46,6 +49,7 @@ public:
     void ZapiszBtnClick();
     void ZapiszStanyBtnClick();
     void DrukujBtnClick();
+    void HistoriaBtnClick();
     // The year's periods, their readings and kilometres, again.
     void Pokaz();
     // The printout of the chosen period (or year) as HTML, from the stored record.
