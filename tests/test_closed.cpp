@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -281,6 +282,9 @@ TEST_F(ClosedTripsTest, ACorrectionAfterTheSettlementIsShownInTheHistoryAndOnThe
             return 0;
         });
         TForm4& again = showSettlement(2, 1, QStringLiteral("7/1/2026"), QStringLiteral("Jan Kowalski"));
+        // Settled: neither handed over nor settled again.
+        EXPECT_FALSE(again.BitBtn2->isEnabled());
+        EXPECT_FALSE(again.BitBtn4->isEnabled());
         again.BitBtn3Click();
         again.hide();
     }

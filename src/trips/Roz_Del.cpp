@@ -141,6 +141,10 @@ void TForm4::openTrip()
         + QStringLiteral("') Order by \"Data_Od\";"));
     Data_R->setText(IBQuery2->fieldByName(QStringLiteral("Data_R")).asString());
     Data_P->setText(IBQuery2->fieldByName(QStringLiteral("Data_P")).asString());
+    // A settled trip is closed: handing it over or settling it again is not offered.
+    const bool settled = IBQuery2->fieldByName(QStringLiteral("Roz")).asInteger() == 1;
+    BitBtn2->setEnabled(!settled);
+    BitBtn4->setEnabled(!settled);
     ForeignTrip::Data data;
     const auto figures = ForeignTrip::stored(db, TripId, &data);
     abroadLines_ = figures ? figures->lines(data) : QStringList();
@@ -182,6 +186,10 @@ void TForm4::BitBtn4Click()
 
 void TForm4::BitBtn2Click()
 {
+    if (IBQuery2->fieldByName(QStringLiteral("Roz")).asInteger() == 1) {
+        Messages::info(QStringLiteral("Ta delegacja jest już rozliczona (%1).").arg(Data_R->text()));
+        return;
+    }
     // The trip and its invoices are settled together or not at all.
     const int changed = db.action([&] {
         // Settling closes the trip; what the settlement itself writes after that is its own.
