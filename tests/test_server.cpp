@@ -33,6 +33,7 @@
 #include "platform/Error.h"
 #include "platform/db/Keys.h"
 #include "trips/ClosedTrips.h"
+#include "trips/TripHistory.h"
 #include <future>
 #include "platform/db/Statement.h"
 #include <QDir>
@@ -199,6 +200,41 @@ TEST_F(OnServer, TwoWorkstationsAtOnceBookOneThingOnce)
     EXPECT_EQ(st.asInteger(), 0);
     st.exec(QStringLiteral("select count(*) from \"Faktury\" where \"Nr_Fv\"='P/12' and \"Roz\"=1"));
     EXPECT_EQ(st.asInteger(), 1);
+}
+
+// A trip settled at one workstation and corrected at another by a second login: the trail says who,
+// when, what was and what is, and the settlement printout's line names the correction.
+TEST_F(OnServer, ACorrectionAfterTheSettlementByASecondLoginIsInTheTrail)
+{
+    db.action([&] { insertTrip(db, QStringLiteral("K/1")); });
+    Statement id(db);
+    id.exec(QStringLiteral("select \"ID_D\" from \"Delegacje\" where \"Nr_Del\"='K/1'"));
+    const qint64 trip = id.asInteger();
+    db.action([&] {
+        ClosedTrips::open(db, {trip});
+        Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zaliczka\"=100 WHERE \"ID_D\"=%1").arg(trip));
+        Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Roz\"=1, \"Data_R\"=CURRENT_DATE WHERE \"ID_D\"=%1").arg(trip));
+    });
+    Database work(ordinaryUser());
+    work.connect(name());
+    // Not without the question's "Tak"...
+    EXPECT_THROW(work.action([&] { Statement(work).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zaliczka\"=80 WHERE \"ID_D\"=%1").arg(trip)); }),
+                 AppError);
+    // ...and with it.
+    work.action([&] {
+        ClosedTrips::open(work, {trip});
+        Statement(work).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zaliczka\"=80 WHERE \"ID_D\"=%1").arg(trip));
+    });
+    DataSet change(db);
+    change.open(QStringLiteral("select \"Uzytkownik\", \"Stara\", \"Nowa\", \"Czas\" from \"HistoriaZmian\" where \"ID_D\"=%1 and \"Kolumna\"='Zaliczka' "
+                               "order by \"ID_HZ\" desc").arg(trip));
+    ASSERT_GE(change.recordCount(), 1);
+    EXPECT_EQ(change.value(0, 0).asString(), QStringLiteral("ANNA"));
+    EXPECT_EQ(change.value(0, 1).asString(), QStringLiteral("100.00"));
+    EXPECT_EQ(change.value(0, 2).asString(), QStringLiteral("80.00"));
+    EXPECT_LE(qAbs(change.value(0, 3).value().toDateTime().secsTo(QDateTime::currentDateTime())), 300);
+    EXPECT_TRUE(TripHistory::changesAfterSettlement(db, trip).endsWith(QStringLiteral("ANNA: Delegacja %1, Zaliczka 100.00 → 80.00").arg(trip)))
+        << TripHistory::changesAfterSettlement(db, trip).toStdString();
 }
 
 TEST_F(OnServer, ARowHeldByAnotherWorkstationEndsTheWaitWithAPolishMessage)

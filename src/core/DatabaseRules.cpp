@@ -39,8 +39,8 @@ bool tableExists(Database& db, const QString& table)
 
 void makeObjects(Database& db)
 {
-    if (count(db, QStringLiteral("Select count(*) from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME='E_ZAMKNIETE'")) == 0)
-        exec(db, QStringLiteral("CREATE EXCEPTION E_ZAMKNIETE 'Zmiana zamknietych danych'"));
+    if (count(db, QStringLiteral("Select count(*) from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME='E_ODMOWA'")) == 0)
+        exec(db, QStringLiteral("CREATE EXCEPTION E_ODMOWA 'Odmowa zapisu'"));
     if (count(db, QStringLiteral("Select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME='GEN_HISTORIA'")) == 0)
         exec(db, QStringLiteral("CREATE GENERATOR GEN_HISTORIA"));
     if (!tableExists(db, QStringLiteral("HistoriaZmian"))) {
@@ -65,13 +65,13 @@ void makeObjects(Database& db)
                  "    SELECT \"Roz\", \"Nr_Del\", \"Data_R\" FROM \"Delegacje\" WHERE \"ID_D\" = :\"ID\" WITH LOCK INTO :r, :nr, :dr; "
                  "  ELSE "
                  "    SELECT \"Roz\", \"Nr_Del\", \"Data_R\" FROM \"Delegacje\" WHERE \"ID_D\" = :\"ID\" INTO :r, :nr, :dr; "
-                 "  IF (r = 1) THEN EXCEPTION E_ZAMKNIETE 'Delegacja ' || COALESCE(TRIM(nr), '') || ' jest rozliczona' "
+                 "  IF (r = 1) THEN EXCEPTION E_ODMOWA 'Delegacja ' || COALESCE(TRIM(nr), '') || ' jest rozliczona' "
                  "    || COALESCE(' (' || dr || ')', '') || '. Zmianę rozliczonej delegacji trzeba najpierw potwierdzić w programie.'; "
                  "END")
                  .arg(QLatin1String(ClosedTrips::ContextPrefix)));
     // It reads the trip, and locks it for a new invoice, whoever calls it.
     exec(db, QStringLiteral("GRANT SELECT, UPDATE ON \"Delegacje\" TO PROCEDURE \"DELEGACJA_OTWARTA\""));
-    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO PROCEDURE \"DELEGACJA_OTWARTA\""));
+    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ODMOWA TO PROCEDURE \"DELEGACJA_OTWARTA\""));
 }
 
 // The rule's trigger may call the check and read what it needs, whatever the user's own rights.
@@ -99,7 +99,7 @@ void makeClosedPeriodRules(Database& db)
                  "  SELECT MAX(x.d) FROM (SELECT \"Data\" d FROM \"StanyLicznika\" WHERE \"ID_S\" = :s "
                  "    UNION ALL SELECT \"Data_Do\" FROM \"EwidencjaPrzebiegu\" WHERE \"ID_S\" = :s) x INTO :zamkniety; "
                  "  IF (zamkniety IS NOT NULL AND \"DZIEN\" <= zamkniety) THEN "
-                 "    EXCEPTION E_ZAMKNIETE 'Wpis z dnia ' || \"DZIEN\" || ' należy do okresu ewidencji przebiegu (VAT) samochodu ' "
+                 "    EXCEPTION E_ODMOWA 'Wpis z dnia ' || \"DZIEN\" || ' należy do okresu ewidencji przebiegu (VAT) samochodu ' "
                  "      || TRIM(\"NR_REJ\") || ' zamkniętego stanem licznika z dnia ' || zamkniety || '. Okres trzeba najpierw otworzyć w programie.'; "
                  "END")
                  .arg(QLatin1String(MileagePeriods::ContextPrefix)));
@@ -107,7 +107,7 @@ void makeClosedPeriodRules(Database& db)
     exec(db, QStringLiteral("GRANT SELECT ON \"StanyLicznika\" TO PROCEDURE \"OKRES_OTWARTY\""));
     exec(db, QStringLiteral("GRANT SELECT ON \"EwidencjaPrzebiegu\" TO PROCEDURE \"OKRES_OTWARTY\""));
     exec(db, QStringLiteral("GRANT SELECT ON \"DelegacjePrywatne\" TO PROCEDURE \"OKRES_OTWARTY\""));
-    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO PROCEDURE \"OKRES_OTWARTY\""));
+    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ODMOWA TO PROCEDURE \"OKRES_OTWARTY\""));
     const QString tool = QLatin1String(ToolWrites);
     exec(db, QStringLiteral(
                  "CREATE OR ALTER TRIGGER \"OKRES_Kilometrowka\" FOR \"Kilometrowka\" ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 11 AS "
@@ -151,7 +151,7 @@ void makeClosedPeriodRules(Database& db)
                  "  SELECT MAX(\"Data\") FROM \"StanyLicznika\" WHERE \"ID_S\" = OLD.\"ID_S\" AND \"Data\" >= OLD.\"Data_Od\" INTO :zamkniety; "
                  "  IF (zamkniety IS NULL) THEN EXIT; "
                  "  SELECT FIRST 1 \"Nr_rej\" FROM \"Samochody\" WHERE \"ID_S\" = OLD.\"ID_S\" INTO :nr; "
-                 "  EXCEPTION E_ZAMKNIETE 'Ewidencja przebiegu (VAT) samochodu ' || COALESCE(TRIM(nr), '') || ' ma okresy zamknięte stanem licznika "
+                 "  EXCEPTION E_ODMOWA 'Ewidencja przebiegu (VAT) samochodu ' || COALESCE(TRIM(nr), '') || ' ma okresy zamknięte stanem licznika "
                  "(do dnia ' || zamkniety || '): jej początku, stanu licznika na początek ani okresu rozliczeniowego nie można zmienić, bo "
                  "zamknięte okresy zostałyby utracone.'; "
                  "END")
@@ -161,7 +161,7 @@ void makeClosedPeriodRules(Database& db)
                  "BEGIN IF (%1) THEN EXIT; "
                  "  IF (EXISTS (SELECT 1 FROM \"EwidencjaPrzebiegu\" WHERE \"ID_S\" = OLD.\"ID_S\") "
                  "    OR EXISTS (SELECT 1 FROM \"StanyLicznika\" WHERE \"ID_S\" = OLD.\"ID_S\")) THEN "
-                 "    EXCEPTION E_ZAMKNIETE 'Samochód ' || COALESCE(TRIM(OLD.\"Nr_rej\"), '') || ' ma ewidencję przebiegu (VAT): nie można go usunąć "
+                 "    EXCEPTION E_ODMOWA 'Samochód ' || COALESCE(TRIM(OLD.\"Nr_rej\"), '') || ' ma ewidencję przebiegu (VAT): nie można go usunąć "
                  "(oznacz go jako nieaktywny).'; "
                  "END")
                  .arg(tool));
@@ -169,7 +169,7 @@ void makeClosedPeriodRules(Database& db)
         exec(db, QStringLiteral("GRANT SELECT ON \"StanyLicznika\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
         exec(db, QStringLiteral("GRANT SELECT ON \"EwidencjaPrzebiegu\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
         exec(db, QStringLiteral("GRANT SELECT ON \"Samochody\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
-        exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
+        exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ODMOWA TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
     }
     for (const char* trigger : {"OKRES_Kilometrowka", "OKRES_Delegacje"}) {
         exec(db, QStringLiteral("GRANT EXECUTE ON PROCEDURE \"OKRES_OTWARTY\" TO TRIGGER \"%1\"").arg(QLatin1String(trigger)));
@@ -261,7 +261,7 @@ void makeRegisters(Database& db)
                  "  IF (NOT DELETING AND NEW.\"Nr_Del\" IS NOT NULL) THEN BEGIN "
                  "    INSERT INTO \"NumeryDelegacji\" (\"Nr_Del\", \"ID_D\") VALUES (TRIM(NEW.\"Nr_Del\"), NEW.\"ID_D\"); "
                  "    WHEN GDSCODE unique_key_violation DO "
-                 "      EXCEPTION E_ZAMKNIETE 'Delegacja o numerze ' || TRIM(NEW.\"Nr_Del\") || ' już istnieje (także zapisana przed chwilą na innym "
+                 "      EXCEPTION E_ODMOWA 'Delegacja o numerze ' || TRIM(NEW.\"Nr_Del\") || ' już istnieje (także zapisana przed chwilą na innym "
                  "stanowisku). Wpisz inny numer.'; "
                  "  END "
                  "END"));
@@ -277,16 +277,16 @@ void makeRegisters(Database& db)
                      "  IF (NOT DELETING AND NEW.\"Nr_Fv\" IS NOT NULL AND NEW.\"Wystawil\" IS NOT NULL) THEN BEGIN "
                      "    INSERT INTO \"NumeryFaktur\" (\"Wystawil\", \"Nr_Fv\", \"Tabela\", \"ID\") VALUES (NEW.\"Wystawil\", TRIM(NEW.\"Nr_Fv\"), '%2', NEW.\"%3\"); "
                      "    WHEN GDSCODE unique_key_violation DO "
-                     "      EXCEPTION E_ZAMKNIETE 'Faktura ' || TRIM(NEW.\"Nr_Fv\") || ' tego wystawcy jest już zaksięgowana (w delegacji albo w fakturach "
+                     "      EXCEPTION E_ODMOWA 'Faktura ' || TRIM(NEW.\"Nr_Fv\") || ' tego wystawcy jest już zaksięgowana (w delegacji albo w fakturach "
                      "eksploatacyjnych, także przed chwilą na innym stanowisku). Jedna faktura może być zaksięgowana tylko raz.'; "
                      "  END "
                      "END")
                      .arg(name, QLatin1String(table), QLatin1String(key)));
         exec(db, QStringLiteral("GRANT SELECT, INSERT, DELETE ON \"NumeryFaktur\" TO TRIGGER \"%1\"").arg(name));
-        exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO TRIGGER \"%1\"").arg(name));
+        exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ODMOWA TO TRIGGER \"%1\"").arg(name));
     }
     exec(db, QStringLiteral("GRANT SELECT, INSERT, DELETE ON \"NumeryDelegacji\" TO TRIGGER \"NR_Delegacje\""));
-    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO TRIGGER \"NR_Delegacje\""));
+    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ODMOWA TO TRIGGER \"NR_Delegacje\""));
 }
 
 struct Column {
@@ -380,13 +380,13 @@ void makeSettledRateRule(Database& db)
                  "    WHERE d.\"Roz\" = 1 AND ((z.\"Waluta\" = OLD.\"Waluta\" AND (z.\"Kurs_Data\" = OLD.\"Data\" OR z.\"Zaliczka_Kurs_Data\" = OLD.\"Data\")) "
                  "      OR EXISTS (SELECT 1 FROM \"DelegacjeEtapy\" e WHERE e.\"ID_D\" = d.\"ID_D\" AND e.\"Waluta\" = OLD.\"Waluta\" "
                  "        AND e.\"Kurs_Data\" = OLD.\"Data\")) INTO :nr; "
-                 "  IF (nr IS NOT NULL) THEN EXCEPTION E_ZAMKNIETE 'Kursem ' || TRIM(OLD.\"Waluta\") || ' z dnia ' || OLD.\"Data\" "
+                 "  IF (nr IS NOT NULL) THEN EXCEPTION E_ODMOWA 'Kursem ' || TRIM(OLD.\"Waluta\") || ' z dnia ' || OLD.\"Data\" "
                  "    || ' przeliczono rozliczoną delegację ' || nr || ': tego kursu nie można zmienić ani usunąć.'; "
                  "END")
                  .arg(QLatin1String(ToolWrites)));
     for (const char* table : {"Delegacje", "DelegacjeZagraniczne", "DelegacjeEtapy"})
         exec(db, QStringLiteral("GRANT SELECT ON \"%1\" TO TRIGGER \"ZAMK_KursyWalut\"").arg(QLatin1String(table)));
-    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ZAMKNIETE TO TRIGGER \"ZAMK_KursyWalut\""));
+    exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ODMOWA TO TRIGGER \"ZAMK_KursyWalut\""));
 }
 
 // The program's role may do to each table what the windows do: no window deletes a rate, a country's

@@ -135,7 +135,7 @@ QString Database::explain(const QString& engineText)
     static const QRegularExpression length(QStringLiteral("expected length (\\d+)"));
     static const QRegularExpression conversion(QStringLiteral("conversion error from string \"([^\"]*)\""));
     // The program's own rules in the database speak Polish already: their sentence says everything.
-    static const QRegularExpression rule(QStringLiteral("^exception \\d+\\W+E_ZAMKNIETE\\s*-\\s*(.+?)\\s*(?:-\\s*At (?:trigger|procedure) .*)?$"),
+    static const QRegularExpression rule(QStringLiteral("^exception \\d+\\W+E_ODMOWA\\s*-\\s*(.+?)\\s*(?:-\\s*At (?:trigger|procedure) .*)?$"),
                                          QRegularExpression::DotMatchesEverythingOption);
     if (const auto r = rule.match(engineText); r.hasMatch()) return r.captured(1).trimmed();
     QString polish;
