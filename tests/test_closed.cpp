@@ -333,10 +333,20 @@ TEST_F(ClosedTripsTest, ATripNumberAndAnInvoiceAreBookedOnce)
         Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\") VALUES (3,1,'7/1/2026',1,0)"));
     });
     EXPECT_EQ(t.count(QStringLiteral("select count(*) from \"Delegacje\" where \"Nr_Del\" in ('7/1/2026','7/2/2026')")), 2);
+    // One company entered twice in the dictionary (the tax number typed two ways) is one seller.
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\",\"Nip\") VALUES (3,'Hotel Ibis','584-000-00-01')"));
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\",\"Nip\") VALUES (4,'Ibis Gdańsk','PL 5840000001')"));
+        Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyEksp\" (\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Roz\",\"Wystawil\",\"Kwota\") VALUES (2,1,'H/30',0,3,'99.00')"));
+    });
+    EXPECT_THROW(db.action([&] {
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES (13,1,2,0,4,'Nocleg',99,'H/30','2026-12-01',0,NULL,0)"));
+    }), AppError);
     // The windows that book an invoice see it booked in the other table too.
     EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("Faktury"), QStringLiteral("F/11"), QStringLiteral("2")));
     EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), QStringLiteral("1")));
     EXPECT_FALSE(Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), QStringLiteral("2")));
+    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("Faktury"), QStringLiteral("H/30"), QStringLiteral("4")));
 }
 
 // Keys another workstation took after this action began are passed over, however many.

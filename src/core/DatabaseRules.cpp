@@ -227,27 +227,39 @@ void makeClosedTripRules(Database& db)
 
 // What must be unique across workstations is held by a key of the database, which makes the second
 // of two simultaneous saves wait for the first and then fail: a trip's number; an invoice's seller
-// and number, across trip and operating-cost invoices. The registers are filled from what is stored
+// (by its tax number) and number, across trip and operating-cost invoices. The registers are filled from what is stored
 // (an older database's repeated numbers stay as they were, the first one registered) and kept by
 // triggers (for the database tool's data too); a clash is refused with a Polish sentence.
 void makeRegisters(Database& db)
 {
+    // An invoice's seller is its tax number (two entries of one company in the dictionary are one
+    // seller); a company without one is itself.
+    exec(db, QStringLiteral(
+                 "CREATE OR ALTER FUNCTION \"WYSTAWCA\" (\"ID\" INTEGER) RETURNS VARCHAR(40) AS "
+                 "DECLARE nip VARCHAR(40); "
+                 "BEGIN "
+                 "  SELECT FIRST 1 SUBSTRING(REPLACE(REPLACE(REPLACE(UPPER(TRIM(\"Nip\")), '-', ''), ' ', ''), 'PL', '') FROM 1 FOR 30) "
+                 "    FROM \"Firmy\" WHERE \"ID_F\" = :\"ID\" INTO :nip; "
+                 "  RETURN COALESCE(NULLIF(nip, ''), 'ID ' || \"ID\"); "
+                 "END"));
+    exec(db, QStringLiteral("GRANT SELECT ON \"Firmy\" TO FUNCTION \"WYSTAWCA\""));
+    exec(db, QStringLiteral("GRANT EXECUTE ON FUNCTION \"WYSTAWCA\" TO ROLE \"DELEGACJE\""));
     if (!tableExists(db, QStringLiteral("NumeryDelegacji")))
         exec(db, QStringLiteral("CREATE TABLE \"NumeryDelegacji\" (\"Nr_Del\" VARCHAR(100) NOT NULL, \"ID_D\" INTEGER NOT NULL, "
                                 "CONSTRAINT \"PK_NumeryDelegacji\" PRIMARY KEY (\"Nr_Del\"))"));
     if (!tableExists(db, QStringLiteral("NumeryFaktur")))
-        exec(db, QStringLiteral("CREATE TABLE \"NumeryFaktur\" (\"Wystawil\" INTEGER NOT NULL, \"Nr_Fv\" VARCHAR(100) NOT NULL, "
+        exec(db, QStringLiteral("CREATE TABLE \"NumeryFaktur\" (\"Wystawca\" VARCHAR(40) NOT NULL, \"Nr_Fv\" VARCHAR(100) NOT NULL, "
                                 "\"Tabela\" VARCHAR(31) NOT NULL, \"ID\" INTEGER NOT NULL, "
-                                "CONSTRAINT \"PK_NumeryFaktur\" PRIMARY KEY (\"Wystawil\", \"Nr_Fv\"))"));
+                                "CONSTRAINT \"PK_NumeryFaktur\" PRIMARY KEY (\"Wystawca\", \"Nr_Fv\"))"));
     // Filled (again, after a start cut off here) with what is stored and not yet registered.
     db.action([&] {
         exec(db, QStringLiteral("INSERT INTO \"NumeryDelegacji\" SELECT TRIM(d.\"Nr_Del\"), MIN(d.\"ID_D\") FROM \"Delegacje\" d "
                                 "WHERE d.\"Nr_Del\" IS NOT NULL AND NOT EXISTS (SELECT 1 FROM \"NumeryDelegacji\" n WHERE n.\"Nr_Del\" = TRIM(d.\"Nr_Del\")) "
                                 "GROUP BY 1"));
         for (const auto& [table, key] : {std::pair{"Faktury", "ID_F"}, std::pair{"FakturyEksp", "ID_FE"}})
-            exec(db, QStringLiteral("INSERT INTO \"NumeryFaktur\" SELECT f.\"Wystawil\", TRIM(f.\"Nr_Fv\"), '%1', MIN(f.\"%2\") FROM \"%1\" f "
+            exec(db, QStringLiteral("INSERT INTO \"NumeryFaktur\" SELECT \"WYSTAWCA\"(f.\"Wystawil\"), TRIM(f.\"Nr_Fv\"), '%1', MIN(f.\"%2\") FROM \"%1\" f "
                                     "WHERE f.\"Nr_Fv\" IS NOT NULL AND f.\"Wystawil\" IS NOT NULL AND NOT EXISTS (SELECT 1 FROM \"NumeryFaktur\" n "
-                                    "WHERE n.\"Wystawil\" = f.\"Wystawil\" AND n.\"Nr_Fv\" = TRIM(f.\"Nr_Fv\")) GROUP BY 1, 2")
+                                    "WHERE n.\"Wystawca\" = \"WYSTAWCA\"(f.\"Wystawil\") AND n.\"Nr_Fv\" = TRIM(f.\"Nr_Fv\")) GROUP BY 1, 2")
                          .arg(QLatin1String(table), QLatin1String(key)));
     });
     for (const char* table : {"NumeryDelegacji", "NumeryFaktur"})
@@ -275,7 +287,8 @@ void makeRegisters(Database& db)
                      "    THEN EXIT; "
                      "  IF (NOT INSERTING) THEN DELETE FROM \"NumeryFaktur\" WHERE \"Tabela\" = '%2' AND \"ID\" = OLD.\"%3\"; "
                      "  IF (NOT DELETING AND NEW.\"Nr_Fv\" IS NOT NULL AND NEW.\"Wystawil\" IS NOT NULL) THEN BEGIN "
-                     "    INSERT INTO \"NumeryFaktur\" (\"Wystawil\", \"Nr_Fv\", \"Tabela\", \"ID\") VALUES (NEW.\"Wystawil\", TRIM(NEW.\"Nr_Fv\"), '%2', NEW.\"%3\"); "
+                     "    INSERT INTO \"NumeryFaktur\" (\"Wystawca\", \"Nr_Fv\", \"Tabela\", \"ID\") "
+                     "      VALUES (\"WYSTAWCA\"(NEW.\"Wystawil\"), TRIM(NEW.\"Nr_Fv\"), '%2', NEW.\"%3\"); "
                      "    WHEN GDSCODE unique_key_violation DO "
                      "      EXCEPTION E_ODMOWA 'Faktura ' || TRIM(NEW.\"Nr_Fv\") || ' tego wystawcy jest już zaksięgowana (w delegacji albo w fakturach "
                      "eksploatacyjnych, także przed chwilą na innym stanowisku). Jedna faktura może być zaksięgowana tylko raz.'; "
@@ -283,6 +296,7 @@ void makeRegisters(Database& db)
                      "END")
                      .arg(name, QLatin1String(table), QLatin1String(key)));
         exec(db, QStringLiteral("GRANT SELECT, INSERT, DELETE ON \"NumeryFaktur\" TO TRIGGER \"%1\"").arg(name));
+        exec(db, QStringLiteral("GRANT EXECUTE ON FUNCTION \"WYSTAWCA\" TO TRIGGER \"%1\"").arg(name));
         exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ODMOWA TO TRIGGER \"%1\"").arg(name));
     }
     exec(db, QStringLiteral("GRANT SELECT, INSERT, DELETE ON \"NumeryDelegacji\" TO TRIGGER \"NR_Delegacje\""));

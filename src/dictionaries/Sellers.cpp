@@ -58,7 +58,7 @@ bool alreadyBooked(Database& db, const QString& table, const QString& number, co
     if (st.asInteger() != 0) return true;
     // Booked in the other table (a trip invoice as an operating cost, or the other way round): the
     // database keeps one register of both.
-    st.exec(QStringLiteral("Select count(*) from \"NumeryFaktur\" where \"Wystawil\"='%1' and \"Nr_Fv\"=TRIM('%2')")
+    st.exec(QStringLiteral("Select count(*) from \"NumeryFaktur\" where \"Wystawca\"=\"WYSTAWCA\"('%1') and \"Nr_Fv\"=TRIM('%2')")
                 .arg(Sql::quote(seller), Sql::quote(number)));
     return st.asInteger() != 0;
 }
