@@ -410,7 +410,8 @@ TEST_F(Invoices, ManyEInvoicesAreShownFirstThenBookedTogether)
     QByteArray other = sampleEInvoice(QStringLiteral("5840252914")).toUtf8();
     other.replace("FA/77/04/2026", "FA/78/04/2026");
     ScriptedFiles files;
-    files.answers = {write(QStringLiteral("a.xml"), sampleEInvoice(QStringLiteral("5840252914")).toUtf8()),
+    // Named by the national system's number, as its downloads are.
+    files.answers = {write(QStringLiteral("5840252914-20260403-0100001AF629-94.xml"), sampleEInvoice(QStringLiteral("5840252914")).toUtf8()),
                      write(QStringLiteral("b.xml"), other),
                      write(QStringLiteral("c.xml"), sampleEInvoice(QStringLiteral("1"), QStringLiteral("EUR")).toUtf8()),
                      write(QStringLiteral("d.xml"), "<Zamowienie/>"), write(QStringLiteral("e.xml"), "<Faktura><Fa>")};
@@ -437,6 +438,10 @@ TEST_F(Invoices, ManyEInvoicesAreShownFirstThenBookedTogether)
     ASSERT_EQ(messages.texts(QStringLiteral("info")).size(), 1u);
     EXPECT_TRUE(messages.texts(QStringLiteral("info"))[0].startsWith(QStringLiteral("Zaksięgowano faktur: 2.")));
     EXPECT_TRUE(messages.texts(QStringLiteral("info"))[0].contains(QStringLiteral("c.xml: brak delegacji w EUR")));
+    // The national system's number is kept with the invoice it came with.
+    EXPECT_EQ(t.scalar(QStringLiteral("Select k.\"NrKSeF\" from \"FakturyKSeF\" k join \"Faktury\" f on f.\"ID_F\"=k.\"ID\" "
+                                      "where k.\"Tabela\"='Faktury' and f.\"Nr_Fv\"='FA/77/04/2026'")).toString(),
+              QStringLiteral("5840252914-20260403-0100001AF629-94"));
 
     // Again: both are already booked, and nothing more is written.
     statuses.clear();
@@ -445,6 +450,19 @@ TEST_F(Invoices, ManyEInvoicesAreShownFirstThenBookedTogether)
     main.ImportEFaktur1Click();
     EXPECT_EQ(statuses, (QStringList{"już zaksięgowana", "już zaksięgowana"}));
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6")), 2);
+}
+
+// The national system's number in a file's name is taken only with its check sum right.
+TEST(EInvoiceNames, TheNationalNumberIsTakenWithItsCheckSum)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/x/5265877635-20250826-0100001AF629-AF.xml", "5265877635-20250826-0100001AF629-AF"},  // the system's own example
+        {"faktura_5265877635-20250826-0100001AF629-AF_pobrana.xml", "5265877635-20250826-0100001AF629-AF"},
+        {"5265877635-20250826-0100001AF629-AE.xml", ""},  // a wrong check sum
+        {"5265877635-20250826-0100001af629-AF.xml", ""},  // lower case is not the system's
+        {"FA_77_04_2026.xml", ""},
+    };
+    for (const auto& [name, number] : cases) EXPECT_EQ(EInvoice::ksefNumberInName(QLatin1String(name)), QLatin1String(number)) << name;
 }
 
 // Sample e-invoices written from the public structure: what each gives, or why it is refused.

@@ -251,6 +251,11 @@ void makeRegisters(Database& db)
         exec(db, QStringLiteral("CREATE TABLE \"NumeryFaktur\" (\"Wystawca\" VARCHAR(40) NOT NULL, \"Nr_Fv\" VARCHAR(100) NOT NULL, "
                                 "\"Tabela\" VARCHAR(31) NOT NULL, \"ID\" INTEGER NOT NULL, "
                                 "CONSTRAINT \"PK_NumeryFaktur\" PRIMARY KEY (\"Wystawca\", \"Nr_Fv\"))"));
+    // The national system's number of a booked e-invoice, kept with it and unique.
+    if (!tableExists(db, QStringLiteral("FakturyKSeF")))
+        exec(db, QStringLiteral("CREATE TABLE \"FakturyKSeF\" (\"NrKSeF\" VARCHAR(36) NOT NULL, \"Tabela\" VARCHAR(31) NOT NULL, \"ID\" INTEGER NOT NULL, "
+                                "CONSTRAINT \"PK_FakturyKSeF\" PRIMARY KEY (\"NrKSeF\"))"));
+    exec(db, QStringLiteral("GRANT SELECT, INSERT, DELETE ON \"FakturyKSeF\" TO ROLE \"DELEGACJE\""));
     // Filled (again, after a start cut off here) with what is stored and not yet registered.
     db.action([&] {
         exec(db, QStringLiteral("INSERT INTO \"NumeryDelegacji\" SELECT TRIM(d.\"Nr_Del\"), MIN(d.\"ID_D\") FROM \"Delegacje\" d "
@@ -286,6 +291,7 @@ void makeRegisters(Database& db)
                      "  IF (UPDATING AND OLD.\"Nr_Fv\" IS NOT DISTINCT FROM NEW.\"Nr_Fv\" AND OLD.\"Wystawil\" IS NOT DISTINCT FROM NEW.\"Wystawil\") "
                      "    THEN EXIT; "
                      "  IF (NOT INSERTING) THEN DELETE FROM \"NumeryFaktur\" WHERE \"Tabela\" = '%2' AND \"ID\" = OLD.\"%3\"; "
+                     "  IF (DELETING) THEN DELETE FROM \"FakturyKSeF\" WHERE \"Tabela\" = '%2' AND \"ID\" = OLD.\"%3\"; "
                      "  IF (NOT DELETING AND NEW.\"Nr_Fv\" IS NOT NULL AND NEW.\"Wystawil\" IS NOT NULL) THEN BEGIN "
                      "    INSERT INTO \"NumeryFaktur\" (\"Wystawca\", \"Nr_Fv\", \"Tabela\", \"ID\") "
                      "      VALUES (\"WYSTAWCA\"(NEW.\"Wystawil\"), TRIM(NEW.\"Nr_Fv\"), '%2', NEW.\"%3\"); "
@@ -296,6 +302,7 @@ void makeRegisters(Database& db)
                      "END")
                      .arg(name, QLatin1String(table), QLatin1String(key)));
         exec(db, QStringLiteral("GRANT SELECT, INSERT, DELETE ON \"NumeryFaktur\" TO TRIGGER \"%1\"").arg(name));
+        exec(db, QStringLiteral("GRANT SELECT, DELETE ON \"FakturyKSeF\" TO TRIGGER \"%1\"").arg(name));
         exec(db, QStringLiteral("GRANT EXECUTE ON FUNCTION \"WYSTAWCA\" TO TRIGGER \"%1\"").arg(name));
         exec(db, QStringLiteral("GRANT USAGE ON EXCEPTION E_ODMOWA TO TRIGGER \"%1\"").arg(name));
     }

@@ -63,6 +63,20 @@ bool alreadyBooked(Database& db, const QString& table, const QString& number, co
     return st.asInteger() != 0;
 }
 
+bool ksefBooked(Database& db, const QString& ksefNumber)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select count(*) from \"FakturyKSeF\" where \"NrKSeF\"='%1'").arg(Sql::quote(ksefNumber)));
+    return st.asInteger() != 0;
+}
+
+void keepKsefNumber(Database& db, const QString& ksefNumber, const QString& table, qint64 key)
+{
+    Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyKSeF\" (\"NrKSeF\",\"Tabela\",\"ID\") VALUES ('%1','%2',%3)")
+                           .arg(Sql::quote(ksefNumber), Sql::quote(table))
+                           .arg(key));
+}
+
 std::optional<EInvoice> fillFromFile(QWidget* parent, Database& db, QLineEdit* number, QDateEdit* date, QString& sellerId,
                                      QLineEdit* sellerName, const QStringList& currencies)
 {

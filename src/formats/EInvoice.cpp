@@ -235,3 +235,17 @@ double EInvoice::litres() const
         if (litre.match(i.unit.trimmed()).hasMatch() && i.isFuel()) sum += i.quantity;
     return sum;
 }
+
+QString EInvoice::ksefNumberInName(const QString& path)
+{
+    static const QRegularExpression number(QStringLiteral("(?<![0-9A-F])(\\d{10}-\\d{8}-[0-9A-F]{12})-([0-9A-F]{2})(?![0-9A-F])"));
+    const auto m = number.match(QFileInfo(path).fileName());
+    if (!m.hasMatch()) return QString();
+    // CRC-8 (polynomial 0x07, start 0) of the 32 characters before the check sum's hyphen.
+    quint8 crc = 0;
+    for (const char byte : m.captured(1).toLatin1()) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80 ? quint8((crc << 1) ^ 0x07) : quint8(crc << 1);
+    }
+    return QStringLiteral("%1").arg(uint(crc), 2, 16, QLatin1Char('0')).toUpper() == m.captured(2) ? m.captured(0) : QString();
+}

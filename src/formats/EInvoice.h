@@ -51,4 +51,8 @@ struct EInvoice {
     static bool isMotorFuel(const QString& name);
     // The digits of a text: the form tax numbers are compared in.
     static QString digits(const QString& text);
+    // The national system's number of the invoice ("5265877635-20250826-0100001AF629-AF") when the
+    // file's name carries one with a valid check sum (the system's downloads are named by it); empty
+    // otherwise. The file's own text holds no such number of itself (only of a corrected invoice).
+    static QString ksefNumberInName(const QString& path);
 };

@@ -73,6 +73,7 @@ void TImportEFaktur::load(const QStringList& paths)
         Row row;
         row.path = path;
         row.invoice = EInvoice::read(path, &row.problem, &row.why, currencies);
+        row.ksef = EInvoice::ksefNumberInName(path);
         if (row.problem == EInvoice::Problem::None && currencies.contains(row.invoice.currency)) {
             row.currency = row.invoice.currency;
             row.lodging = row.invoice.isLodging();
@@ -80,7 +81,8 @@ void TImportEFaktur::load(const QStringList& paths)
         QString sellerShown = row.invoice.sellerName;
         if (row.problem == EInvoice::Problem::None) {
             const QString seller = Sellers::find(db, row.invoice);
-            row.booked = !seller.isEmpty() && Sellers::alreadyBooked(db, QStringLiteral("Faktury"), row.invoice.number, seller);
+            row.booked = (!seller.isEmpty() && Sellers::alreadyBooked(db, QStringLiteral("Faktury"), row.invoice.number, seller))
+                         || (!row.ksef.isEmpty() && Sellers::ksefBooked(db, row.ksef));
             // The company the invoice will be booked to; the file's own name beside it where they differ.
             if (seller.isEmpty()) {
                 sellerShown = QStringLiteral("%1 (nowa firma w słowniku)").arg(row.invoice.sellerName);
@@ -192,8 +194,9 @@ void TImportEFaktur::Importuj_btnClick()
                 continue;
             }
             const Row& row = rows_[p.row];
-            InvoiceQueries::insert(db, {QString::number(EmployeeId), p.trip, seller, invoice.goods(100), invoice.gross.text(),
-                                        invoice.number, Text::money(invoice.litres()), invoice.date, row.currency, row.lodging});
+            const qint64 key = InvoiceQueries::insert(db, {QString::number(EmployeeId), p.trip, seller, invoice.goods(100), invoice.gross.text(),
+                                                           invoice.number, Text::money(invoice.litres()), invoice.date, row.currency, row.lodging});
+            if (!row.ksef.isEmpty()) Sellers::keepKsefNumber(db, row.ksef, QStringLiteral("Faktury"), key);
             if (!row.currency.isEmpty()) converted.insert(p.trip.toLongLong());
             ++booked;
         }

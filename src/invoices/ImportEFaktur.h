@@ -38,6 +38,7 @@ private:
         bool booked = false;  // the same number from the same seller is already there
         QString currency;     // not złoty: bookable on the foreign trips in that currency only
         bool lodging = false; // in a currency: a hotel invoice, by its items' names
+        QString ksef;         // the national system's number, when the file's name carries it
     };
     QList<Row> rows_;
     Database& db;
