@@ -10,7 +10,10 @@ class Database;
 // tool stays quiet). A step's definitions and its new version are written in one transaction, so a
 // failure leaves the version at the last completed step, nothing of the failed one, and the next
 // start resumes there; a column the engine must commit before it can be filled is added only when
-// missing, so a start cut off between the two goes on with the filling.
+// missing, so a start cut off between the two goes on with the filling. Every column, table and
+// trigger is made only when missing, so a step an older program left half done is finished. Before
+// the first step, the texts of a database written by an older program become UTF8 with the Polish
+// order of names (UnicodeColumns). A failure says, in Polish, which version was not reached.
 class SchemaLadder {
 public:
     static constexpr const char* CurrentVersion = "3.9";
