@@ -257,6 +257,23 @@ TEST_F(MileageRecords, ACompanyCarsQuarterIsPrintedWithItsNumbersReadingsAndDiff
     EXPECT_EQ(t.count(QStringLiteral("select count(*) from \"StanyLicznika\"")), 1);
     EXPECT_THROW(db.action([&] { Statement(db).exec(QStringLiteral("DELETE FROM \"Samochody\" WHERE \"ID_S\"=1")); }), AppError);
 
+    // Ended, and a new record begun after its end: the car keeps both, the ended one as it was.
+    form.DataOd->setDate(QDate(2026, 4, 1));
+    form.Zakonczona->setChecked(true);
+    form.DataDo->setDate(QDate(2026, 9, 30));
+    form.StanDo->setValue(47000);
+    messages.boxes.clear();
+    form.ZapiszBtnClick();
+    form.Zakonczona->setChecked(false);
+    form.DataOd->setDate(QDate(2026, 10, 1));
+    form.StanOd->setValue(47000);
+    form.ZapiszBtnClick();
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")).value(1), QStringLiteral("Rozpoczęto nową ewidencję; poprzednia, zakończona, została bez zmian."));
+    EXPECT_EQ(t.scalar(QStringLiteral("select list(\"Data_Od\" || '..' || coalesce(cast(\"Data_Do\" as varchar(10)), ''), ' ') from "
+                                      "(select \"Data_Od\", \"Data_Do\" from \"EwidencjaPrzebiegu\" order by \"Data_Od\")")).toString(),
+              QStringLiteral("2026-04-01..2026-09-30 2026-10-01.."));
+
     // "Historia zmian" of the record: the reading, the record and the deleted leg, newest first.
     QStringList what;
     {
@@ -268,8 +285,8 @@ TEST_F(MileageRecords, ACompanyCarsQuarterIsPrintedWithItsNumbersReadingsAndDiff
         });
         form.HistoriaBtnClick();
     }
-    EXPECT_EQ(what.value(0), QStringLiteral("Kilometrówka"));
-    EXPECT_TRUE(what.contains(QStringLiteral("Stan licznika")) && what.contains(QStringLiteral("Ewidencja przebiegu"))) << what.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(what.value(0), QStringLiteral("Ewidencja przebiegu"));  // the new record
+    EXPECT_TRUE(what.contains(QStringLiteral("Kilometrówka")) && what.contains(QStringLiteral("Stan licznika")) && what.contains(QStringLiteral("Ewidencja przebiegu"))) << what.join(QLatin1Char('|')).toStdString();
 }
 
 // A trip in the employee's own car: refunded its legs' kilometres at the rate of its engine, in the

@@ -436,6 +436,34 @@ void SchemaLadder::run(const QString& lastStep)
         // there); each is made only when missing, so a start cut off in the middle finishes it.
         if (due(QStringLiteral("3.9"), Test::Text)) {
             announce(QStringLiteral("3.9"));
+            // A car keeps its earlier VAT records: each record has a key of its own.
+            if (!columnExists(QStringLiteral("EwidencjaPrzebiegu"), QStringLiteral("ID_EP"))) {
+                Statement generator(db_);
+                generator.exec(QStringLiteral("Select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME='GEN_EWIDENCJA'"));
+                if (generator.asInteger() == 0) exec(QStringLiteral("CREATE GENERATOR GEN_EWIDENCJA"));
+                exec(QStringLiteral("ALTER TABLE \"EwidencjaPrzebiegu\" ADD \"ID_EP\" INTEGER"));
+            }
+            Statement keyed(db_);
+            keyed.exec(QStringLiteral("Select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME='UQ_EwidencjaPrzebiegu'"));
+            if (keyed.asInteger() == 0) {
+                // Each part only when not yet done: a start cut off in the middle goes on from there.
+                auto count = [&](const QString& sql) {
+                    Statement st(db_);
+                    st.exec(sql);
+                    return st.asInteger();
+                };
+                db_.action([&] { exec(QStringLiteral("UPDATE \"EwidencjaPrzebiegu\" SET \"ID_EP\"=GEN_ID(GEN_EWIDENCJA,1) WHERE \"ID_EP\" IS NULL")); });
+                if (count(QStringLiteral("Select count(*) from RDB$RELATION_CONSTRAINTS c join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME=c.RDB$INDEX_NAME "
+                                         "where c.RDB$CONSTRAINT_NAME='PK_EwidencjaPrzebiegu' and s.RDB$FIELD_NAME='ID_S'")) > 0)
+                    exec(QStringLiteral("ALTER TABLE \"EwidencjaPrzebiegu\" DROP CONSTRAINT \"PK_EwidencjaPrzebiegu\""));
+                if (count(QStringLiteral("Select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME='EwidencjaPrzebiegu' "
+                                         "and RDB$FIELD_NAME='ID_EP' and coalesce(RDB$NULL_FLAG,0)=1")) == 0)
+                    exec(QStringLiteral("ALTER TABLE \"EwidencjaPrzebiegu\" ALTER COLUMN \"ID_EP\" SET NOT NULL"));
+                if (count(QStringLiteral("Select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME='PK_EwidencjaPrzebiegu'")) == 0)
+                    exec(QStringLiteral("ALTER TABLE \"EwidencjaPrzebiegu\" ADD CONSTRAINT \"PK_EwidencjaPrzebiegu\" PRIMARY KEY (\"ID_EP\")"));
+                exec(QStringLiteral("ALTER TABLE \"EwidencjaPrzebiegu\" ADD CONSTRAINT \"UQ_EwidencjaPrzebiegu\" UNIQUE (\"ID_S\", \"Data_Od\")"));
+                exec(QStringLiteral("GRANT USAGE ON GENERATOR GEN_EWIDENCJA TO ROLE \"DELEGACJE\""));
+            }
             DatabaseRules::install(db_);
             db_.action([&] { setVersion(QStringLiteral("3.9")); });
         }

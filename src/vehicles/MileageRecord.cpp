@@ -38,7 +38,8 @@ QString km(qint64 hundredths) { return Text::number(double(hundredths) / 100); }
 std::optional<Record> load(Database& db, qint64 car)
 {
     DataSet q(db);
-    q.open(QStringLiteral("Select \"Data_Od\",\"Stan_Od\",\"Data_Do\",\"Stan_Do\",\"Okres\" from \"EwidencjaPrzebiegu\" where \"ID_S\"=%1").arg(car));
+    q.open(QStringLiteral("Select first 1 \"Data_Od\",\"Stan_Od\",\"Data_Do\",\"Stan_Do\",\"Okres\",\"ID_EP\" from \"EwidencjaPrzebiegu\" "
+                          "where \"ID_S\"=%1 order by \"Data_Od\" desc").arg(car));
     if (q.recordCount() == 0) return std::nullopt;
     Record r;
     r.carId = car;
@@ -47,18 +48,33 @@ std::optional<Record> load(Database& db, qint64 car)
     r.ended = q.value(0, 2).isNull() ? QDate() : q.value(0, 2).asDate();
     if (!q.value(0, 3).isNull()) r.endReading = q.value(0, 3).asInteger();
     r.period = q.value(0, 4).asString().trimmed() == QLatin1String("K") ? Period::Quarter : Period::Month;
+    r.id = q.value(0, 5).asInteger();
     return r;
 }
 
-void store(Database& db, const Record& r)
+qint64 store(Database& db, const Record& r)
 {
-    Statement(db).exec(QStringLiteral("UPDATE OR INSERT INTO \"EwidencjaPrzebiegu\" (\"ID_S\",\"Data_Od\",\"Stan_Od\",\"Data_Do\",\"Stan_Do\",\"Okres\") "
-                                      "VALUES (%1,%2,%3,%4,%5,'%6') MATCHING (\"ID_S\")")
+    const QString end = r.endReading ? QString::number(*r.endReading) : QStringLiteral("NULL");
+    const QString period = r.period == Period::Quarter ? QStringLiteral("K") : QStringLiteral("M");
+    if (r.id != 0) {
+        Statement(db).exec(QStringLiteral("UPDATE \"EwidencjaPrzebiegu\" SET \"Data_Od\"=%1,\"Stan_Od\"=%2,\"Data_Do\"=%3,\"Stan_Do\"=%4,\"Okres\"='%5' "
+                                          "WHERE \"ID_EP\"=%6")
+                               .arg(Sql::dateOrNull(r.started))
+                               .arg(r.startReading)
+                               .arg(Sql::dateOrNull(r.ended), end, period)
+                               .arg(r.id));
+        return r.id;
+    }
+    Statement key(db);
+    key.exec(QStringLiteral("select gen_id(GEN_EWIDENCJA, 1) from rdb$database"));
+    Statement(db).exec(QStringLiteral("INSERT INTO \"EwidencjaPrzebiegu\" (\"ID_EP\",\"ID_S\",\"Data_Od\",\"Stan_Od\",\"Data_Do\",\"Stan_Do\",\"Okres\") "
+                                      "VALUES (%1,%2,%3,%4,%5,%6,'%7')")
+                           .arg(key.asInteger())
                            .arg(r.carId)
                            .arg(Sql::dateOrNull(r.started))
                            .arg(r.startReading)
-                           .arg(Sql::dateOrNull(r.ended), r.endReading ? QString::number(*r.endReading) : QStringLiteral("NULL"),
-                                r.period == Period::Quarter ? QStringLiteral("K") : QStringLiteral("M")));
+                           .arg(Sql::dateOrNull(r.ended), end, period));
+    return key.asInteger();
 }
 
 QMap<QDate, qint64> readings(Database& db, qint64 car)

@@ -23,6 +23,7 @@ struct Record {
     QDate ended = {};                    // none while the record goes on
     std::optional<qint64> endReading = {};
     Period period = Period::Month;
+    qint64 id = 0;                       // the record's key; 0 for one not stored yet
 };
 
 struct Entry {
@@ -51,9 +52,11 @@ QString periodTitle(Period period, const QDate& day);
 // "1 234" for whole kilometres, "12.5" with a fraction.
 QString km(qint64 hundredths);
 
+// The car's latest record (a car keeps its earlier, ended ones).
 std::optional<Record> load(Database& db, qint64 car);
-// Stores the record (inside the caller's action).
-void store(Database& db, const Record& record);
+// Stores the record (inside the caller's action): changes the stored one of its key, or adds a new
+// one with a key of its own. Returns the key.
+qint64 store(Database& db, const Record& record);
 // The odometer readings at the ends of periods.
 QMap<QDate, qint64> readings(Database& db, qint64 car);
 // Stores (or, given none, removes) the reading at the end of the period ending `periodEnd`.

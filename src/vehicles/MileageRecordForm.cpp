@@ -182,7 +182,8 @@ void TMileageRecordForm::HistoriaBtnClick()
     const qint64 car = carId();
     // The record, its readings, and the legs of the trips made in the car (as their trips' lines).
     Historia->open(QStringLiteral("Ewidencja przebiegu samochodu %1").arg(Samochod->currentText()),
-                   QStringLiteral("(h.\"Tabela\"='EwidencjaPrzebiegu' and h.\"Klucz\"='%1') or (h.\"Tabela\"='StanyLicznika' and h.\"Klucz\" starting with '%1/') "
+                   QStringLiteral("(h.\"Tabela\"='EwidencjaPrzebiegu' and h.\"Klucz\" in (select cast(e.\"ID_EP\" as varchar(20)) "
+                                  "from \"EwidencjaPrzebiegu\" e where e.\"ID_S\"=%1)) or (h.\"Tabela\"='StanyLicznika' and h.\"Klucz\" starting with '%1/') "
                                   "or (h.\"Tabela\"='Kilometrowka' and h.\"ID_D\" in (select d.\"ID_D\" from \"Delegacje\" d join \"Samochody\" s "
                                   "on s.\"Nr_rej\"=d.\"Samochod\" where s.\"ID_S\"=%1))")
                        .arg(car));
@@ -254,10 +255,15 @@ void TMileageRecordForm::ZapiszBtnClick()
     if (r.ended.isValid() && r.ended < r.started) throw AppError(QStringLiteral("Zakończenie ewidencji nie może być przed jej rozpoczęciem."));
     if (r.endReading && *r.endReading < r.startReading)
         throw AppError(QStringLiteral("Stan licznika na zakończenie (%1 km) jest mniejszy niż na rozpoczęcie (%2 km).").arg(*r.endReading).arg(r.startReading));
-    db.action([&] { MileageRecord::store(db, r); });
-    record_ = r;
+    // A start after the end of the car's record begins a new record; the ended one stays as it was.
+    MileageRecord::Record stored = r;
+    const bool anew = record_ && record_->ended.isValid() && r.started > record_->ended;
+    stored.id = record_ && !anew ? record_->id : 0;
+    stored.id = db.action([&] { return MileageRecord::store(db, stored); });
+    record_ = stored;
     Pokaz();
-    Messages::info(QStringLiteral("Ewidencja zapisana."));
+    Messages::info(anew ? QStringLiteral("Rozpoczęto nową ewidencję; poprzednia, zakończona, została bez zmian.")
+                        : QStringLiteral("Ewidencja zapisana."));
 }
 
 void TMileageRecordForm::Pokaz()
