@@ -351,7 +351,8 @@ TEST_F(Invoices, AnEInvoiceFillsTheBoxesAndTheSellerIsFoundOrAdded)
     ScriptedFiles files;
 
     // A seller not yet among the companies: added when the user agrees.
-    files.answer = write(QStringLiteral("fa.xml"), sampleEInvoice(QStringLiteral("584-025-29-14")).toUtf8());
+    // (named by the national system's number, kept with the invoice)
+    files.answer = write(QStringLiteral("5840252914-20260403-0100001AF629-94.xml"), sampleEInvoice(QStringLiteral("584-025-29-14")).toUtf8());
     messages.answers = {true};
     form->ZPlikuClick();
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
@@ -369,6 +370,9 @@ TEST_F(Invoices, AnEInvoiceFillsTheBoxesAndTheSellerIsFoundOrAdded)
     form->BitBtn2Click();
     EXPECT_FALSE(form->BitBtn2->isDefault());  // the next invoice is typed: Enter no longer adds
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"Nr_Fv\"='FA/77/04/2026' and \"Kwota\"=345 and \"Paliwo\"=48.2")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyKSeF\" k join \"Faktury\" f on f.\"ID_F\"=k.\"ID\" and k.\"Tabela\"='Faktury' "
+                                   "where k.\"NrKSeF\"='5840252914-20260403-0100001AF629-94' and f.\"Nr_Fv\"='FA/77/04/2026'")),
+              1);
     // The same file again: the seller is found by its number (written differently), and the usual
     // check refuses the same invoice number from the same seller.
     const int companies = count(QStringLiteral("Select count(*) from \"Firmy\""));

@@ -180,6 +180,7 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why, con
     else if (inv.gross < Money())
         fail(Problem::Unreadable, QStringLiteral("Plik %1: kwota należności (element P_15) %2 jest ujemna; plik nie został odczytany.")
                                       .arg(name, inv.gross.text()));
+    inv.ksefNumber = ksefNumberInName(path);
     return inv;
 }
 

@@ -30,6 +30,7 @@ struct EInvoice {
     QString sellerName;    // Podmiot1/DaneIdentyfikacyjne/Nazwa
     QString sellerAddress1, sellerAddress2;  // Podmiot1/Adres/AdresL1, AdresL2
     QList<Item> items;
+    QString ksefNumber;    // the national system's number, from the file's name (empty when it has none)
 
     // What keeps a file from being booked.
     enum class Problem { None, Unreadable, NotInvoice, NotPln, Correction };

@@ -94,6 +94,8 @@ void TForm5::Pokaz()
 
 void TForm5::FormShow()
 {
+    ImportedKsef.clear();  // a file read in an earlier showing belongs to no invoice of this one
+    ImportedKsefFor.clear();
     Edit4->setText(QStringLiteral("0.00"));
     Pokaz();
     Edit6->setText(TripNumber);
@@ -130,12 +132,15 @@ void TForm5::BitBtn2Click()
     // The refusal is shown after the action, never while its transaction is open.
     const bool added = db.action([&] {
         ClosedTrips::open(db, {TripId});
-        if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), Edit1->text(), company)) return false;
+        const bool fromFile = !ImportedKsef.isEmpty() && Edit1->text() == ImportedKsefFor;
+        if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), Edit1->text(), company) || (fromFile && Sellers::ksefBooked(db, ImportedKsef)))
+            return false;
         const QString currency = currencyRow_->isVisible() ? Waluta->currentText() : QString();
         const qint64 key = InvoiceQueries::insert(db, {employee(), trip(), company, Edit3->text(), amount, Edit1->text(), fuel,
                                                        DateTimePicker1->date(), currency, Nocleg->isChecked()});
         // An invoice in a currency gets its złoty amount from the trip's conversion, with the trip's other figures.
         if (!currency.isEmpty() && currency != QLatin1String("PLN")) ForeignTrip::convert(db, TripId, QDate(), false);
+        if (fromFile) Sellers::keepKsefNumber(db, ImportedKsef, QStringLiteral("Faktury"), key);
         CurrentInvoiceId = key;
         return true;
     });
@@ -182,6 +187,8 @@ void TForm5::ZPlikuClick()
     for (int i = 0; currencyRow_->isVisible() && i < Waluta->count() - 1; ++i) tripCurrencies << Waluta->itemText(i);
     const std::optional<EInvoice> invoice = Sellers::fillFromFile(this, db, Edit1, DateTimePicker1, CompanyId, Edit2, tripCurrencies);
     if (!invoice) return;
+    ImportedKsef = invoice->ksefNumber;
+    ImportedKsefFor = invoice->number;
     if (!tripCurrencies.isEmpty()) Waluta->setCurrentText(tripCurrencies.contains(invoice->currency) ? invoice->currency : QStringLiteral("PLN"));
     Edit4->setText(invoice->gross.text());
     Edit3->setText(invoice->goods(100));  // the width of the goods column

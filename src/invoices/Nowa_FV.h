@@ -12,6 +12,9 @@ class TForm5 : public InvoiceEntryForm {
     Q_OBJECT
 public:
     QString CompanyId;  // the issuer of the next invoice (ID_F as text)
+    // Read from an e-invoice file named by the national system: its number there, and the invoice
+    // number it belongs to (kept with the invoice added under that number).
+    QString ImportedKsef, ImportedKsefFor;
     TForm5(Database& db, TDzialForm& departments, TProgramForm& products, TFirmy& companies, QWidget* parent = nullptr);
 
     QLineEdit* Edit1;            // "Numer Faktury"

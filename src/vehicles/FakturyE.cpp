@@ -150,6 +150,7 @@ void TFakturyE_Form::open(qint64 employee, const QString& name)
 
 void TFakturyE_Form::FormShow()
 {
+    ImportedKsef.clear();  // a file read in an earlier showing belongs to no invoice of this one
     if (CBSamochod->isChecked()) IBTSamochod->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\" from \"Samochody\""));
     Pokaz();
     SumaFaktur();
@@ -197,7 +198,9 @@ void TFakturyE_Form::Dodaj_btnClick()
     if (CompanyId.isEmpty()) throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
     // The refusal is shown after the action, never while its transaction is open.
     const bool added = db.action([&] {
-        if (Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), Edit1->text(), CompanyId)) return false;
+        const bool fromFile = !ImportedKsef.isEmpty() && Edit1->text() == ImportedNumber;
+        if (Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), Edit1->text(), CompanyId) || (fromFile && Sellers::ksefBooked(db, ImportedKsef)))
+            return false;
         Statement st(db);
         const qint64 invoiceKey = insertWithNextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"), [&](qint64 key) {
             st.exec(QStringLiteral("INSERT INTO \"FakturyEksp\"(\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Zaliczka\","
@@ -218,12 +221,14 @@ void TFakturyE_Form::Dodaj_btnClick()
                 });
             updateTotal(invoiceKey);
         }
+        if (fromFile) Sellers::keepKsefNumber(db, ImportedKsef, QStringLiteral("FakturyEksp"), invoiceKey);
         return true;
     });
     if (!added) Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));  // said, not silently skipped
     if (added) {
         ImportedItems.clear();
         ImportedNumber.clear();
+        ImportedKsef.clear();
     }
     Pokaz();
     if (added) IBQuery1->setCurrentRow(IBQuery1->recordCount() - 1);
@@ -258,6 +263,7 @@ void TFakturyE_Form::ZPlikuClick()
     // The items go in with the invoice on "Dodaj"; their total is the e-invoice's (a rounding
     // difference of the lines' VAT goes to the last one).
     ImportedNumber = invoice.number;
+    ImportedKsef = invoice.ksefNumber;
     ImportedItems.clear();
     Money sum;
     for (const EInvoice::Item& item : invoice.items) {

@@ -50,6 +50,7 @@ public:
     // Read from an e-invoice: its number and items (name, gross), added with the invoice on "Dodaj".
     QString ImportedNumber;
     QList<QPair<QString, Money>> ImportedItems;
+    QString ImportedKsef;          // its national-system number, when the file's name carries it
     QPushButton* Koniec_btn;
     DataSet* IBQuery1;
     DataSet* IBTSamochod;
