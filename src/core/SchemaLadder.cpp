@@ -443,6 +443,15 @@ void SchemaLadder::run(const QString& lastStep)
                 if (generator.asInteger() == 0) exec(QStringLiteral("CREATE GENERATOR GEN_EWIDENCJA"));
                 exec(QStringLiteral("ALTER TABLE \"EwidencjaPrzebiegu\" ADD \"ID_EP\" INTEGER"));
             }
+            // The exchange rates, too, take their keys from a generator of their own, after those in use.
+            Statement rates(db_);
+            rates.exec(QStringLiteral("Select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME='GEN_KURSY'"));
+            if (rates.asInteger() == 0) {
+                exec(QStringLiteral("CREATE GENERATOR GEN_KURSY"));
+                rates.exec(QStringLiteral("Select coalesce(max(\"ID_KW\"),0) from \"KursyWalut\""));
+                exec(QStringLiteral("SET GENERATOR GEN_KURSY TO %1").arg(rates.asInteger()));
+                exec(QStringLiteral("GRANT USAGE ON GENERATOR GEN_KURSY TO ROLE \"DELEGACJE\""));
+            }
             Statement keyed(db_);
             keyed.exec(QStringLiteral("Select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME='UQ_EwidencjaPrzebiegu'"));
             if (keyed.asInteger() == 0) {

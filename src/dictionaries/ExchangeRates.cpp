@@ -82,7 +82,7 @@ Loaded store(Database& db, const QList<CentralBankRates::Rate>& rates)
         Statement st(db);
         for (const auto& r : fresh)
             st.exec(QStringLiteral("INSERT INTO \"KursyWalut\" (\"ID_KW\",\"Data\",\"Waluta\",\"Kurs\",\"Tabela\") "
-                                   "VALUES ((select coalesce(max(\"ID_KW\"),0)+1 from \"KursyWalut\"),'%1','%2',%3,'%4')")
+                                   "VALUES (gen_id(GEN_KURSY, 1),'%1','%2',%3,'%4')")
                         .arg(r.date.toString(Qt::ISODate), Sql::quote(r.currency), r.rate.text(), Sql::quote(r.table)));
     });
     loaded.stored = int(fresh.size());

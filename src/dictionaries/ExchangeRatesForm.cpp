@@ -22,7 +22,7 @@ TExchangeRatesForm::TExchangeRatesForm(Database& db, QWidget* parent)
                       {QStringLiteral("Tabela"), QStringLiteral("Tabela NBP"), true, 140}},
                      QStringLiteral("Dodaj kurs z dzisiejszą datą (waluta i kurs do wpisania)"),
                      QStringLiteral("(\"ID_KW\",\"Data\",\"Waluta\",\"Kurs\",\"Tabela\") Values (%1,current_date,'',1,'')"),
-                     QStringLiteral("Zapisać zmieniony kurs?")},
+                     QStringLiteral("Zapisać zmieniony kurs?"), QStringLiteral("GEN_KURSY")},
                     parent)
 {
     Wczytaj = new QPushButton(QStringLiteral("Wczytaj plik NBP…"), this);

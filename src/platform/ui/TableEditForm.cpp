@@ -55,9 +55,11 @@ void TableEditForm::BitBtn1Click()
 {
     IBTable1->post();  // a row being edited is kept, not lost
     db.action([&] {
-        insertWithNextKey(db, table_.name, table_.key, [&](qint64 key) {
-            Statement(db).exec(QStringLiteral("INSERT INTO \"%1\" %2;").arg(table_.name, table_.newRowValues.arg(key)));
-        });
+        auto insert = [&](qint64 key) { Statement(db).exec(QStringLiteral("INSERT INTO \"%1\" %2;").arg(table_.name, table_.newRowValues.arg(key))); };
+        if (table_.generator.isEmpty()) return void(insertWithNextKey(db, table_.name, table_.key, insert));
+        Statement next(db);
+        next.exec(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(table_.generator));
+        insert(next.asInteger());
     });
     IBTable1->openTable();
     IBTable1->setCurrentRow(IBTable1->recordCount() - 1);

@@ -21,6 +21,7 @@ public:
         QString addTip;        // the tooltip of "+"
         QString newRowValues;  // the INSERT's columns and values for a new row, %1 standing for its key
         QString saveQuestion;  // asked when the window closes over a changed row
+        QString generator = {}; // the generator of the table's keys; none: the largest key + 1, retried
     };
     TableEditForm(Database& db, Table table, QWidget* parent = nullptr);
 
