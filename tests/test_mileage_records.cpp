@@ -257,6 +257,18 @@ TEST_F(MileageRecords, ACompanyCarsQuarterIsPrintedWithItsNumbersReadingsAndDiff
     EXPECT_EQ(t.count(QStringLiteral("select count(*) from \"StanyLicznika\"")), 1);
     EXPECT_THROW(db.action([&] { Statement(db).exec(QStringLiteral("DELETE FROM \"Samochody\" WHERE \"ID_S\"=1")); }), AppError);
 
+    // "Otwórz okres" on the quarter: asked, its reading removed (the trail keeps it), its legs free again.
+    form.show();
+    form.Rok->setValue(2026);
+    form.Okresy->setCurrentCell(0, 0);
+    messages.boxes.clear();
+    messages.answers = {true};
+    form.OtworzOkresBtnClick();
+    ASSERT_EQ(messages.texts(QStringLiteral("ask")).size(), 1);
+    EXPECT_TRUE(messages.texts(QStringLiteral("ask"))[0].startsWith(QStringLiteral("Otworzyć okres II kwartał 2026?")));
+    EXPECT_EQ(t.count(QStringLiteral("select count(*) from \"StanyLicznika\"")), 0);
+    db.action([&] { Statement(db).exec(QStringLiteral("UPDATE \"Kilometrowka\" SET \"Kilometry\"=341 WHERE \"ID_D\"=6 AND \"Data\"='2026-05-11'")); });
+
     // Ended, and a new record begun after its end: the car keeps both, the ended one as it was.
     form.DataOd->setDate(QDate(2026, 4, 1));
     form.Zakonczona->setChecked(true);

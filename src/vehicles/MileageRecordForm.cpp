@@ -95,12 +95,14 @@ TMileageRecordForm::TMileageRecordForm(Database& db, QWidget* parent)
     Okresy->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     Okresy->horizontalHeader()->setStretchLastSection(true);
     ZapiszStanyBtn = new QPushButton(QStringLiteral("Zapisz stany licznika"), this);
+    OtworzOkresBtn = new QPushButton(QStringLiteral("Ot&wórz okres"), this);
+    OtworzOkresBtn->setToolTip(QStringLiteral("Usuwa stan licznika zaznaczonego okresu i dalszych: ich wpisy można znów zmieniać"));
     Wydruk = new QComboBox(this);
     DrukujBtn = new QPushButton(QStringLiteral("Drukuj"), this);
     KoniecBtn = new QPushButton(QStringLiteral("Koniec"), this);
     HistoriaBtn = new QPushButton(QStringLiteral("&Historia zmian"), this);
     Historia = new TChangeHistoryForm(db, this);
-    for (QPushButton* b : {PrzepiszBtn, ZapiszBtn, ZapiszStanyBtn, DrukujBtn, HistoriaBtn, KoniecBtn}) b->setAutoDefault(false);
+    for (QPushButton* b : {PrzepiszBtn, ZapiszBtn, ZapiszStanyBtn, OtworzOkresBtn, DrukujBtn, HistoriaBtn, KoniecBtn}) b->setAutoDefault(false);
     connect(HistoriaBtn, &QPushButton::clicked, this, guarded([this] { HistoriaBtnClick(); }));
 
     connect(Samochod, &QComboBox::currentIndexChanged, this, guarded([this] { carChanged(); }));
@@ -120,6 +122,7 @@ TMileageRecordForm::TMileageRecordForm(Database& db, QWidget* parent)
     });
     connect(ZapiszBtn, &QPushButton::clicked, this, guarded([this] { ZapiszBtnClick(); }));
     connect(ZapiszStanyBtn, &QPushButton::clicked, this, guarded([this] { ZapiszStanyBtnClick(); }));
+    connect(OtworzOkresBtn, &QPushButton::clicked, this, guarded([this] { OtworzOkresBtnClick(); }));
     connect(DrukujBtn, &QPushButton::clicked, this, guarded([this] { DrukujBtnClick(); }));
     connect(KoniecBtn, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -155,6 +158,7 @@ TMileageRecordForm::TMileageRecordForm(Database& db, QWidget* parent)
     year->addWidget(yearLabel);
     year->addWidget(Rok);
     year->addStretch();
+    year->addWidget(OtworzOkresBtn);
     year->addWidget(ZapiszStanyBtn);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel(QStringLiteral("Wydruk:"), this));
@@ -309,6 +313,33 @@ void TMileageRecordForm::Pokaz()
     Okresy->resizeColumnsToContents();
     const int index = Wydruk->findText(was);
     Wydruk->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void TMileageRecordForm::OtworzOkresBtnClick()
+{
+    const int row = Okresy->currentRow();
+    if (!record_ || row < 0 || row >= shown_.size()) {
+        Messages::info(QStringLiteral("Zaznacz w tabeli okres do otwarcia."));
+        return;
+    }
+    const MileageRecord::PeriodFigures& period = shown_[row];
+    const QMap<QDate, qint64> stored = MileageRecord::readings(db, carId());
+    QList<QDate> closing;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        if (it.key() >= period.last) closing << it.key();
+    if (closing.isEmpty()) {
+        Messages::info(QStringLiteral("Okres %1 nie jest zamknięty stanem licznika.").arg(period.title));
+        return;
+    }
+    if (!Messages::ask(QStringLiteral("Otworzyć okres %1? Stany licznika na koniec tego okresu i dalszych (%2) zostaną usunięte: wpisy tych "
+                                      "okresów będzie można zmieniać, a okresy trzeba będzie zamknąć i potwierdzić ponownie.")
+                           .arg(period.title)
+                           .arg(closing.size())))
+        return;
+    db.action([&] {
+        for (const QDate& day : closing) MileageRecord::storeReading(db, carId(), day, std::nullopt);
+    });
+    Pokaz();
 }
 
 void TMileageRecordForm::ZapiszStanyBtnClick()

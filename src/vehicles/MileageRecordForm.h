@@ -37,6 +37,7 @@ public:
     QSpinBox* Rok;
     QTableWidget* Okresy;        // the year's periods; the end reading is typed in place
     QPushButton* ZapiszStanyBtn; // stores the end readings
+    QPushButton* OtworzOkresBtn; // "Otwórz okres": removes the chosen period's reading and the later ones
     QComboBox* Wydruk;           // which period to print, or the whole year
     QPushButton* DrukujBtn;
     QPushButton* HistoriaBtn;    // "Historia zmian" of the car's record, its readings and its legs
@@ -48,6 +49,9 @@ public:
     void carChanged();
     void ZapiszBtnClick();
     void ZapiszStanyBtnClick();
+    // Reopens the period of the current row (and every later one): their entries may change again
+    // and the periods are closed anew by their readings. Asked first; the trail keeps the readings.
+    void OtworzOkresBtnClick();
     void DrukujBtnClick();
     void HistoriaBtnClick();
     // The year's periods, their readings and kilometres, again.
