@@ -162,6 +162,12 @@ TEST_F(ClosedTripsTest, EveryWindowThatChangesASettledTripAsksFirstAndNoChangesN
              move.open(1, 1);
          }},
     };
+    // The windows shown modally press their own button.
+    const auto pressTheirButton = [](QDialog& d) {
+        if (auto* f = qobject_cast<TForm9*>(&d)) f->BitBtn1Click();
+        if (auto* f = qobject_cast<TZmDel_Form*>(&d)) f->BitBtn_WykonajClick();
+        return 0;
+    };
     for (const Case& c : cases) {
         const QString before = settledState();
         // Every question but the one about the settled trip is answered "Tak"; that one "Nie".
@@ -174,11 +180,7 @@ TEST_F(ClosedTripsTest, EveryWindowThatChangesASettledTripAsksFirstAndNoChangesN
                     return text != Question;
                 }
             } answers;
-            ScriptedModal modal([&](QDialog& d) {
-                if (auto* f = qobject_cast<TForm9*>(&d)) f->BitBtn1Click();
-                if (auto* f = qobject_cast<TZmDel_Form*>(&d)) f->BitBtn_WykonajClick();
-                return 0;
-            });
+            ScriptedModal modal(pressTheirButton);
             guard([&] { c.act(); });
             EXPECT_TRUE(answers.texts(QStringLiteral("ask")).contains(Question)) << c.name;
             EXPECT_TRUE(answers.errors().isEmpty()) << c.name << ": " << answers.errors().join(QLatin1Char('|')).toStdString();
@@ -188,11 +190,7 @@ TEST_F(ClosedTripsTest, EveryWindowThatChangesASettledTripAsksFirstAndNoChangesN
         const int traced = trail(QStringLiteral("\"ID_D\"=1"));
         {
             ScriptedMessages yes;
-            ScriptedModal modal([&](QDialog& d) {
-                if (auto* f = qobject_cast<TForm9*>(&d)) f->BitBtn1Click();
-                if (auto* f = qobject_cast<TZmDel_Form*>(&d)) f->BitBtn_WykonajClick();
-                return 0;
-            });
+            ScriptedModal modal(pressTheirButton);
             guard([&] { c.act(); });
             EXPECT_TRUE(yes.texts(QStringLiteral("ask")).contains(Question)) << c.name;
             EXPECT_TRUE(yes.errors().isEmpty()) << c.name << ": " << yes.errors().join(QLatin1Char('|')).toStdString();

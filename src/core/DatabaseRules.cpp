@@ -21,6 +21,7 @@ int count(Database& db, const QString& sql)
 QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
 
 // The database tool's own writing, for an administrator only.
+const char* const ToolFlag = "DELEGACJE_NARZEDZIE";
 const char* const ToolWrites =
     "coalesce(rdb$get_context('USER_SESSION', 'DELEGACJE_NARZEDZIE'), '') = '1' and (current_user = 'SYSDBA' or current_role = 'RDB$ADMIN')";
 
@@ -433,15 +434,12 @@ void install(Database& db)
         if (tableExists(db, QLatin1String(table))) makeTrail(db, QLatin1String(table));
 }
 
-AsTool::AsTool(Database& db) : db_(db)
-{
-    exec(db_, QStringLiteral("select rdb$set_context('USER_SESSION', 'DELEGACJE_NARZEDZIE', '1') from rdb$database"));
-}
+AsTool::AsTool(Database& db) : db_(db) { db_.setFlag(Database::FlagScope::Session, QLatin1String(ToolFlag)); }
 
 AsTool::~AsTool()
 {
     try {
-        exec(db_, QStringLiteral("select rdb$set_context('USER_SESSION', 'DELEGACJE_NARZEDZIE', NULL) from rdb$database"));
+        db_.setFlag(Database::FlagScope::Session, QLatin1String(ToolFlag), QString());
     } catch (...) {  // the connection is gone, and its session flag with it
     }
 }

@@ -2,7 +2,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/Messages.h"
 
 namespace ClosedTrips {
@@ -28,9 +27,6 @@ bool confirmChange(Database& db, const QList<qint64>& trips)
 
 void open(Database& db, const QList<qint64>& trips)
 {
-    for (qint64 trip : trips)
-        Statement(db).exec(QStringLiteral("select rdb$set_context('USER_TRANSACTION', '%1%2', '1') from rdb$database")
-                               .arg(QLatin1String(ContextPrefix))
-                               .arg(trip));
+    for (qint64 trip : trips) db.setFlag(Database::FlagScope::Transaction, QLatin1String(ContextPrefix) + QString::number(trip));
 }
 }

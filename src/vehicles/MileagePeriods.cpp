@@ -1,6 +1,7 @@
 #include "vehicles/MileagePeriods.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Messages.h"
@@ -42,8 +43,6 @@ bool confirmChange(const std::optional<Closed>& closed, const QList<QDate>& days
 void open(Database& db, const std::optional<Closed>& closed)
 {
     if (!closed) return;
-    Statement(db).exec(QStringLiteral("select rdb$set_context('USER_TRANSACTION', '%1%2', '1') from rdb$database")
-                           .arg(QLatin1String(ContextPrefix))
-                           .arg(closed->carId));
+    db.setFlag(Database::FlagScope::Transaction, QLatin1String(ContextPrefix) + QString::number(closed->carId));
 }
 }

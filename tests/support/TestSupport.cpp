@@ -23,7 +23,7 @@ TestDb::TestDb(Kind kind, bool connect)
         db_->connect(path_);
         // The test's own statements set the scene (a settled trip with its invoices) as the database
         // tool does: past the rules, without a trail. The program's windows use their own connection.
-        Statement(*db_).exec(QStringLiteral("select rdb$set_context('USER_SESSION', 'DELEGACJE_NARZEDZIE', '1') from rdb$database"));
+        db_->setFlag(Database::FlagScope::Session, QStringLiteral("DELEGACJE_NARZEDZIE"));
     }
 }
 

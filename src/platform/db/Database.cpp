@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/Error.h"
 #include <QAtomicInt>
@@ -181,6 +182,13 @@ bool Database::isLostConnection(const QSqlError& error)
                                                         "connection (lost|shutdown)|Connection reset"),
                                          QRegularExpression::CaseInsensitiveOption);
     return lost.match(engineText(error)).hasMatch();
+}
+
+void Database::setFlag(FlagScope scope, const QString& name, const QString& value)
+{
+    Statement(*this).exec(QStringLiteral("select rdb$set_context('%1', '%2', %3) from rdb$database")
+                              .arg(scope == FlagScope::Transaction ? QStringLiteral("USER_TRANSACTION") : QStringLiteral("USER_SESSION"),
+                                   Sql::quote(name), value.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + Sql::quote(value) + QLatin1Char('\'')));
 }
 
 bool Database::isAdministrator()

@@ -72,6 +72,10 @@ public:
         }
     }
     bool inAction() const { return actionDepth_ > 0; }
+    // A flag the database's own rules read: for the current transaction (inside an action), or for
+    // the whole connection; an empty value clears it.
+    enum class FlagScope { Transaction, Session };
+    void setFlag(FlagScope scope, const QString& name, const QString& value = QStringLiteral("1"));
     // Whether any connection has an action open: a message box now would hold its transaction
     // open while the user reads (the tests fail on one).
     static bool anyActionOpen() { return openActions_ > 0; }
