@@ -1,6 +1,7 @@
 #include "core/DatabaseRules.h"
 #include "trips/ClosedTrips.h"
 #include "vehicles/MileagePeriods.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -18,7 +19,6 @@ int count(Database& db, const QString& sql)
     return int(st.asInteger());
 }
 
-QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
 
 // The database tool's own writing, for an administrator only.
 const char* const ToolFlag = "DELEGACJE_NARZEDZIE";
@@ -33,18 +33,13 @@ const char* const Traced[] = {"Delegacje",      "Faktury",     "FakturyWaluta", 
                               "DelegacjeEtapy", "DelegacjePrywatne", "DietyPrzepisy", "EwidencjaPrzebiegu", "StanyLicznika",
                               "Stawki",         "Ustawienia",  "KursyWalut",    "DietyZagraniczne"};
 
-bool tableExists(Database& db, const QString& table)
-{
-    return count(db, QStringLiteral("Select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='%1'").arg(Sql::quote(table))) > 0;
-}
-
 void makeObjects(Database& db)
 {
     if (count(db, QStringLiteral("Select count(*) from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME='E_ODMOWA'")) == 0)
         exec(db, QStringLiteral("CREATE EXCEPTION E_ODMOWA 'Odmowa zapisu'"));
-    if (count(db, QStringLiteral("Select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME='GEN_HISTORIA'")) == 0)
+    if (!Catalog::generatorExists(db, QStringLiteral("GEN_HISTORIA")))
         exec(db, QStringLiteral("CREATE GENERATOR GEN_HISTORIA"));
-    if (!tableExists(db, QStringLiteral("HistoriaZmian"))) {
+    if (!Catalog::tableExists(db, QStringLiteral("HistoriaZmian"))) {
         exec(db, QStringLiteral("CREATE TABLE \"HistoriaZmian\" (\"ID_HZ\" BIGINT NOT NULL, \"Tabela\" VARCHAR(31) NOT NULL, \"Klucz\" VARCHAR(100), "
                                 "\"ID_D\" INTEGER, \"Zmiana\" VARCHAR(1) NOT NULL, \"Kolumna\" VARCHAR(31), \"Stara\" VARCHAR(500), \"Nowa\" VARCHAR(500), "
                                 "\"Uzytkownik\" VARCHAR(63), \"Czas\" TIMESTAMP, \"Transakcja\" BIGINT, CONSTRAINT \"PK_HistoriaZmian\" PRIMARY KEY (\"ID_HZ\"))"));
@@ -87,7 +82,7 @@ void grantRule(Database& db, const QString& trigger, const QString& reads = QStr
 // such legs deleted or given another car, only in a transaction that opened the car's record.
 void makeClosedPeriodRules(Database& db)
 {
-    if (!tableExists(db, QStringLiteral("StanyLicznika"))) return;
+    if (!Catalog::tableExists(db, QStringLiteral("StanyLicznika"))) return;
     exec(db, QStringLiteral(
                  "CREATE OR ALTER PROCEDURE \"OKRES_OTWARTY\" (\"NR_REJ\" VARCHAR(100), \"ID_D\" INTEGER, \"DZIEN\" DATE) AS "
                  "DECLARE s INTEGER; DECLARE zamkniety DATE; "
@@ -205,7 +200,7 @@ void makeClosedTripRules(Database& db)
                  .arg(tool));
     grantRule(db, QStringLiteral("ZAMK_Faktury"));
     for (const char* part : TripParts) {
-        if (!tableExists(db, QLatin1String(part))) continue;
+        if (!Catalog::tableExists(db, QLatin1String(part))) continue;
         exec(db, QStringLiteral("CREATE OR ALTER TRIGGER \"ZAMK_%2\" FOR \"%2\" ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS "
                                 "BEGIN IF (%1) THEN EXIT; "
                                 "  IF (NOT INSERTING) THEN EXECUTE PROCEDURE \"DELEGACJA_OTWARTA\" OLD.\"ID_D\", 0; "
@@ -215,7 +210,7 @@ void makeClosedTripRules(Database& db)
                      .arg(tool, QLatin1String(part)));
         grantRule(db, QStringLiteral("ZAMK_") + QLatin1String(part));
     }
-    if (tableExists(db, QStringLiteral("FakturyWaluta")))
+    if (Catalog::tableExists(db, QStringLiteral("FakturyWaluta")))
         exec(db, QStringLiteral("CREATE OR ALTER TRIGGER \"ZAMK_FakturyWaluta\" FOR \"FakturyWaluta\" ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 10 AS "
                                 "DECLARE d INTEGER; "
                                 "BEGIN IF (%1) THEN EXIT; "
@@ -223,7 +218,7 @@ void makeClosedTripRules(Database& db)
                                 "  EXECUTE PROCEDURE \"DELEGACJA_OTWARTA\" d, 0; "
                                 "END")
                      .arg(tool));
-    if (tableExists(db, QStringLiteral("FakturyWaluta"))) grantRule(db, QStringLiteral("ZAMK_FakturyWaluta"), QStringLiteral("Faktury"));
+    if (Catalog::tableExists(db, QStringLiteral("FakturyWaluta"))) grantRule(db, QStringLiteral("ZAMK_FakturyWaluta"), QStringLiteral("Faktury"));
 }
 
 // What must be unique across workstations is held by a key of the database, which makes the second
@@ -245,15 +240,15 @@ void makeRegisters(Database& db)
                  "END"));
     exec(db, QStringLiteral("GRANT SELECT ON \"Firmy\" TO FUNCTION \"WYSTAWCA\""));
     exec(db, QStringLiteral("GRANT EXECUTE ON FUNCTION \"WYSTAWCA\" TO ROLE \"DELEGACJE\""));
-    if (!tableExists(db, QStringLiteral("NumeryDelegacji")))
+    if (!Catalog::tableExists(db, QStringLiteral("NumeryDelegacji")))
         exec(db, QStringLiteral("CREATE TABLE \"NumeryDelegacji\" (\"Nr_Del\" VARCHAR(100) NOT NULL, \"ID_D\" INTEGER NOT NULL, "
                                 "CONSTRAINT \"PK_NumeryDelegacji\" PRIMARY KEY (\"Nr_Del\"))"));
-    if (!tableExists(db, QStringLiteral("NumeryFaktur")))
+    if (!Catalog::tableExists(db, QStringLiteral("NumeryFaktur")))
         exec(db, QStringLiteral("CREATE TABLE \"NumeryFaktur\" (\"Wystawca\" VARCHAR(40) NOT NULL, \"Nr_Fv\" VARCHAR(100) NOT NULL, "
                                 "\"Tabela\" VARCHAR(31) NOT NULL, \"ID\" INTEGER NOT NULL, "
                                 "CONSTRAINT \"PK_NumeryFaktur\" PRIMARY KEY (\"Wystawca\", \"Nr_Fv\"))"));
     // The national system's number of a booked e-invoice, kept with it and unique.
-    if (!tableExists(db, QStringLiteral("FakturyKSeF")))
+    if (!Catalog::tableExists(db, QStringLiteral("FakturyKSeF")))
         exec(db, QStringLiteral("CREATE TABLE \"FakturyKSeF\" (\"NrKSeF\" VARCHAR(36) NOT NULL, \"Tabela\" VARCHAR(31) NOT NULL, \"ID\" INTEGER NOT NULL, "
                                 "CONSTRAINT \"PK_FakturyKSeF\" PRIMARY KEY (\"NrKSeF\"))"));
     exec(db, QStringLiteral("GRANT SELECT, INSERT, DELETE ON \"FakturyKSeF\" TO ROLE \"DELEGACJE\""));
@@ -343,10 +338,10 @@ void makeTrail(Database& db, const QString& table)
                   .arg(Sql::quote(table)));
     QStringList keyOld, keyNew;
     for (int r = 0; r < keys.recordCount(); ++r) {
-        const QString k = quoted(keys.value(r, 0).asString());
+        const QString k = Catalog::identifier(keys.value(r, 0).asString());
         Column c;
         for (const Column& col : columns)
-            if (quoted(col.name) == k) c = col;
+            if (Catalog::identifier(col.name) == k) c = col;
         keyOld << asText(QStringLiteral("OLD.") + k, c);
         keyNew << asText(QStringLiteral("NEW.") + k, c);
     }
@@ -356,7 +351,7 @@ void makeTrail(Database& db, const QString& table)
         "\"Transakcja\") VALUES (GEN_ID(GEN_HISTORIA, 1), '%1', :k, :d, '%2', %3, %4, %5, CURRENT_USER, CURRENT_TIMESTAMP, CURRENT_TRANSACTION); ");
     QString changes, deletions;
     for (const Column& c : columns) {
-        const QString col = quoted(c.name);
+        const QString col = Catalog::identifier(c.name);
         const QString changed = line.arg(table, QStringLiteral("U"), QLatin1Char('\'') + c.name + QLatin1Char('\''),
                                          asText(QStringLiteral("OLD.") + col, c), asText(QStringLiteral("NEW.") + col, c));
         // A row moved to another trip is in the history of both.
@@ -379,19 +374,19 @@ void makeTrail(Database& db, const QString& table)
                             "  ELSE IF (DELETING) THEN BEGIN %8 END "
                             "  ELSE BEGIN %9 END "
                             "END")
-                 .arg(quoted(name), quoted(table), QLatin1String(ToolWrites), keyOld.join(QStringLiteral(" || '/' || ")),
+                 .arg(Catalog::identifier(name), Catalog::identifier(table), QLatin1String(ToolWrites), keyOld.join(QStringLiteral(" || '/' || ")),
                       keyNew.join(QStringLiteral(" || '/' || ")),
                       hasTrip ? QStringLiteral("IIF(DELETING, OLD.\"ID_D\", NEW.\"ID_D\")") : QStringLiteral("NULL"),
                       line.arg(table, QStringLiteral("I"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL")), deletions,
                       changes));
-    exec(db, QStringLiteral("GRANT INSERT ON \"HistoriaZmian\" TO TRIGGER %1").arg(quoted(name)));
-    exec(db, QStringLiteral("GRANT USAGE ON GENERATOR GEN_HISTORIA TO TRIGGER %1").arg(quoted(name)));
+    exec(db, QStringLiteral("GRANT INSERT ON \"HistoriaZmian\" TO TRIGGER %1").arg(Catalog::identifier(name)));
+    exec(db, QStringLiteral("GRANT USAGE ON GENERATOR GEN_HISTORIA TO TRIGGER %1").arg(Catalog::identifier(name)));
 }
 
 // A rate a settled trip was converted with stays as it was: its trip's settlement names it.
 void makeSettledRateRule(Database& db)
 {
-    if (!tableExists(db, QStringLiteral("KursyWalut")) || !tableExists(db, QStringLiteral("DelegacjeEtapy"))) return;
+    if (!Catalog::tableExists(db, QStringLiteral("KursyWalut")) || !Catalog::tableExists(db, QStringLiteral("DelegacjeEtapy"))) return;
     exec(db, QStringLiteral(
                  "CREATE OR ALTER TRIGGER \"ZAMK_KursyWalut\" FOR \"KursyWalut\" ACTIVE BEFORE UPDATE OR DELETE POSITION 10 AS "
                  "DECLARE nr VARCHAR(1000); "
@@ -416,7 +411,7 @@ void makeSettledRateRule(Database& db)
 void narrowTheRole(Database& db)
 {
     for (const char* table : {"Stawki", "DietyZagraniczne", "KursyWalut", "Ustawienia"})
-        if (tableExists(db, QLatin1String(table)))
+        if (Catalog::tableExists(db, QLatin1String(table)))
             exec(db, QStringLiteral("REVOKE DELETE ON \"%1\" FROM ROLE \"DELEGACJE\"").arg(QLatin1String(table)));
     exec(db, QStringLiteral("REVOKE INSERT, DELETE ON \"Conf\" FROM ROLE \"DELEGACJE\""));
 }
@@ -431,7 +426,7 @@ void install(Database& db)
     makeSettledRateRule(db);
     makeRegisters(db);
     for (const char* table : Traced)
-        if (tableExists(db, QLatin1String(table))) makeTrail(db, QLatin1String(table));
+        if (Catalog::tableExists(db, QLatin1String(table))) makeTrail(db, QLatin1String(table));
 }
 
 AsTool::AsTool(Database& db) : db_(db) { db_.setFlag(Database::FlagScope::Session, QLatin1String(ToolFlag)); }

@@ -9,6 +9,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Catalog.h"
 #include <functional>
 
 namespace {
@@ -77,29 +78,6 @@ void SchemaLadder::exec(const QString& sql)
     st.exec(sql);
 }
 
-bool SchemaLadder::columnExists(const QString& table, const QString& column)
-{
-    Statement st(db_);
-    st.exec(QStringLiteral("Select COUNT(*) from \"RDB$RELATION_FIELDS\" where \"RDB$RELATION_NAME\"='") + Sql::quote(table)
-            + QStringLiteral("' and \"RDB$FIELD_NAME\"='") + Sql::quote(column) + QStringLiteral("';"));
-    return st.asInteger() != 0;
-}
-
-bool SchemaLadder::indexExists(const QString& index)
-{
-    Statement st(db_);
-    st.exec(QStringLiteral("Select COUNT(*) from RDB$INDICES where RDB$INDEX_NAME='%1'").arg(Sql::quote(index)));
-    return st.asInteger() != 0;
-}
-
-bool SchemaLadder::tableExists(const QString& table)
-{
-    Statement st(db_);
-    st.exec(QStringLiteral("Select COUNT(\"RDB$RELATION_NAME\") from \"RDB$RELATIONS\" where \"RDB$RELATION_NAME\"='")
-            + Sql::quote(table) + QStringLiteral("';"));
-    return st.asInteger() != 0;
-}
-
 void SchemaLadder::readVersion()
 {
     Statement st(db_);
@@ -155,7 +133,7 @@ void SchemaLadder::run(const QString& lastStep)
     auto columnStep = [&](const char* v, Test test, const char* table, const char* column, const char* type, const QString& fill) {
         if (due(QLatin1String(v), test)) {
             announce(QLatin1String(v));
-            if (!columnExists(QLatin1String(table), QLatin1String(column)))
+            if (!Catalog::columnExists(db_, QLatin1String(table), QLatin1String(column)))
                 exec(QStringLiteral("ALTER TABLE \"%1\" ADD \"%2\" %3;").arg(QLatin1String(table), QLatin1String(column), QLatin1String(type)));
             db_.action([&] {
                 exec(fill);
@@ -166,7 +144,7 @@ void SchemaLadder::run(const QString& lastStep)
     };
     // Makes its table when missing; 1.4 and 1.5 stay silent and keep the version when it exists.
     auto tableStep = [&](const char* v, const char* table, const char* ddl) {
-        if (due(QLatin1String(v), Test::Text) && !tableExists(QLatin1String(table))) {
+        if (due(QLatin1String(v), Test::Text) && !Catalog::tableExists(db_, QLatin1String(table))) {
             announce(QLatin1String(v));
             db_.action([&] {
                 exec(QLatin1String(ddl));
@@ -178,7 +156,7 @@ void SchemaLadder::run(const QString& lastStep)
 
     try {
         read_ = Read::Quoted;
-        if (!tableExists(QStringLiteral("Conf"))) {
+        if (!Catalog::tableExists(db_, QStringLiteral("Conf"))) {
             announce(QLatin1String("0.9"));
             exec(QLatin1String(ConfDdl));
         }
@@ -220,7 +198,7 @@ void SchemaLadder::run(const QString& lastStep)
         tableStep("1.4", "FakturyEksp", FakturyEkspDdl);
         tableStep("1.5", "Ubezpieczenia", UbezpieczeniaDdl);
         if (due(QStringLiteral("1.6"), Test::Text)) {
-            const bool exists = tableExists(QStringLiteral("Przeglady"));
+            const bool exists = Catalog::tableExists(db_, QStringLiteral("Przeglady"));
             announce(QLatin1String("1.6"));
             db_.action([&] {
                 if (!exists) exec(QLatin1String(PrzegladyDdl));
@@ -243,7 +221,7 @@ void SchemaLadder::run(const QString& lastStep)
         }
         stopAfter("2.0");
         if (due(QStringLiteral("2.1"), Test::Text)) {
-            const bool exists = tableExists(QStringLiteral("FakturyEkspPoz"));
+            const bool exists = Catalog::tableExists(db_, QStringLiteral("FakturyEkspPoz"));
             announce(QLatin1String("2.1"));
             db_.action([&] {
                 if (!exists) exec(QLatin1String(FakturyEkspPozDdl));
@@ -264,7 +242,7 @@ void SchemaLadder::run(const QString& lastStep)
         });
         step("2.6", Test::Text, [&] { createTrigger("TRIG_JST_1", "JST", "ID"); });
         if (due(QStringLiteral("2.7"), Test::Text)) {
-            const bool exists = tableExists(QStringLiteral("Produkt"));
+            const bool exists = Catalog::tableExists(db_, QStringLiteral("Produkt"));
             announce(QLatin1String("2.7"));
             db_.action([&] {
                 if (!exists) exec(QLatin1String(ProduktDdl));
@@ -303,11 +281,11 @@ void SchemaLadder::run(const QString& lastStep)
         // (the company name of the captions and printouts). New tables: the columns other
         // workstations' inserts list by position stay as they are.
         step("3.3", Test::Text, [&] {
-            if (!tableExists(QStringLiteral("DietyPrzepisy")))
+            if (!Catalog::tableExists(db_, QStringLiteral("DietyPrzepisy")))
                 exec(QStringLiteral("CREATE TABLE \"DietyPrzepisy\" (\"ID_D\" INTEGER NOT NULL, \"Wyjazd\" TIMESTAMP, \"Powrot\" TIMESTAMP, "
                                     "\"Sniadania\" SMALLINT, \"Obiady\" SMALLINT, \"Kolacje\" SMALLINT, "
                                     "CONSTRAINT \"PK_DietyPrzepisy\" PRIMARY KEY (\"ID_D\"));"));
-            if (!tableExists(QStringLiteral("Ustawienia")))
+            if (!Catalog::tableExists(db_, QStringLiteral("Ustawienia")))
                 exec(QStringLiteral("CREATE TABLE \"Ustawienia\" (\"Klucz\" VARCHAR(40) NOT NULL, \"Wartosc\" VARCHAR(500), "
                                     "CONSTRAINT \"PK_Ustawienia\" PRIMARY KEY (\"Klucz\"));"));
         });
@@ -333,17 +311,17 @@ void SchemaLadder::run(const QString& lastStep)
             announce(QLatin1String("3.5"));
             // Older databases have no Polish order of their own: the countries' names get it.
             UnicodeColumns::ensurePolishCollation(db_);
-            if (!tableExists(QStringLiteral("DietyZagraniczne")))
+            if (!Catalog::tableExists(db_, QStringLiteral("DietyZagraniczne")))
                 exec(QStringLiteral("CREATE TABLE \"DietyZagraniczne\" (\"ID_DZ\" INTEGER NOT NULL, \"Panstwo\" VARCHAR(80) COLLATE PL_PL, "
                                     "\"Waluta\" CHAR(3), \"Dieta\" NUMERIC(18,2), \"Limit_Noclegu\" NUMERIC(18,2), \"Pewnosc\" SMALLINT, "
                                     "CONSTRAINT \"PK_DietyZagraniczne\" PRIMARY KEY (\"ID_DZ\"));"));
-            if (!tableExists(QStringLiteral("KursyWalut")))
+            if (!Catalog::tableExists(db_, QStringLiteral("KursyWalut")))
                 exec(QStringLiteral("CREATE TABLE \"KursyWalut\" (\"ID_KW\" INTEGER NOT NULL, \"Data\" DATE NOT NULL, \"Waluta\" CHAR(3) NOT NULL, "
                                     "\"Kurs\" NUMERIC(18,6), \"Tabela\" VARCHAR(30), CONSTRAINT \"PK_KursyWalut\" PRIMARY KEY (\"ID_KW\"), "
                                     "CONSTRAINT \"UQ_KursyWalut\" UNIQUE (\"Data\",\"Waluta\"));"));
             // A foreign trip's part abroad (kept beside the trip: its columns stay as other workstations list them),
             // and the currency of an invoice booked on it.
-            if (!tableExists(QStringLiteral("DelegacjeZagraniczne")))
+            if (!Catalog::tableExists(db_, QStringLiteral("DelegacjeZagraniczne")))
                 exec(QStringLiteral("CREATE TABLE \"DelegacjeZagraniczne\" (\"ID_D\" INTEGER NOT NULL, \"ID_DZ\" INTEGER, "
                                     "\"Panstwo\" VARCHAR(80), \"Waluta\" CHAR(3), \"Stawka\" NUMERIC(18,2), \"Limit_Noclegu\" NUMERIC(18,2), "
                                     "\"Wyjazd\" TIMESTAMP, \"Powrot\" TIMESTAMP, \"Granica_Wyjazd\" TIMESTAMP, \"Granica_Powrot\" TIMESTAMP, \"Sniadania\" SMALLINT, \"Obiady\" SMALLINT, "
@@ -353,9 +331,9 @@ void SchemaLadder::run(const QString& lastStep)
                                     "\"Kurs_Tabela\" VARCHAR(30), \"Kurs_Data\" DATE, \"Kurs_Ostateczny\" SMALLINT, "
                                     "CONSTRAINT \"PK_DelegacjeZagraniczne\" PRIMARY KEY (\"ID_D\"));"));
             // The domestic calculator's lump sums: nights without a hotel invoice, local transport.
-            if (!columnExists(QStringLiteral("DietyPrzepisy"), QStringLiteral("Noclegi_Ryczalt")))
+            if (!Catalog::columnExists(db_, QStringLiteral("DietyPrzepisy"), QStringLiteral("Noclegi_Ryczalt")))
                 exec(QStringLiteral("ALTER TABLE \"DietyPrzepisy\" ADD \"Noclegi_Ryczalt\" SMALLINT, ADD \"Komunikacja\" SMALLINT;"));
-            if (!tableExists(QStringLiteral("FakturyWaluta")))
+            if (!Catalog::tableExists(db_, QStringLiteral("FakturyWaluta")))
                 exec(QStringLiteral("CREATE TABLE \"FakturyWaluta\" (\"ID_F\" INTEGER NOT NULL, \"Waluta\" CHAR(3), "
                                     "\"Kwota_Waluta\" NUMERIC(18,2), \"Nocleg\" SMALLINT, CONSTRAINT \"PK_FakturyWaluta\" PRIMARY KEY (\"ID_F\"));"));
             db_.action([&] {
@@ -370,13 +348,13 @@ void SchemaLadder::run(const QString& lastStep)
         // advance in the currency paid out in złoty at its own day's rate.
         if (due(QStringLiteral("3.6"), Test::Text)) {
             announce(QLatin1String("3.6"));
-            if (!tableExists(QStringLiteral("DelegacjeEtapy")))
+            if (!Catalog::tableExists(db_, QStringLiteral("DelegacjeEtapy")))
                 exec(QStringLiteral("CREATE TABLE \"DelegacjeEtapy\" (\"ID_D\" INTEGER NOT NULL, \"Nr\" SMALLINT NOT NULL, \"Od\" TIMESTAMP, "
                                     "\"ID_DZ\" INTEGER, \"Panstwo\" VARCHAR(80), \"Waluta\" CHAR(3), \"Stawka\" NUMERIC(18,2), "
                                     "\"Limit_Noclegu\" NUMERIC(18,2), \"Sniadania\" SMALLINT, \"Obiady\" SMALLINT, \"Kolacje\" SMALLINT, "
                                     "\"Noclegi_Faktura\" SMALLINT, \"Noclegi_Ryczalt\" SMALLINT, \"Dojazdy\" SMALLINT, \"Kurs\" NUMERIC(18,6), "
                                     "\"Kurs_Tabela\" VARCHAR(30), \"Kurs_Data\" DATE, CONSTRAINT \"PK_DelegacjeEtapy\" PRIMARY KEY (\"ID_D\",\"Nr\"));"));
-            if (!columnExists(QStringLiteral("DelegacjeZagraniczne"), QStringLiteral("Zaliczka_W_Zl")))
+            if (!Catalog::columnExists(db_, QStringLiteral("DelegacjeZagraniczne"), QStringLiteral("Zaliczka_W_Zl")))
                 exec(QStringLiteral("ALTER TABLE \"DelegacjeZagraniczne\" ADD \"Zaliczka_W_Zl\" SMALLINT, ADD \"Zaliczka_Kurs\" NUMERIC(18,6), "
                                     "ADD \"Zaliczka_Kurs_Tabela\" VARCHAR(30), ADD \"Zaliczka_Kurs_Data\" DATE;"));
             db_.action([&] {
@@ -392,22 +370,22 @@ void SchemaLadder::run(const QString& lastStep)
             announce(QLatin1String("3.7"));
             // The refund goes last in the trip's row (its readers by position read the columns before it),
             // and before the private cars' table: the main list counts it once that table is there.
-            if (!columnExists(QStringLiteral("Delegacje"), QStringLiteral("Zwrot_Km")))
+            if (!Catalog::columnExists(db_, QStringLiteral("Delegacje"), QStringLiteral("Zwrot_Km")))
                 exec(QStringLiteral("ALTER TABLE \"Delegacje\" ADD \"Zwrot_Km\" NUMERIC(18,2);"));
             // The summaries of a year read the trips and invoices of its dates.
             for (const auto& [index, table, column] : {std::tuple{"IX_Delegacje_Data_Od", "Delegacje", "Data_Od"},
                                                        std::tuple{"IX_Faktury_Data", "Faktury", "Data"},
                                                        std::tuple{"IX_FakturyEksp_Data", "FakturyEksp", "Data"}})
-                if (!indexExists(QLatin1String(index)))
+                if (!Catalog::indexExists(db_, QLatin1String(index)))
                     exec(QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (\"%3\");").arg(QLatin1String(index), QLatin1String(table), QLatin1String(column)));
-            if (!tableExists(QStringLiteral("EwidencjaPrzebiegu")))
+            if (!Catalog::tableExists(db_, QStringLiteral("EwidencjaPrzebiegu")))
                 exec(QStringLiteral("CREATE TABLE \"EwidencjaPrzebiegu\" (\"ID_S\" INTEGER NOT NULL, \"Data_Od\" DATE NOT NULL, "
                                     "\"Stan_Od\" INTEGER NOT NULL, \"Data_Do\" DATE, \"Stan_Do\" INTEGER, \"Okres\" CHAR(1) DEFAULT 'M' NOT NULL, "
                                     "CONSTRAINT \"PK_EwidencjaPrzebiegu\" PRIMARY KEY (\"ID_S\"));"));
-            if (!tableExists(QStringLiteral("StanyLicznika")))
+            if (!Catalog::tableExists(db_, QStringLiteral("StanyLicznika")))
                 exec(QStringLiteral("CREATE TABLE \"StanyLicznika\" (\"ID_S\" INTEGER NOT NULL, \"Data\" DATE NOT NULL, \"Stan\" INTEGER NOT NULL, "
                                     "CONSTRAINT \"PK_StanyLicznika\" PRIMARY KEY (\"ID_S\",\"Data\"));"));
-            if (!tableExists(QStringLiteral("DelegacjePrywatne")))
+            if (!Catalog::tableExists(db_, QStringLiteral("DelegacjePrywatne")))
                 exec(QStringLiteral("CREATE TABLE \"DelegacjePrywatne\" (\"ID_D\" INTEGER NOT NULL, \"Nr_rej\" VARCHAR(20), "
                                     "\"Pojemnosc\" INTEGER, \"Rodzaj\" VARCHAR(10), \"Stawka\" NUMERIC(18,2), "
                                     "CONSTRAINT \"PK_DelegacjePrywatne\" PRIMARY KEY (\"ID_D\"));"));
@@ -426,7 +404,7 @@ void SchemaLadder::run(const QString& lastStep)
         // Databases of any age: the indexes the lists and balances need.
         step("3.8", Test::Text, [&] {
             for (const auto& ix : Indexes)
-                if (!indexExists(QLatin1String(ix.name)))
+                if (!Catalog::indexExists(db_, QLatin1String(ix.name)))
                     exec(QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (%3)")
                              .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns)));
         });
@@ -437,17 +415,14 @@ void SchemaLadder::run(const QString& lastStep)
         if (due(QStringLiteral("3.9"), Test::Text)) {
             announce(QStringLiteral("3.9"));
             // A car keeps its earlier VAT records: each record has a key of its own.
-            if (!columnExists(QStringLiteral("EwidencjaPrzebiegu"), QStringLiteral("ID_EP"))) {
-                Statement generator(db_);
-                generator.exec(QStringLiteral("Select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME='GEN_EWIDENCJA'"));
-                if (generator.asInteger() == 0) exec(QStringLiteral("CREATE GENERATOR GEN_EWIDENCJA"));
+            if (!Catalog::columnExists(db_, QStringLiteral("EwidencjaPrzebiegu"), QStringLiteral("ID_EP"))) {
+                if (!Catalog::generatorExists(db_, QStringLiteral("GEN_EWIDENCJA"))) exec(QStringLiteral("CREATE GENERATOR GEN_EWIDENCJA"));
                 exec(QStringLiteral("ALTER TABLE \"EwidencjaPrzebiegu\" ADD \"ID_EP\" INTEGER"));
             }
             // The exchange rates, too, take their keys from a generator of their own, after those in use.
-            Statement rates(db_);
-            rates.exec(QStringLiteral("Select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME='GEN_KURSY'"));
-            if (rates.asInteger() == 0) {
+            if (!Catalog::generatorExists(db_, QStringLiteral("GEN_KURSY"))) {
                 exec(QStringLiteral("CREATE GENERATOR GEN_KURSY"));
+                Statement rates(db_);
                 rates.exec(QStringLiteral("Select coalesce(max(\"ID_KW\"),0) from \"KursyWalut\""));
                 exec(QStringLiteral("SET GENERATOR GEN_KURSY TO %1").arg(rates.asInteger()));
                 exec(QStringLiteral("GRANT USAGE ON GENERATOR GEN_KURSY TO ROLE \"DELEGACJE\""));
@@ -493,7 +468,7 @@ void SchemaLadder::addColumns(const char* table, std::initializer_list<std::pair
     // A column an earlier start (or an earlier program) already added is not added again.
     QList<std::pair<const char*, const char*>> missing;
     for (const auto& c : columns)
-        if (!columnExists(QLatin1String(table), QLatin1String(c.first))) missing << c;
+        if (!Catalog::columnExists(db_, QLatin1String(table), QLatin1String(c.first))) missing << c;
     if (missing.size() == int(columns.size())) return exec(sql);
     for (const auto& [column, type] : missing)
         exec(QStringLiteral("ALTER TABLE \"%1\" ADD \"%2\" %3;").arg(QLatin1String(table), QLatin1String(column), QLatin1String(type)));

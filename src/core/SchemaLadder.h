@@ -48,9 +48,6 @@ private:
     // Lets a whole-number column hold grosze.
     void makeDecimal(const QString& table, const QString& column);
     void exec(const QString& sql);
-    bool tableExists(const QString& table);
-    bool indexExists(const QString& index);
-    bool columnExists(const QString& table, const QString& column);
     void readVersion();
     void setVersion(const QString& v);
 

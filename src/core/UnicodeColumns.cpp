@@ -1,6 +1,7 @@
 #include "core/UnicodeColumns.h"
 #include "core/DatabaseRules.h"
 #include "platform/Error.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -27,18 +28,9 @@ bool isPolishName(const QString& table, const QString& column)
 
 void exec(Database& db, const QString& sql) { Statement(db).exec(sql); }
 
-QString quoted(const QString& identifier) { return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); }
 
 // The column that receives the converted texts while the original still holds them.
 QString workColumn(const Column& c) { return c.name.left(26) + QStringLiteral("__PL"); }
-
-bool columnExists(Database& db, const QString& table, const QString& column)
-{
-    Statement st(db);
-    st.exec(QStringLiteral("Select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME='%1' and RDB$FIELD_NAME='%2'")
-                .arg(Sql::quote(table), Sql::quote(column)));
-    return st.asInteger() != 0;
-}
 
 // A column of character set NONE holds bytes in whatever encoding its writer used: UTF-8 when every
 // text of it is valid UTF-8 (the engine refuses the cast otherwise), else the Windows code page.
@@ -47,7 +39,7 @@ QString encodingOfBytes(Database& db, const Column& c)
     try {
         Statement(db).exec(QStringLiteral("Select count(*) from %1 where cast(cast(%2 as varchar(%3) character set octets) "
                                           "as varchar(%3) character set utf8) is not null")
-                               .arg(quoted(c.table), quoted(c.name))
+                               .arg(Catalog::identifier(c.table), Catalog::identifier(c.name))
                                .arg(c.length));
         return QStringLiteral("UTF8");
     } catch (const AppError&) {
@@ -74,7 +66,7 @@ QList<Index> indexesOn(Database& db, const Column& c)
         DataSet segments(db);
         segments.open(QStringLiteral("Select trim(RDB$FIELD_NAME) from RDB$INDEX_SEGMENTS where RDB$INDEX_NAME='%1' order by RDB$FIELD_POSITION")
                           .arg(Sql::quote(ix.name)));
-        for (int s = 0; s < segments.recordCount(); ++s) ix.columns << quoted(segments.value(s, 0).asString());
+        for (int s = 0; s < segments.recordCount(); ++s) ix.columns << Catalog::identifier(segments.value(s, 0).asString());
         out << ix;
     }
     return out;
@@ -82,33 +74,33 @@ QList<Index> indexesOn(Database& db, const Column& c)
 
 void convertColumn(Database& db, const Column& c)
 {
-    const QString table = quoted(c.table), work = quoted(workColumn(c));
+    const QString table = Catalog::identifier(c.table), work = Catalog::identifier(workColumn(c));
     // A start cut off while this column was being copied left its work column: begin it again.
-    if (columnExists(db, c.table, workColumn(c))) exec(db, QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, work));
+    if (Catalog::columnExists(db, c.table, workColumn(c))) exec(db, QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, work));
     exec(db, QStringLiteral("ALTER TABLE %1 ADD %2 %3(%4) CHARACTER SET UTF8%5%6")
                  .arg(table, work, c.fixed ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR"))
                  .arg(c.length)
                  .arg(c.polishName ? QStringLiteral(" COLLATE PL_PL") : QString(),
                       c.defaultSource.isEmpty() ? QString() : QLatin1Char(' ') + c.defaultSource));
     const QString source = c.charset == None ? QStringLiteral("cast(cast(%1 as varchar(%2) character set octets) as varchar(%2) character set %3)")
-                                                   .arg(quoted(c.name))
+                                                   .arg(Catalog::identifier(c.name))
                                                    .arg(c.length)
                                                    .arg(encodingOfBytes(db, c))
-                                             : quoted(c.name);  // the engine knows the declared encoding
+                                             : Catalog::identifier(c.name);  // the engine knows the declared encoding
     // The engine sees a new column's data only once its definition is committed: copy, then swap.
     db.action([&] { exec(db, QStringLiteral("UPDATE %1 SET %2=%3").arg(table, work, source)); });
     const QList<Index> indexes = indexesOn(db, c);
     db.action([&] {
-        for (const Index& ix : indexes) exec(db, QStringLiteral("DROP INDEX %1").arg(quoted(ix.name)));
-        exec(db, QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, quoted(c.name)));
-        exec(db, QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(table, work, quoted(c.name)));
-        exec(db, QStringLiteral("ALTER TABLE %1 ALTER %2 POSITION %3").arg(table, quoted(c.name)).arg(c.position + 1));
+        for (const Index& ix : indexes) exec(db, QStringLiteral("DROP INDEX %1").arg(Catalog::identifier(ix.name)));
+        exec(db, QStringLiteral("ALTER TABLE %1 DROP %2").arg(table, Catalog::identifier(c.name)));
+        exec(db, QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(table, work, Catalog::identifier(c.name)));
+        exec(db, QStringLiteral("ALTER TABLE %1 ALTER %2 POSITION %3").arg(table, Catalog::identifier(c.name)).arg(c.position + 1));
     });
     db.action([&] {
         for (const Index& ix : indexes)
             exec(db, QStringLiteral("CREATE %1%2INDEX %3 ON %4 (%5)")
                          .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), ix.descending ? QStringLiteral("DESCENDING ") : QString(),
-                              quoted(ix.name), table, ix.columns.join(QLatin1Char(','))));
+                              Catalog::identifier(ix.name), table, ix.columns.join(QLatin1Char(','))));
     });
 }
 }
