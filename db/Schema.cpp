@@ -81,7 +81,9 @@ void createBaseTables(Database& db, const QString& cityListPath)
         if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) names << line;
     }
 
-    for (const char* ddl : BaseTables) exec(db, QLatin1String(ddl));  // DDL commits on its own
+    db.define([&] {
+        for (const char* ddl : BaseTables) exec(db, QLatin1String(ddl));  // DDL commits on its own
+    });
     db.action([&] {
         exec(db, QStringLiteral("INSERT INTO \"Firmy\" (\"ID_F\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"telefon\") VALUES (1, 'Firma nieokreślona', '', '', '', '', '')"));
         exec(db, QStringLiteral("INSERT INTO \"Hotel\" (\"ID_H\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"Telefon\") VALUES (1, 'Bez hotelu', '', '', '', '', '')"));
@@ -105,6 +107,6 @@ void upgrade(Database& db)
     SchemaLadder(db, quiet).run();  // the ladder's last step makes the indexes, as on an office's older database
     // A new installation has no update server configured yet: the check at start stays off until
     // the user turns it on ("Opcje" > "Aktualizacje").
-    exec(db, QStringLiteral("UPDATE \"Conf\" SET \"Ver\"=0 where \"ID_C\"=2"));
+    db.action([&] { exec(db, QStringLiteral("UPDATE \"Conf\" SET \"Ver\"=0 where \"ID_C\"=2")); });
 }
 }

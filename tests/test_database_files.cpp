@@ -43,7 +43,7 @@ TEST_F(DatabaseFiles, ExportCreatesTheBackupFolderAndReplacesTheCopy)
     EXPECT_EQ(main->IBQuery1->currentRow(), 1);  // the trip stays selected
 
     // A second export replaces the first: the copy holds the trip added in between.
-    Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('50','9')"));
+    db.define([&] { Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('50','9')")); });
     main->EksportBazyDanych1->trigger();
     db.disconnect();
     const QString out = isql(QStringLiteral("backup/DELEGACJA_kopia.GDB"), QStringLiteral("select count(*) from \"Delegacje\";"));
@@ -68,7 +68,7 @@ TEST_F(DatabaseFiles, AFailedCopyShowsTheErrorNotSuccessAndKeepsWorking)
 TEST_F(DatabaseFiles, ImportRestoresTheCopyAndReconnectsToTheDatabaseInUse)
 {
     main->EksportBazyDanych1->trigger();
-    Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('50','9')"));
+    db.define([&] { Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('50','9')")); });
     ASSERT_EQ(tripsInDatabase(), 7);
     messages.boxes.clear();
     main->RB_Roz->setChecked(true);
@@ -107,7 +107,7 @@ TEST_F(DatabaseFiles, ADamagedOrForeignBackupReplacesNothingAndTheReplacedFileIs
             ASSERT_TRUE(backup.open(QIODevice::WriteOnly | QIODevice::Truncate));
             backup.write(c.bytes);
         }
-        Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('%1','9')").arg(60 + int(&c - cases)));
+        db.define([&] { Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('%1','9')").arg(60 + int(&c - cases))); });
         const int trips = tripsInDatabase();
         messages.boxes.clear();
         main->ImportBazyDanych1->trigger();
@@ -235,7 +235,7 @@ TEST_F(DatabaseFiles, TheBackupKeepsTheDatabasePermissionsAndAReadOnlyBackupIsRe
     EXPECT_FALSE(QFile::permissions(backup) & (QFile::ReadOther | QFile::WriteOther));
     EXPECT_EQ(QFile::permissions(backup) & 0x0fff, QFile::permissions(t.path()) & 0x0fff);
 
-    Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('50','9')"));
+    db.define([&] { Statement(db).exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\") VALUES ('50','9')")); });
     ASSERT_TRUE(QFile::setPermissions(backup, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup));
     QFile before(backup);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
@@ -255,7 +255,7 @@ TEST_F(DatabaseFiles, TheBackupKeepsTheDatabasePermissionsAndAReadOnlyBackupIsRe
 // copy kept by the last import holds everything up to it, the database what came after).
 TEST_F(DatabaseFiles, ExportAndImportWhileAnotherProgramWritesLoseNothing)
 {
-    Statement(db).exec(QStringLiteral("create table \"Piszacy\" (\"N\" integer)"));
+    db.define([&] { Statement(db).exec(QStringLiteral("create table \"Piszacy\" (\"N\" integer)")); });
     auto numbers = [](const QString& printed) {
         QSet<int> found;
         for (const QString& line : printed.split(QLatin1Char('\n'))) {

@@ -78,7 +78,7 @@ protected:
     Credentials ordinaryUser()
     {
         const Credentials anna{QStringLiteral("ANNA"), QStringLiteral("anna-haslo-1")};
-        Statement(db).exec(QStringLiteral("create or alter user %1 password '%2'").arg(anna.user, anna.password));
+        db.define([&] { Statement(db).exec(QStringLiteral("create or alter user %1 password '%2'").arg(anna.user, anna.password)); });
         db.action([&] { Statement(db).exec(QStringLiteral("grant \"DELEGACJE\" to ANNA")); });
         return anna;
     }
@@ -436,7 +436,7 @@ TEST_F(OnServer, AStaleSaveIsRefusedInEveryEditWindow)
 // want of rights.
 TEST_F(OnServer, EveryWindowWorksForAnOrdinaryUserWithTheRole)
 {
-    Statement(db).exec(QStringLiteral("delete from \"Pracownicy\""));  // the start window chooses a demo employee
+    db.define([&] { Statement(db).exec(QStringLiteral("delete from \"Pracownicy\"")); });  // the start window chooses a demo employee
     DeliveredDb::fillDemo(db);
     Database work(ordinaryUser());
     work.connect(name());
@@ -555,7 +555,7 @@ TEST_F(OnServer, AServerDatabaseAsksForTheUsersOwnLogin)
 TEST_F(OnServer, OrdinaryUsersWorkThroughTheProgramsRole)
 {
     const Credentials anna = ordinaryUser(), piotr{QStringLiteral("PIOTR"), QStringLiteral("piotr-haslo-1")};
-    Statement(db).exec(QStringLiteral("create or alter user %1 password '%2'").arg(piotr.user, piotr.password));
+    db.define([&] { Statement(db).exec(QStringLiteral("create or alter user %1 password '%2'").arg(piotr.user, piotr.password)); });
 
     Database work(anna);
     work.connect(name());
@@ -677,7 +677,7 @@ TEST_F(OnServer, AnAdministratorManagesUsersAndTheirRole)
     main.hide();
 
     // An ordinary user does not see the command.
-    Statement(db).exec(QStringLiteral("create or alter user OLA password 'ola-1'"));
+    db.define([&] { Statement(db).exec(QStringLiteral("create or alter user OLA password 'ola-1'")); });
     db.action([&] { Statement(db).exec(QStringLiteral("grant \"DELEGACJE\" to OLA")); });
     Database ola(Credentials{QStringLiteral("OLA"), QStringLiteral("ola-1")});
     ola.connect(name());

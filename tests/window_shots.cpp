@@ -154,7 +154,7 @@ int main(int argc, char** argv)
     settlement.hide();
     TChangeHistoryForm& history = *windows.Form1->Historia;
     history.What = QStringLiteral("Delegacja ") + settlement.TripNumber;
-    history.Condition = TripHistory::condition(settlement.TripId);
+    history.Lines = ChangeTrail::ofTrip(settlement.TripId);
     history.show();
     shoot(history, QStringLiteral("Historia zmian"));
     history.hide();

@@ -1,6 +1,7 @@
 // The main window: the current employee's trips (unsettled or settled, within a date range) with their
 // balance, its menus, and its printouts. Its commands live in MainCommands.cpp and MainFiles.cpp.
 #include "core/Main.h"
+#include "staff/Employees.h"
 #include "core/Company.h"
 #include "trips/TripQueries.h"
 #include "platform/Error.h"
@@ -487,8 +488,7 @@ void TForm1::keyPressEvent(QKeyEvent* e)
 void TForm1::BitBtn2Click()
 {
     IBQuery4->close();
-    IBQuery4->open(QStringLiteral("Select \"Imie\",\"Nazwisko\" from \"Pracownicy\" where \"Pracownicy\".\"ID_P\"='")
-                   + QString::number(CurrentEmployeeId) + QStringLiteral("'"));
+    Employees::openName(*IBQuery4, CurrentEmployeeId);
     frxReport1->load(QStringLiteral("frm/1.fr3"));
     frxReport1->print(DesignClicks);
 }

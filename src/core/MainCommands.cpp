@@ -225,7 +225,7 @@ void TForm1::HistoriaZmian1Click()
 {
     if (!tripGuard()) return;
     const TripContext trip = currentTrip();
-    Historia->open(QStringLiteral("Delegacja %1").arg(trip.tripNumber), TripHistory::condition(trip.tripId));
+    Historia->open(QStringLiteral("Delegacja %1").arg(trip.tripNumber), ChangeTrail::ofTrip(trip.tripId));
 }
 
 void TForm1::ZmiePracownika1Click()

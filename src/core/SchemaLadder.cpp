@@ -103,6 +103,12 @@ bool SchemaLadder::due(const QString& step, Test test) const
 
 void SchemaLadder::run(const QString& lastStep)
 {
+    // Definitions commit statement by statement where a step cannot share one transaction.
+    db_.define([&] { climb(lastStep); });
+}
+
+void SchemaLadder::climb(const QString& lastStep)
+{
     auto stopAfter = [&](const char* step) {
         current_.clear();
         if (!lastStep.isEmpty() && lastStep == QLatin1String(step)) throw StopHere{};

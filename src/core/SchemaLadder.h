@@ -48,6 +48,7 @@ private:
     // Lets a whole-number column hold grosze.
     void makeDecimal(const QString& table, const QString& column);
     void exec(const QString& sql);
+    void climb(const QString& lastStep);
     void readVersion();
     void setVersion(const QString& v);
 

@@ -1,4 +1,5 @@
 #include "core/Start.h"
+#include "staff/Employees.h"
 #include "core/ChangeDataBase.h"
 #include <QRegularExpression>
 #include "core/SchemaLadder.h"
@@ -121,7 +122,7 @@ void TForm7::repairCollation()
     // but every statement on a name sorted the Polish way fails: "COLLATION PL_PL for CHARACTER SET
     // UTF8 is not installed". The engine's own tool rebuilds what depends on that version.
     try {
-        Statement(db).exec(QStringLiteral("Select first 1 \"Nazwisko\" from \"Pracownicy\" order by \"Nazwisko\""));
+        Employees::probeCollation(db);
         return;
     } catch (const AppError& e) {
         // Any other refusal is met where it matters; this probe looks only for the collation.
@@ -288,7 +289,7 @@ void TForm7::UpdateCheck()
 void TForm7::showEmployees()
 {
     IBQuery1->close();
-    IBQuery1->open(QStringLiteral("select \"Imie\", \"Nazwisko\", \"Stanowisko\", \"ID_P\" from \"Pracownicy\";"));
+    Employees::openAll(*IBQuery1);
     const bool none = IBQuery1->recordCount() == 0;
     Label1->setText(none ? QStringLiteral("W bazie nie ma jeszcze pracowników: dodaj pierwszego przyciskiem „Dodaj pracownika…”.")
                          : QStringLiteral("Wybierz pracownika"));

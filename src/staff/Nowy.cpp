@@ -1,4 +1,5 @@
 #include "staff/Nowy.h"
+#include "staff/Employees.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Keys.h"
@@ -58,7 +59,7 @@ void TForm10::open(qint64 current)
 
 void TForm10::Pokaz()
 {
-    IBQuery1->open(QStringLiteral("select \"Imie\", \"Nazwisko\", \"Stanowisko\", \"ID_P\" from \"Pracownicy\" Order by \"ID_P\";"));
+    Employees::openByKey(*IBQuery1);
 }
 
 void TForm10::FormShow()
@@ -69,13 +70,7 @@ void TForm10::FormShow()
 
 void TForm10::BitBtn2Click()
 {
-    db.action([&] {
-        insertWithNextKey(db, QStringLiteral("Pracownicy"), QStringLiteral("ID_P"), [&](qint64 key) {
-            Statement(db).exec(QStringLiteral("INSERT INTO \"Pracownicy\" (\"ID_P\",\"Imie\",\"Nazwisko\",\"Stanowisko\") Values ('") + QString::number(key) + QStringLiteral("','")
-                               + Sql::quote(Edit1->text()) + QStringLiteral("','") + Sql::quote(Edit2->text())
-                               + QStringLiteral("','") + Sql::quote(Edit3->text()) + QStringLiteral("');"));
-        });
-    });
+    db.action([&] { Employees::add(db, Edit1->text(), Edit2->text(), Edit3->text()); });
     Messages::info(QStringLiteral("Użytkownik Dodany"));
     Edit1->clear();
     Edit2->clear();
@@ -96,11 +91,7 @@ void TForm10::BitBtn1Click()
         return;
     }
     // An employee with trips or invoices keeps them: deleting would leave rows that belong to nobody.
-    const QString k = QString::number(key);
-    const QString used = describeUses(db, {
-        {QStringLiteral("delegacje"), QStringLiteral("Select count(*) from \"Delegacje\" where \"ID_P\"='%1'").arg(k)},
-        {QStringLiteral("faktury"), QStringLiteral("Select count(*) from \"Faktury\" where \"ID_P\"='%1'").arg(k)},
-        {QStringLiteral("faktury kosztowe"), QStringLiteral("Select count(*) from \"FakturyEksp\" where \"ID_P\"='%1'").arg(k)}});
+    const QString used = Employees::uses(db, key);
     if (!used.isEmpty()) {
         Messages::info(QStringLiteral("Pracownika „%1 %2” nie można usunąć: ma jeszcze %3.")
                            .arg(IBQuery1->fieldByName(QStringLiteral("Imie")).asString(),
@@ -108,11 +99,7 @@ void TForm10::BitBtn1Click()
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tego użutkownika?"), QStringLiteral("Potwierdzenie"))) return;
-    const int deleted = db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("Delete from \"Pracownicy\" where \"ID_P\"='") + QString::number(key) + QStringLiteral("';"));
-        return st.rowsAffected();
-    });
+    const int deleted = db.action([&] { return Employees::remove(db, key); });
     Messages::changed(deleted, QStringLiteral("Użytkownik został usunięty"),
                       QStringLiteral("Tego pracownika już nie ma w bazie (usunięto go w międzyczasie)."));
     const int row = IBQuery1->currentRow();

@@ -1,4 +1,5 @@
 #include "staff/Zmiana_Pr.h"
+#include "staff/Employees.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
@@ -42,7 +43,7 @@ Employee TForm8::choose(const Employee& current)
 void TForm8::FormShow()
 {
     // Read afresh every time, so an employee added meanwhile is there to choose.
-    IBQuery1->open(QStringLiteral("select \"Imie\", \"Nazwisko\", \"Stanowisko\", \"ID_P\" from \"Pracownicy\";"));
+    Employees::openAll(*IBQuery1);
     IBQuery1->locate(QStringLiteral("ID_P"), QString::number(EmployeeId));
     DBGrid1->setFocus();
 }

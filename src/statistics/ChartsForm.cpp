@@ -1,4 +1,5 @@
 #include "statistics/ChartsForm.h"
+#include "staff/Employees.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -187,7 +188,7 @@ void TChartsForm::FormShow()
         Pracownik->clear();
         Pracownik->addItem(QStringLiteral("wszyscy pracownicy"), 0);
         DataSet people(db);
-        people.open(QStringLiteral("Select \"ID_P\",trim(\"Nazwisko\") || ' ' || trim(\"Imie\") from \"Pracownicy\" order by 2"));
+        Employees::openNames(people);
         for (int r = 0; r < people.recordCount(); ++r) Pracownik->addItem(people.value(r, 1).asString(), people.value(r, 0).asInteger());
         const int index = Pracownik->findData(openedFor_);
         Pracownik->setCurrentIndex(index >= 0 ? index : 0);

@@ -2,7 +2,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Statement.h"
+#include "vehicles/Cars.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
@@ -66,7 +66,7 @@ void CarRecords::open(qint64 employee, qint64 car)
 void CarRecords::FormShow()
 {
     revertingCar_ = false;
-    IBTAuto->open(QStringLiteral("Select * from \"Samochody\" order by \"ID_S\""));
+    Cars::openList(*IBTAuto);
     if (ShowCarId > 0) IBTAuto->locate(QStringLiteral("ID_S"), QString::number(ShowCarId));
     ShowCarId = 0;
     shownCarRow_ = IBTAuto->currentRow();
@@ -116,11 +116,7 @@ void CarRecords::insertRow()
         return;
     }
     detailTable_->post();
-    db.action([&] {
-        // The trigger gives the row its key; the user fills in the rest.
-        Statement(db).exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\",\"ID_P\",\"ID_S\") VALUES (0,'").arg(detail_.table, detail_.key)
-                           + QString::number(EmployeeId) + QStringLiteral("','") + QString::number(car) + QStringLiteral("');"));
-    });
+    db.action([&] { Cars::addRecord(db, detail_.table, detail_.key, EmployeeId, car); });
     detailTable_->openTable();
     detailTable_->setCurrentRow(detailTable_->recordCount() - 1);  // rows come in key order: the new one is last
     detailGrid_->setFocus();

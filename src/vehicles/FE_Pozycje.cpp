@@ -1,4 +1,5 @@
 #include "vehicles/FE_Pozycje.h"
+#include "vehicles/CostInvoiceStore.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -59,8 +60,7 @@ TFE_Pozycje_Form::TFE_Pozycje_Form(Database& db, QWidget* parent) : Form(QString
 void TFE_Pozycje_Form::PokazPoz()
 {
     IBQPozycje->close();
-    IBQPozycje->open(QStringLiteral("Select * from \"FakturyEkspPoz\" where \"ID_FE\"='") + QString::number(CostInvoiceId)
-                     + QLatin1Char('\''));
+    CostInvoiceStore::openItems(*IBQPozycje, CostInvoiceId);
 }
 
 void TFE_Pozycje_Form::clearBoxes()
@@ -84,20 +84,14 @@ void TFE_Pozycje_Form::FormShow()
     for (QPushButton* b : {Dodaj_btn, Edytuj_btn, Usun_btn}) b->setVisible(ItemsReadOnly != 1);
     clearBoxes();
     PokazPoz();
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nr_Fv\" from \"FakturyEksp\" where (\"ID_FE\"='") + QString::number(CostInvoiceId)
-            + QStringLiteral("')"));
-    Edit1->setText(Text::unpadded(st.asString()));
+    Edit1->setText(Text::unpadded(CostInvoiceStore::number(db, CostInvoiceId)));
     ItemsReadOnly = 0;
     PozycjaE->setFocus();
 }
 
 void TFE_Pozycje_Form::PozycjaEKeyPress()
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"FakturyEkspPoz\" where \"Nazwa\" like '") + Sql::quote(PozycjaE->text())
-            + QStringLiteral("%';"));
-    PozycjaE->setText(Text::unpadded(st.asString()));
+    PozycjaE->setText(Text::unpadded(CostInvoiceStore::itemNameStartingWith(db, PozycjaE->text())));
 }
 
 void TFE_Pozycje_Form::DBGrid1CellClick()
@@ -111,14 +105,8 @@ void TFE_Pozycje_Form::DBGrid1CellClick()
 
 void TFE_Pozycje_Form::Dodaj_btnClick()
 {
-    const QString amount = Money::typed(KwotaE->text(), QStringLiteral("Kwota")).text();
-    db.action([&] {
-        insertWithNextKey(db, QStringLiteral("FakturyEkspPoz"), QStringLiteral("ID_Poz"), [&](qint64 key) {
-            Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" (\"ID_Poz\",\"ID_FE\",\"Nazwa\",\"Kwota\") VALUES ('") + QString::number(key) + QStringLiteral("','")
-                               + QString::number(CostInvoiceId) + QStringLiteral("','") + Sql::quote(PozycjaE->text())
-                               + QStringLiteral("','") + amount + QStringLiteral("');"));
-        });
-    });
+    const Money amount = Money::typed(KwotaE->text(), QStringLiteral("Kwota"));
+    db.action([&] { CostInvoiceStore::addItem(db, CostInvoiceId, PozycjaE->text(), amount); });
     PokazPoz();
     clearBoxes();
     PozycjaE->setFocus();
@@ -131,13 +119,10 @@ void TFE_Pozycje_Form::Edytuj_btnClick()
         Messages::info(QStringLiteral("Wybierz pozycję z listy."));
         return;
     }
-    const QString amount = Money::typed(KwotaE->text(), QStringLiteral("Kwota")).text();
+    const Money amount = Money::typed(KwotaE->text(), QStringLiteral("Kwota"));
     db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("Update \"FakturyEkspPoz\" SET \"Nazwa\"='") + Sql::quote(PozycjaE->text())
-                + QStringLiteral("', \"Kwota\"='") + amount + QStringLiteral("' where \"ID_Poz\"='") + QString::number(loadedItemId_)
-                + QStringLiteral("' and ") + loadedItem_.unchanged());
-        if (st.rowsAffected() == 0) loadedItem_.refuse(db);  // changed or deleted at another workstation: the boxes stay as typed
+        // Changed or deleted at another workstation: the boxes stay as typed.
+        if (CostInvoiceStore::saveItem(db, loadedItemId_, PozycjaE->text(), amount, loadedItem_.unchanged()) == 0) loadedItem_.refuse(db);
     });
     PokazPoz();
     clearBoxes();
@@ -150,8 +135,8 @@ void TFE_Pozycje_Form::Usun_btnClick()
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy usunąć zaznaczoną pozycję?"), QStringLiteral("Potwierdzenie"))) return;
-    const QString key = QString::number(IBQPozycje->fieldByName(QStringLiteral("ID_Poz")).asInteger());
-    db.action([&] { Statement(db).exec(QStringLiteral("Delete From \"FakturyEkspPoz\" where \"ID_Poz\"='") + key + QLatin1Char('\'')); });
+    const qint64 key = IBQPozycje->fieldByName(QStringLiteral("ID_Poz")).asInteger();
+    db.action([&] { CostInvoiceStore::removeItem(db, key); });
     PokazPoz();
     clearBoxes();
 }

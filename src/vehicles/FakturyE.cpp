@@ -14,6 +14,8 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "vehicles/CostInvoices.h"
+#include "vehicles/CostInvoiceStore.h"
+#include "vehicles/Cars.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,21 +126,14 @@ void TFakturyE_Form::Pokaz()
 {
     const int row = IBQuery1->currentRow();
     IBQuery1->close();
-    IBQuery1->open(QStringLiteral("Select \"ID_FE\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\",\"ID_S\",\"Przebieg\",\"Roz\",")
-                   + CostInvoices::paymentWords()
-                   + QStringLiteral(",(Select \"Nr_rej\" from \"Samochody\" where (\"Samochody\".\"ID_S\"=\"FakturyEksp\".\"ID_S\")) as "
-                                    "\"Samochod\" from \"FakturyEksp\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"FakturyEksp\".\"Wystawil\" "
-                                    "and \"ID_P\"='")
-                   + QString::number(EmployeeId) + QStringLiteral("' and \"Roz\"='0')  Order by \"ID_FE\";"));
+    CostInvoiceStore::openUnsettled(*IBQuery1, EmployeeId);
     IBQuery1->setCurrentRow(row);
 }
 
 void TFakturyE_Form::SumaFaktur()
 {
-    // "Kwota" is text: it is summed as an exact number.
-    Statement st(db);
-    st.exec(QStringLiteral("Select SUM(cast(\"Kwota\" as numeric(18,2))) from \"FakturyEksp\" Where (\"Roz\"=0);"));
-    Razem_Edit->setText(st.value().isNull() ? QString() : st.asMoney().text());
+    const std::optional<Money> total = CostInvoiceStore::unsettledTotal(db);
+    Razem_Edit->setText(total ? total->text() : QString());
 }
 
 void TFakturyE_Form::open(qint64 employee, const QString& name)
@@ -151,7 +146,7 @@ void TFakturyE_Form::open(qint64 employee, const QString& name)
 void TFakturyE_Form::FormShow()
 {
     ImportedKsef.clear();  // a file read in an earlier showing belongs to no invoice of this one
-    if (CBSamochod->isChecked()) IBTSamochod->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\" from \"Samochody\""));
+    if (CBSamochod->isChecked()) Cars::openChoice(*IBTSamochod);
     Pokaz();
     SumaFaktur();
     Imie_Nazwisko_Edit->setText(EmployeeName);
@@ -181,19 +176,17 @@ void TFakturyE_Form::CBSamochodClick()
     Label3->setVisible(car);
     PrzebiegE->setVisible(car);
     if (car)
-        IBTSamochod->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\" from \"Samochody\""));
+        Cars::openChoice(*IBTSamochod);
     else
         IBTSamochod->close();
 }
 
 void TFakturyE_Form::Dodaj_btnClick()
 {
-    const QString advance = Money::typed(ZaliczkaE->text(), QStringLiteral("Zaliczka")).text();
+    const Money advance = Money::typed(ZaliczkaE->text(), QStringLiteral("Zaliczka"));
     const QString mileage = PrzebiegE->text().trimmed().isEmpty() ? QStringLiteral("0")
                                                                    : Text::typedNumber(PrzebiegE->text(), QStringLiteral("Przebieg"));
-    const QString car = QString::number(CBSamochod->isChecked() && IBTSamochod->recordCount() > 0
-                                            ? IBTSamochod->fieldByName(QStringLiteral("ID_S")).asInteger()
-                                            : 0);
+    const qint64 car = CBSamochod->isChecked() && IBTSamochod->recordCount() > 0 ? IBTSamochod->fieldByName(QStringLiteral("ID_S")).asInteger() : 0;
     if (Edit1->text().trimmed().isEmpty()) throw AppError(QStringLiteral("Numer Faktury: wpisz numer faktury."));
     if (CompanyId.isEmpty()) throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
     // The refusal is shown after the action, never while its transaction is open.
@@ -201,26 +194,11 @@ void TFakturyE_Form::Dodaj_btnClick()
         const bool fromFile = !ImportedKsef.isEmpty() && Edit1->text() == ImportedNumber;
         if (Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), Edit1->text(), CompanyId) || (fromFile && Sellers::ksefBooked(db, ImportedKsef)))
             return false;
-        Statement st(db);
-        const qint64 invoiceKey = insertWithNextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"), [&](qint64 key) {
-            st.exec(QStringLiteral("INSERT INTO \"FakturyEksp\"(\"ID_FE\",\"ID_P\",\"Nr_Fv\",\"Data\",\"Roz\",\"Platnosc\",\"Wystawil\",\"Zaliczka\","
-                                   "\"ID_S\",\"Przebieg\") VALUES('")
-                    + QString::number(key) + QStringLiteral("','") + QString::number(EmployeeId) + QStringLiteral("','") + Sql::quote(Edit1->text())
-                    + QStringLiteral("','") + Sql::date(DateTimePicker1->date()) + QStringLiteral("','0','")
-                    + QString::number(PlatnoscCB->currentIndex()) + QStringLiteral("','") + Sql::quote(CompanyId) + QStringLiteral("','")
-                    + advance + QStringLiteral("','") + car + QStringLiteral("','") + mileage + QStringLiteral("');"));
-        });
         // An invoice read from an e-invoice file brings its items, in the same action.
-        if (!ImportedItems.isEmpty() && Edit1->text() == ImportedNumber) {
-            for (const auto& item : ImportedItems)
-                insertWithNextKey(db, QStringLiteral("FakturyEkspPoz"), QStringLiteral("ID_Poz"), [&](qint64 key) {
-                    st.exec(QStringLiteral("INSERT INTO \"FakturyEkspPoz\" (\"ID_Poz\",\"ID_FE\",\"Nazwa\",\"Kwota\") VALUES ('%1','%2','%3','%4');")
-                                .arg(key)
-                                .arg(invoiceKey)
-                                .arg(Sql::quote(item.first), item.second.text()));
-                });
-            updateTotal(invoiceKey);
-        }
+        const bool withItems = !ImportedItems.isEmpty() && Edit1->text() == ImportedNumber;
+        const qint64 invoiceKey = CostInvoiceStore::add(db, {EmployeeId, Edit1->text(), DateTimePicker1->date(), PlatnoscCB->currentIndex(),
+                                                             CompanyId, advance, car, mileage},
+                                                        withItems ? ImportedItems : decltype(ImportedItems)());
         if (fromFile) Sellers::keepKsefNumber(db, ImportedKsef, QStringLiteral("FakturyEksp"), invoiceKey);
         return true;
     });
@@ -240,19 +218,9 @@ void TFakturyE_Form::DodajPozycj1Click()
     const qint64 invoice = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger();
     if (!items.open(invoice, false)) return;
     // The invoice amount is always the sum of its items.
-    db.action([&] { updateTotal(invoice); });
+    db.action([&] { CostInvoiceStore::updateTotal(db, invoice); });
     Pokaz();
     SumaFaktur();
-}
-
-void TFakturyE_Form::updateTotal(qint64 invoice)
-{
-    Statement st(db);
-    st.exec(QStringLiteral("Select SUM(coalesce((cast(\"Kwota\" as numeric(18,2))),0)) from \"FakturyEkspPoz\" Where (\"ID_FE\"='")
-            + QString::number(invoice) + QStringLiteral("');"));
-    const QString sum = st.asMoney().text();
-    st.exec(QStringLiteral("UPDATE \"FakturyEksp\" SET \"Kwota\"='") + sum + QStringLiteral("' where (ID_FE='") + QString::number(invoice)
-            + QStringLiteral("');"));
 }
 
 void TFakturyE_Form::ZPlikuClick()

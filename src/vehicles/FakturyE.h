@@ -70,7 +70,6 @@ protected:
     void done(int result) override;
 
 private:
-    void updateTotal(qint64 invoice);  // the invoice amount is the sum of its items
     Database& db;
     TFirmy& companies;
     TFE_Pozycje_Form& items;

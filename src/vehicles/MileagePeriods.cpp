@@ -50,4 +50,13 @@ void open(Database& db, const std::optional<Closed>& closed)
     if (!closed) return;
     db.setFlag(Database::FlagScope::Transaction, QLatin1String(ContextPrefix) + QString::number(closed->carId));
 }
+
+ChangeTrail::Lines history(qint64 car)
+{
+    return {QStringLiteral("(h.\"Tabela\"='EwidencjaPrzebiegu' and h.\"Klucz\" in (select cast(e.\"ID_EP\" as varchar(20)) "
+                           "from \"EwidencjaPrzebiegu\" e where e.\"ID_S\"=?)) or (h.\"Tabela\"='StanyLicznika' and h.\"Klucz\" starting with ?) "
+                           "or (h.\"Tabela\"='Kilometrowka' and h.\"ID_D\" in (select d.\"ID_D\" from \"Delegacje\" d join \"Samochody\" s "
+                           "on s.\"Nr_rej\"=d.\"Samochod\" where s.\"ID_S\"=?))"),
+            {car, QString::number(car) + QLatin1Char('/'), car}};
+}
 }

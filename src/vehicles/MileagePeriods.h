@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include "platform/db/ChangeTrail.h"
 
 class Database;
 
@@ -29,4 +30,6 @@ std::optional<Closed> ofTrip(Database& db, qint64 trip);
 bool confirmChange(const std::optional<Closed>& closed, const QList<QDate>& days);
 // Inside the action: lets it change the closed periods of the car.
 void open(Database& db, const std::optional<Closed>& closed);
+// The trail of a car's record: its periods, its readings and the legs of the trips made in it.
+ChangeTrail::Lines history(qint64 car);
 }

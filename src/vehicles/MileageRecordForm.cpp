@@ -1,4 +1,6 @@
 #include "vehicles/MileageRecordForm.h"
+#include "vehicles/Cars.h"
+#include "vehicles/MileagePeriods.h"
 #include "platform/ui/ChangeHistoryForm.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
@@ -186,11 +188,7 @@ void TMileageRecordForm::HistoriaBtnClick()
     const qint64 car = carId();
     // The record, its readings, and the legs of the trips made in the car (as their trips' lines).
     Historia->open(QStringLiteral("Ewidencja przebiegu samochodu %1").arg(Samochod->currentText()),
-                   QStringLiteral("(h.\"Tabela\"='EwidencjaPrzebiegu' and h.\"Klucz\" in (select cast(e.\"ID_EP\" as varchar(20)) "
-                                  "from \"EwidencjaPrzebiegu\" e where e.\"ID_S\"=%1)) or (h.\"Tabela\"='StanyLicznika' and h.\"Klucz\" starting with '%1/') "
-                                  "or (h.\"Tabela\"='Kilometrowka' and h.\"ID_D\" in (select d.\"ID_D\" from \"Delegacje\" d join \"Samochody\" s "
-                                  "on s.\"Nr_rej\"=d.\"Samochod\" where s.\"ID_S\"=%1))")
-                       .arg(car));
+                   MileagePeriods::history(car));
 }
 
 void TMileageRecordForm::FormShow()
@@ -201,8 +199,7 @@ void TMileageRecordForm::FormShow()
         Samochod->clear();
         DataSet cars(db);
         // The cars with a record first.
-        cars.open(QStringLiteral("Select s.\"ID_S\",s.\"Producent\",s.\"Marka\",s.\"Nr_rej\" from \"Samochody\" s order by "
-                                 "case when exists (Select 1 from \"EwidencjaPrzebiegu\" e where e.\"ID_S\"=s.\"ID_S\") then 0 else 1 end,s.\"Nr_rej\""));
+        Cars::openWithRecordsFirst(cars);
         for (int r = 0; r < cars.recordCount(); ++r)
             Samochod->addItem(QStringLiteral("%1 – %2 %3").arg(cars.value(r, 3).asString().trimmed(), cars.value(r, 1).asString().trimmed(),
                                                               cars.value(r, 2).asString().trimmed()),

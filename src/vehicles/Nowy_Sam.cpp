@@ -4,7 +4,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Keys.h"
-#include "platform/db/Sql.h"
+#include "vehicles/Cars.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Usage.h"
 #include "platform/ui/DataGrid.h"
@@ -78,7 +78,7 @@ TForm11::TForm11(Database& db, QWidget* parent) : Form(QStringLiteral("Nowy Samo
 void TForm11::Pokaz()
 {
     const int row = IBQuery1->currentRow();
-    IBQuery1->open(QStringLiteral("Select * from \"Samochody\" Order by \"ID_S\";"));
+    Cars::openList(*IBQuery1);
     IBQuery1->setCurrentRow(row);
 }
 
@@ -100,6 +100,11 @@ void TForm11::clearBoxes()
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->clear();
 }
 
+Cars::Car TForm11::typedCar() const
+{
+    return {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), Edit5->text()};
+}
+
 void TForm11::requireRegistration() const
 {
     // Trips name their car by its registration: a car without one could never be told apart.
@@ -112,14 +117,7 @@ void TForm11::requireRegistration() const
 void TForm11::BitBtn2Click()
 {
     requireRegistration();
-    db.action([&] {
-        insertWithNextKey(db, QStringLiteral("Samochody"), QStringLiteral("ID_S"), [&](qint64 key) {
-            Statement(db).exec(QStringLiteral("INSERT INTO \"Samochody\" (\"ID_S\",\"Producent\",\"Marka\",\"Pojemnosc\",\"Rok\",\"Nr_rej\",\"Status\") Values ('") + QString::number(key) + QStringLiteral("','")
-                               + Sql::quote(Edit1->text()) + QStringLiteral("','") + Sql::quote(Edit2->text()) + QStringLiteral("','")
-                               + Sql::quote(Edit3->text()) + QStringLiteral("','") + Sql::quote(Edit4->text()) + QStringLiteral("','")
-                               + Sql::quote(Edit5->text()) + QStringLiteral("','aktywny');"));
-        });
-    });
+    db.action([&] { Cars::add(db, typedCar()); });
     Messages::info(QStringLiteral("Samochod Dodany"));
     clearBoxes();
     Pokaz();
@@ -154,24 +152,8 @@ void TForm11::BitBtn4Click()
     const QString key = QString::number(EditedCarId);
     // Trips name their car by its registration: a new registration is carried to them in the same
     // action, so they stay with their car (list, balance, in-use check).
-    int tripsMoved = 0;
-    const int written = db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("Select \"Nr_rej\" from \"Samochody\" where \"ID_S\"='") + key + QStringLiteral("';"));
-        const QString before = st.asString();
-        st.exec(QStringLiteral("Update \"Samochody\" SET \"Producent\"='") + Sql::quote(Edit1->text())
-                + QStringLiteral("',\"Marka\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Pojemnosc\"='")
-                + Sql::quote(Edit3->text()) + QStringLiteral("',\"Rok\"='") + Sql::quote(Edit4->text())
-                + QStringLiteral("',\"Nr_rej\"='") + Sql::quote(Edit5->text()) + QStringLiteral("' where \"ID_S\"='")
-                + key + QStringLiteral("' and ") + editedCar_.unchanged() + QLatin1Char(';'));
-        const int cars = st.rowsAffected();
-        if (cars > 0 && !before.isEmpty() && before != Edit5->text()) {
-            st.exec(QStringLiteral("Update \"Delegacje\" SET \"Samochod\"='") + Sql::quote(Edit5->text()) + QStringLiteral("' where \"Samochod\"='")
-                    + Sql::quote(before) + QStringLiteral("';"));
-            tripsMoved = std::max(0, st.rowsAffected());
-        }
-        return cars;
-    });
+    const Cars::Saved saved = db.action([&] { return Cars::save(db, editedCar_, typedCar()); });
+    const int written = saved.cars, tripsMoved = saved.tripsMoved;
     if (written == 0 && editedCar_.exists(db)) editedCar_.refuse(db);  // changed at another workstation: the boxes stay as typed
     if (written == 0) {
         Messages::info(QStringLiteral("Zmienianego samochodu nie ma już w bazie: dane pozostały w polach, można go dodać ponownie."));
@@ -192,12 +174,7 @@ void TForm11::BitBtn4Click()
 
 QString TForm11::usedBy(qint64 key)
 {
-    const QString uses = describeUses(db, {
-        {QStringLiteral("delegacje"), QStringLiteral("Select count(*) from \"Delegacje\" where \"Samochod\"=(Select \"Nr_rej\" from "
-                                                    "\"Samochody\" where \"ID_S\"='%1')").arg(key)},
-        {QStringLiteral("ubezpieczenia"), QStringLiteral("Select count(*) from \"Ubezpieczenia\" where \"ID_S\"='%1'").arg(key)},
-        {QStringLiteral("przeglądy"), QStringLiteral("Select count(*) from \"Przeglady\" where \"ID_S\"='%1'").arg(key)},
-        {QStringLiteral("faktury kosztowe"), QStringLiteral("Select count(*) from \"FakturyEksp\" where \"ID_S\"='%1'").arg(key)}});
+    const QString uses = Cars::uses(db, key);
     if (uses.isEmpty()) return QString();
     return QStringLiteral("Samochodu „%1” nie można usunąć: ma jeszcze %2. Samochód, którego już się nie używa, można oznaczyć jako "
                           "nieaktywny.")
@@ -217,11 +194,7 @@ void TForm11::BitBtn1Click()
         return;
     }
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć ten rekord?"), QStringLiteral("Potwierdzenie"))) return;
-    const int deleted = db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("Delete from \"Samochody\" where \"ID_S\"='") + QString::number(key) + QStringLiteral("';"));
-        return st.rowsAffected();
-    });
+    const int deleted = db.action([&] { return Cars::remove(db, key); });
     Messages::changed(deleted, QStringLiteral("Samochód został usunięty"),
                       QStringLiteral("Tego samochodu już nie ma w bazie (usunięto go w międzyczasie)."));
     Pokaz();
@@ -231,14 +204,9 @@ void TForm11::Nie1Click()
 {
     const qint64 key = selectedKey();
     if (key == 0) return;
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Status\" from \"Samochody\" where \"ID_S\"='") + QString::number(key) + QStringLiteral("'"));
-    const QString status = Text::unpadded(st.asString()) == QLatin1String("aktywny") ? QStringLiteral("nieaktywny")
+    const QString status = Cars::status(db, key) == QLatin1String("aktywny") ? QStringLiteral("nieaktywny")
                                                                                       : QStringLiteral("aktywny");
     if (!Messages::ask(QStringLiteral("Czy zmienic status samochodu?"), QStringLiteral("Potwierdzenie"))) return;
-    db.action([&] {
-        st.exec(QStringLiteral("Update \"Samochody\" SET \"Status\"='") + status + QStringLiteral("' where \"ID_S\"='") + QString::number(key)
-                + QStringLiteral("'"));
-    });
+    db.action([&] { Cars::setStatus(db, key, status); });
     Pokaz();
 }

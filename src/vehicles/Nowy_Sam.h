@@ -1,4 +1,5 @@
 #pragma once
+#include "vehicles/Cars.h"
 #include "platform/db/ReadRow.h"
 #include "platform/ui/Widgets.h"
 
@@ -40,7 +41,8 @@ public:
     void BitBtn3Click() { reject(); }
 
 private:
-    void requireRegistration() const;  // throws AppError naming the box when it is empty
+    void requireRegistration() const;
+    Cars::Car typedCar() const;  // throws AppError naming the box when it is empty
     void Pokaz();
     qint64 selectedKey() const;   // the car on the current row (ID_S), 0 for none
     // Why the car may not be deleted (trips, insurance, inspections, invoices that use it); empty when it may.

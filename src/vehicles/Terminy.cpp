@@ -1,7 +1,7 @@
 #include "vehicles/Terminy.h"
 #include "vehicles/CarRecords.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Sql.h"
+#include "vehicles/Cars.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
@@ -54,21 +54,7 @@ TTerminyForm::TTerminyForm(Database& db, CarRecords& insurance, CarRecords& insp
 
 bool TTerminyForm::Pokaz()
 {
-    const QString today = Sql::date(Today.isValid() ? Today : QDate::currentDate());
-    // The last period of each kind per car: an earlier one that ended does not count when a later one
-    // follows. A car with none of a kind is listed too ("brak …"): a new trip with it would be refused.
-    IBQuery1->open(QStringLiteral(
-        "select k.\"Marka\", k.\"Nr_rej\", case when k.\"Koniec\" is null then k.\"Brak\" else k.\"Rodzaj\" end as \"Rodzaj\", "
-        "k.\"Koniec\", datediff(day from cast('%1' as date) to k.\"Koniec\") as \"Dni\", k.\"ID_S\", k.\"Rodzaj\" as \"Okres\" from ("
-        "select s.\"Marka\", s.\"Nr_rej\", s.\"ID_S\", s.\"Status\", cast('%2' as varchar(30)) as \"Rodzaj\", "
-        "cast('brak ubezpieczenia' as varchar(30)) as \"Brak\", "
-        "(select max(u.\"DataDO\") from \"Ubezpieczenia\" u where u.\"ID_S\" = s.\"ID_S\") as \"Koniec\" from \"Samochody\" s "
-        "union all select s.\"Marka\", s.\"Nr_rej\", s.\"ID_S\", s.\"Status\", 'Przegląd', 'brak przeglądu', "
-        "(select max(p.\"Data_Do\") from \"Przeglady\" p where p.\"ID_S\" = s.\"ID_S\") from \"Samochody\" s) k "
-        "where coalesce(k.\"Status\", 'aktywny') <> 'nieaktywny' and (k.\"Koniec\" is null or k.\"Koniec\" <= dateadd(%3 day to cast('%1' as date))) "
-        "order by k.\"Koniec\" nulls first, k.\"ID_S\", k.\"Rodzaj\" desc")
-                       .arg(today, QLatin1String(Insurance))
-                       .arg(DaysAhead));
+    Cars::openDeadlines(*IBQuery1, Today.isValid() ? Today : QDate::currentDate(), DaysAhead, QLatin1String(Insurance));
     Label1->setText(IBQuery1->recordCount() > 0
                         ? QStringLiteral("Ubezpieczenia i przeglądy samochodów, które kończą się w ciągu %1 dni, już się skończyły albo ich brak:").arg(DaysAhead)
                         : QStringLiteral("Żadne ubezpieczenie ani przegląd nie kończy się w ciągu %1 dni i każdy samochód je ma.").arg(DaysAhead));
@@ -96,7 +82,7 @@ void TTerminyForm::showOncePerDay(qint64 employee)
 {
     EmployeeId = employee;
     QSettings settings;
-    const QString today = Sql::date(Today.isValid() ? Today : QDate::currentDate());
+    const QString today = (Today.isValid() ? Today : QDate::currentDate()).toString(Qt::ISODate);
     if (settings.value(QStringLiteral("Terminy/pokazano")).toString() == today) return;
     if (!Pokaz()) return;
     settings.setValue(QStringLiteral("Terminy/pokazano"), today);

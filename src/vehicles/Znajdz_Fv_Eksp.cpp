@@ -1,4 +1,5 @@
 #include "vehicles/Znajdz_Fv_Eksp.h"
+#include "vehicles/CostInvoiceStore.h"
 #include "platform/Text.h"
 #include "vehicles/FE_Pozycje.h"
 #include "dictionaries/Slow_Firm.h"
@@ -110,34 +111,16 @@ void TFind_FV_Eksp_Form::FormShow()
     IBQuery1->close();
 }
 
-QString TFind_FV_Eksp_Form::listHead() const
-{
-    return QStringLiteral("Select \"ID_FE\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Kwota\",\"Data\",") + CostInvoices::carWords()
-           + QStringLiteral(",CASE \"Roz\" WHEN '1' THEN 'Rozliczona' WHEN '0' THEN 'Nie rozliczona' END \"Roz2\",")
-           + CostInvoices::paymentWords()
-           + QStringLiteral(",\"Roz\" from \"FakturyEksp\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"FakturyEksp\".\"Wystawil\" and \"ID_P\"='")
-           + QString::number(EmployeeId) + QStringLiteral("' and ");
-}
-
 void TFind_FV_Eksp_Form::ZnajdzClick()
 {
-    QStringList lines;
-    lines << listHead();
-    lines << (RozCB->currentIndex() == 2 ? QStringLiteral("\"Roz\" like '%' ")
-                                         : QStringLiteral("\"Roz\"='") + QString::number(RozCB->currentIndex()) + QStringLiteral("' "));
-    // The boxes that are filled in narrow the search further.
-    QString more;
-    if (!Edit1->text().isEmpty()) more += QStringLiteral("and \"Nr_Fv\" like '%") + Sql::quote(Edit1->text()) + QStringLiteral("%' ");
-    if (!Kwota_Edit->text().isEmpty())
-        more += QStringLiteral("and \"Kwota\" like '") + Sql::quote(Text::searchedNumber(Kwota_Edit->text(), QStringLiteral("Kwota"))) + QStringLiteral("%' ");
-    if (!PrzebiegEdit->text().isEmpty())
-        more += QStringLiteral("and \"Przebieg\" like '") + Sql::quote(Text::searchedNumber(PrzebiegEdit->text(), QStringLiteral("Przebieg")))
-                + QStringLiteral("%' ");
-    if (!sellerId_.isEmpty()) more += QStringLiteral("and \"Wystawil\"='") + Sql::quote(sellerId_) + QStringLiteral("' ");
-    if (!more.isEmpty()) lines << more;
-    lines << QStringLiteral(") Order by \"ID_FE\";");
+    CostInvoiceStore::Search search;
+    search.settled = RozCB->currentIndex();
+    search.number = Edit1->text();
+    if (!Kwota_Edit->text().isEmpty()) search.amount = Text::searchedNumber(Kwota_Edit->text(), QStringLiteral("Kwota"));
+    if (!PrzebiegEdit->text().isEmpty()) search.mileage = Text::searchedNumber(PrzebiegEdit->text(), QStringLiteral("Przebieg"));
+    search.seller = sellerId_;
     IBQuery1->close();
-    IBQuery1->open(lines.join(QLatin1Char('\n')));
+    CostInvoiceStore::openSearch(*IBQuery1, EmployeeId, search);
 }
 
 void TFind_FV_Eksp_Form::Pokaz()
@@ -148,7 +131,7 @@ void TFind_FV_Eksp_Form::Pokaz()
 void TFind_FV_Eksp_Form::Pokaz(qint64 key)
 {
     IBQuery1->close();
-    IBQuery1->open(listHead() + QStringLiteral("\"Roz\" like '%')  Order by \"ID_FE\";"));
+    CostInvoiceStore::openAllOf(*IBQuery1, EmployeeId);
     // The highlight stays on the same invoice, found by its key, never on whatever took its place.
     if (key != 0) IBQuery1->locate(QStringLiteral("ID_FE"), QString::number(key));
 }
@@ -160,12 +143,7 @@ void TFind_FV_Eksp_Form::Rozlicz_btnClick()
         return;
     }
     const qint64 key = IBQuery1->fieldByName(QStringLiteral("ID_FE")).asInteger();
-    const int changed = db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("UPDATE \"FakturyEksp\" SET \"Roz\"='1' where (\"ID_FE\"='") + QString::number(key) + QStringLiteral("' and \"ID_P\"='")
-                + QString::number(EmployeeId) + QStringLiteral("');"));
-        return st.rowsAffected();
-    });
+    const int changed = db.action([&] { return CostInvoiceStore::settle(db, key, EmployeeId); });
     Pokaz(key);
     Messages::changed(changed, QStringLiteral("Status Faktury zmieniony na: Rozliczona"),
                       QStringLiteral("Tej faktury nie ma już wśród faktur pracownika; nic nie zmieniono."));
@@ -184,16 +162,7 @@ void TFind_FV_Eksp_Form::Usun_btnClick()
     const int neighbour = row + 1 < IBQuery1->recordCount() ? row + 1 : row - 1;
     const qint64 next = neighbour >= 0 ? IBQuery1->value(neighbour, IBQuery1->fieldIndex(QStringLiteral("ID_FE"))).asInteger() : 0;
     // The invoice and its items go together.
-    // Only this employee's invoice: a row from an older list never deletes another employee's.
-    const int deleted = db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("Delete from \"FakturyEksp\" where \"ID_FE\"='") + QString::number(key) + QStringLiteral("' and \"ID_P\"='")
-                + QString::number(EmployeeId) + QStringLiteral("';"));
-        if (st.rowsAffected() == 0) return 0;
-        const int invoices = st.rowsAffected();
-        st.exec(QStringLiteral("Delete from \"FakturyEkspPoz\" where \"ID_FE\"='") + QString::number(key) + QStringLiteral("';"));
-        return invoices;
-    });
+    const int deleted = db.action([&] { return CostInvoiceStore::remove(db, key, EmployeeId); });
     Pokaz(deleted > 0 ? next : key);
     Messages::changed(deleted, QStringLiteral("Faktura usunięta"),
                       QStringLiteral("Tej faktury nie ma już wśród faktur pracownika; nic nie usunięto."));

@@ -57,7 +57,6 @@ public:
     void KoniecClick() { reject(); }
 
 private:
-    QString listHead() const;
     QString sellerId_;          // the seller chosen as a criterion, empty for any
     Database& db;
     TFirmy& companies;

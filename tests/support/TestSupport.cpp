@@ -35,8 +35,8 @@ TestDb::~TestDb()
 
 void TestDb::exec(const QString& sql)
 {
-    Statement st(*db_);
-    st.exec(sql);
+    // The test's own set-up writes as a tool does, each statement committed on its own.
+    db_->define([&] { Statement(*db_).exec(sql); });
 }
 
 void TestDb::addEmployee(qint64 id, const QString& firstName, const QString& lastName, const QString& position)

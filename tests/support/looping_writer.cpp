@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         try {
             Database db(Credentials::embedded());
             db.connect(database);
-            Statement(db).exec(QStringLiteral("insert into \"Piszacy\" (\"N\") values (%1)").arg(next));
+            db.action([&] { Statement(db).exec(QStringLiteral("insert into \"Piszacy\" (\"N\") values (?)"), {next}); });
             db.disconnect();
             std::printf("%d\n", next++);
             std::fflush(stdout);

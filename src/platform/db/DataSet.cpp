@@ -82,12 +82,13 @@ QDate Field::asDate() const
 
 DataSet::DataSet(Database& db, QObject* parent) : QObject(parent), db_(db) {}
 
-void DataSet::open(const QString& sql)
+void DataSet::open(const QString& sql, const QVariantList& params)
 {
     close();
     sql_ = sql;
+    params_ = params;
     QSqlQuery q;
-    if (!db_.execute(q, sql)) db_.failed(q.lastError());  // a read inside an action waits no longer than a write
+    if (!db_.execute(q, sql, params)) db_.failed(q.lastError());  // a read inside an action waits no longer than a write
     const QSqlRecord rec = q.record();
     QStringList names;
     QVector<int> scales, types, lengths;

@@ -35,10 +35,11 @@ public:
     ~DataSet() override = default;
 
     // Runs the SELECT and reads every row; on failure the set stays closed and AppError is thrown.
-    void open(const QString& sql);
+    void open(const QString& sql, const QVariantList& params = {});
     void close();
     bool isOpen() const { return open_; }
     QString sql() const { return sql_; }
+    QVariantList params() const { return params_; }
 
     int recordCount() const { return int(rows_.size()); }
     int fieldCount() const { return int(names_.size()); }
@@ -88,6 +89,7 @@ protected:
 
 private:
     QString sql_;
+    QVariantList params_;
     bool open_ = false;
     bool eof_ = true;
     int current_ = -1;

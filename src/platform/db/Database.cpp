@@ -231,17 +231,36 @@ void Database::reconnectAfter(const QSqlError& error)
     handle();
 }
 
-bool Database::execute(QSqlQuery& q, const QString& sql)
+bool Database::isWrite(const QString& sql)
 {
+    static const QRegularExpression read(QStringLiteral("^\\s*(select|with)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return !read.match(sql).hasMatch();
+}
+
+namespace {
+bool run(QSqlQuery& q, const QString& sql, const QVariantList& params)
+{
+    if (params.isEmpty()) return q.exec(sql);
+    if (!q.prepare(sql)) return false;
+    for (const QVariant& v : params) q.addBindValue(v);
+    return q.exec();
+}
+}
+
+bool Database::execute(QSqlQuery& q, const QString& sql, const QVariantList& params)
+{
+    const bool write = isWrite(sql);
+    if (write && actionDepth_ == 0 && defining_ == 0)
+        throw AppError(QStringLiteral("Błąd programu: zapis poza operacją użytkownika został odrzucony.\n\n") + sql);
     q = QSqlQuery(handle());
     q.setForwardOnly(true);
     bool ok = false;
-    watched([&] { ok = q.exec(sql); });
-    if (ok || actionDepth_ > 0 || !isLostConnection(q.lastError())) return ok;
+    watched([&] { ok = run(q, sql, params); });
+    if (ok || write || actionDepth_ > 0 || !isLostConnection(q.lastError())) return ok;
     lost_ = true;  // handle() opens the connection again
     q = QSqlQuery(handle());
     q.setForwardOnly(true);
-    return q.exec(sql);
+    return run(q, sql, params);
 }
 
 void Database::connect(const QString& name)

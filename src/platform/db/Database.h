@@ -105,10 +105,29 @@ public:
     [[noreturn]] void failed(const QSqlError& error) const;
     // Whether an error says the connection to the server is gone.
     static bool isLostConnection(const QSqlError& error);
-    // Runs `sql` on a new forward-only query `q` of this connection, inside an action under the
-    // lock-wait limit. Outside an action a statement cut off by a lost connection (it did nothing)
-    // runs once more on the connection opened again. Whether it succeeded; `q` holds its result.
-    bool execute(QSqlQuery& q, const QString& sql);
+    // Runs `sql` on a new forward-only query `q` of this connection with `params` bound to its
+    // placeholders ('?', in order), inside an action under the lock-wait limit. A read cut off by a
+    // lost connection outside an action (it did nothing) runs once more on the connection opened
+    // again; a write never does. A write outside an action is refused: every change belongs to one
+    // user action (definitions go through define()). Whether it succeeded; `q` holds its result.
+    bool execute(QSqlQuery& q, const QString& sql, const QVariantList& params = {});
+    // Runs fn with writes allowed outside an action, each statement committed on its own: the
+    // ladder's and the tools' definitions (DDL cannot share a transaction with the rows it makes).
+    template <class F>
+    void define(F&& fn)
+    {
+        ++defining_;
+        try {
+            fn();
+        } catch (...) {
+            --defining_;
+            throw;
+        }
+        --defining_;
+    }
+    bool defining() const { return defining_ > 0; }
+    // Whether `sql` changes anything (rows, definitions, rights); a SELECT does not.
+    static bool isWrite(const QString& sql);
     // An engine error as the user reads it: a Polish sentence for what can be corrected (too long,
     // not a number or date, out of range, locked, key taken), then the engine's own text.
     static QString explain(const QString& engineText);
@@ -129,5 +148,6 @@ private:
     mutable bool lost_ = false;  // the server dropped the connection: the next use opens it again
     QString name_;
     int actionDepth_ = 0;
+    int defining_ = 0;
     static int openActions_;
 };

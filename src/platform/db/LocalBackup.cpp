@@ -21,13 +21,15 @@ struct BackupLock {
     {
         Statement state(db);
         state.exec(QStringLiteral("select mon$backup_state from mon$database"));
-        if (state.asInteger() != 0) Statement(db).exec(QStringLiteral("alter database end backup"));
-        Statement(db).exec(QStringLiteral("alter database begin backup"));
+        db.define([&] {
+            if (state.asInteger() != 0) Statement(db).exec(QStringLiteral("alter database end backup"));
+            Statement(db).exec(QStringLiteral("alter database begin backup"));
+        });
     }
     ~BackupLock()
     {
         try {
-            Statement(db).exec(QStringLiteral("alter database end backup"));
+            db.define([&] { Statement(db).exec(QStringLiteral("alter database end backup")); });
         } catch (const AppError&) {
             // Left locked, the database works on; the next copy ends the lock first.
         }

@@ -26,4 +26,8 @@ QString likeLiteral(const QString& value)
     }
     return quote(out);
 }
+
+QVariant bind(Money amount) { return amount.text(); }
+QVariant bind(std::optional<qint64> key) { return key ? QVariant(*key) : QVariant(QMetaType::fromType<qint64>()); }
+QVariant bind(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>()); }
 }

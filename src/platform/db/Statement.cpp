@@ -5,10 +5,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-void Statement::exec(const QString& sql)
+void Statement::exec(const QString& sql, const QVariantList& params)
 {
     QSqlQuery q;
-    if (!db_.execute(q, sql)) db_.failed(q.lastError());
+    if (!db_.execute(q, sql, params)) db_.failed(q.lastError());
     value_ = QVariant();
     // Only writes have a count (the driver complains when asked about DDL).
     static const QRegularExpression write(QStringLiteral("^\\s*(update|insert|delete)\\b"), QRegularExpression::CaseInsensitiveOption);

@@ -9,8 +9,9 @@ class Database;
 class Statement {
 public:
     explicit Statement(Database& db) : db_(db) {}
-    // Throws AppError with the engine's text when the statement fails.
-    void exec(const QString& sql);
+    // Throws AppError with the engine's text when the statement fails. `params` are bound to the
+    // statement's '?' in order (a Money binds exactly, a null QVariant as NULL).
+    void exec(const QString& sql, const QVariantList& params = {});
     QVariant value() const { return value_; }
     // Rows written by the last UPDATE, INSERT or DELETE (-1 when unknown).
     int rowsAffected() const { return rowsAffected_; }

@@ -8,18 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString TChangeHistoryForm::describedColumns()
-{
-    return QStringLiteral(
-        "cast(h.\"Czas\" as timestamp) as \"Czas\", h.\"Uzytkownik\", "
-        "case h.\"Tabela\" when 'Delegacje' then 'Delegacja' when 'Faktury' then 'Faktura' when 'FakturyWaluta' then 'Faktura (waluta)' "
-        "when 'Kilometrowka' then 'Kilometrówka' when 'DelegacjeZagraniczne' then 'Podróż zagraniczna' when 'DelegacjeEtapy' then 'Etap podróży' "
-        "when 'DelegacjePrywatne' then 'Samochód prywatny' when 'DietyPrzepisy' then 'Dieta wg przepisów' "
-        "when 'EwidencjaPrzebiegu' then 'Ewidencja przebiegu' when 'StanyLicznika' then 'Stan licznika' else h.\"Tabela\" end as \"Co\", "
-        "h.\"Klucz\", case h.\"Zmiana\" when 'I' then 'dodano' when 'U' then 'zmieniono' else 'usunięto' end as \"Zmiana\", "
-        "h.\"Kolumna\", h.\"Stara\", h.\"Nowa\"");
-}
-
 TChangeHistoryForm::TChangeHistoryForm(Database& db, QWidget* parent) : Form(QStringLiteral("Historia zmian"), parent), db(db)
 {
     IBQuery1 = new DataSet(db, this);
@@ -46,16 +34,16 @@ TChangeHistoryForm::TChangeHistoryForm(Database& db, QWidget* parent) : Form(QSt
     resize(960, 420);
 }
 
-void TChangeHistoryForm::open(const QString& what, const QString& condition)
+void TChangeHistoryForm::open(const QString& what, const ChangeTrail::Lines& lines)
 {
     What = what;
-    Condition = condition;
+    Lines = lines;
     ModalHost::show(*this);
 }
 
 void TChangeHistoryForm::FormShow()
 {
-    IBQuery1->open(QStringLiteral("select %1 from \"HistoriaZmian\" h where %2 order by h.\"ID_HZ\" desc").arg(describedColumns(), Condition));
+    ChangeTrail::open(*IBQuery1, Lines);
     Label1->setText(IBQuery1->recordCount() > 0 ? QStringLiteral("%1: zmiany zapisane przez bazę danych, od najnowszej.").arg(What)
                                                 : QStringLiteral("%1: baza danych nie zapisała jeszcze żadnej zmiany.").arg(What));
     DBGrid1->setFocus();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/ChangeTrail.h"
 #include "platform/ui/Widgets.h"
 
 class Database;
@@ -13,13 +14,11 @@ class TChangeHistoryForm : public Form {
     Q_OBJECT
 public:
     explicit TChangeHistoryForm(Database& db, QWidget* parent = nullptr);
-    // Shows the lines meeting `condition` (on the trail's alias h) under the heading `what`.
-    void open(const QString& what, const QString& condition);
-    // The trail's columns as the window and the printouts say them.
-    static QString describedColumns();
+    // Shows the trail's `lines` under the heading `what`.
+    void open(const QString& what, const ChangeTrail::Lines& lines);
 
     QString What;
-    QString Condition;
+    ChangeTrail::Lines Lines;
     QLabel* Label1;
     DataGrid* DBGrid1;
     DataSet* IBQuery1;

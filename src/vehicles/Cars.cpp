@@ -1,0 +1,103 @@
+#include "vehicles/Cars.h"
+#include "platform/db/Catalog.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Keys.h"
+#include "platform/db/ReadRow.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Usage.h"
+#include "platform/Text.h"
+#include <algorithm>
+
+namespace Cars {
+void openList(DataSet& list) { list.open(QStringLiteral("Select * from \"Samochody\" Order by \"ID_S\";")); }
+
+void openChoice(DataSet& list) { list.open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\" from \"Samochody\"")); }
+
+void openWithRecordsFirst(DataSet& list)
+{
+    list.open(QStringLiteral("Select s.\"ID_S\",s.\"Producent\",s.\"Marka\",s.\"Nr_rej\" from \"Samochody\" s order by "
+                             "case when exists (Select 1 from \"EwidencjaPrzebiegu\" e where e.\"ID_S\"=s.\"ID_S\") then 0 else 1 end,s.\"Nr_rej\""));
+}
+
+qint64 add(Database& db, const Car& car)
+{
+    return insertWithNextKey(db, QStringLiteral("Samochody"), QStringLiteral("ID_S"), [&](qint64 key) {
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Samochody\" (\"ID_S\",\"Producent\",\"Marka\",\"Pojemnosc\",\"Rok\",\"Nr_rej\",\"Status\") "
+                                          "Values (?,?,?,?,?,?,'aktywny')"),
+                           {key, car.maker, car.model, car.engine, car.year, car.registration});
+    });
+}
+
+Saved save(Database& db, const ReadRow& read, const Car& car)
+{
+    Saved saved;
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Nr_rej\" from \"Samochody\" where \"ID_S\"=?"), {read.key()});
+    const QString before = st.asString();
+    st.exec(QStringLiteral("Update \"Samochody\" SET \"Producent\"=?,\"Marka\"=?,\"Pojemnosc\"=?,\"Rok\"=?,\"Nr_rej\"=? where \"ID_S\"=? and ")
+                + read.unchanged(),
+            {car.maker, car.model, car.engine, car.year, car.registration, read.key()});
+    saved.cars = st.rowsAffected();
+    if (saved.cars > 0 && !before.isEmpty() && before != car.registration) {
+        st.exec(QStringLiteral("Update \"Delegacje\" SET \"Samochod\"=? where \"Samochod\"=?"), {car.registration, before});
+        saved.tripsMoved = std::max(0, st.rowsAffected());
+    }
+    return saved;
+}
+
+QString uses(Database& db, qint64 car)
+{
+    return describeUses(db,
+                        {{QStringLiteral("delegacje"), QStringLiteral("Select count(*) from \"Delegacje\" where \"Samochod\"=(Select \"Nr_rej\" from "
+                                                                      "\"Samochody\" where \"ID_S\"=?)")},
+                         {QStringLiteral("ubezpieczenia"), QStringLiteral("Select count(*) from \"Ubezpieczenia\" where \"ID_S\"=?")},
+                         {QStringLiteral("przeglądy"), QStringLiteral("Select count(*) from \"Przeglady\" where \"ID_S\"=?")},
+                         {QStringLiteral("faktury kosztowe"), QStringLiteral("Select count(*) from \"FakturyEksp\" where \"ID_S\"=?")}},
+                        car);
+}
+
+int remove(Database& db, qint64 car)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Delete from \"Samochody\" where \"ID_S\"=?"), {car});
+    return st.rowsAffected();
+}
+
+QString status(Database& db, qint64 car)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Status\" from \"Samochody\" where \"ID_S\"=?"), {car});
+    return Text::unpadded(st.asString());
+}
+
+void setStatus(Database& db, qint64 car, const QString& status)
+{
+    Statement(db).exec(QStringLiteral("Update \"Samochody\" SET \"Status\"=? where \"ID_S\"=?"), {status, car});
+}
+
+void addRecord(Database& db, const QString& table, const QString& keyField, qint64 employee, qint64 car)
+{
+    // The trigger gives the row its key; the user fills in the rest.
+    Statement(db).exec(QStringLiteral("INSERT INTO %1 (%2,\"ID_P\",\"ID_S\") VALUES (0,?,?)")
+                           .arg(Catalog::identifier(table), Catalog::identifier(keyField)),
+                       {employee, car});
+}
+
+void openDeadlines(DataSet& list, const QDate& today, int daysAhead, const QString& insuranceWord)
+{
+    // The last period of each kind per car: an earlier one that ended does not count when a later one
+    // follows. A car with none of a kind is listed too ("brak …"): a new trip with it would be refused.
+    list.open(QStringLiteral(
+                  "select k.\"Marka\", k.\"Nr_rej\", case when k.\"Koniec\" is null then k.\"Brak\" else k.\"Rodzaj\" end as \"Rodzaj\", "
+                  "k.\"Koniec\", datediff(day from cast(? as date) to k.\"Koniec\") as \"Dni\", k.\"ID_S\", k.\"Rodzaj\" as \"Okres\" from ("
+                  "select s.\"Marka\", s.\"Nr_rej\", s.\"ID_S\", s.\"Status\", cast(? as varchar(30)) as \"Rodzaj\", "
+                  "cast('brak ubezpieczenia' as varchar(30)) as \"Brak\", "
+                  "(select max(u.\"DataDO\") from \"Ubezpieczenia\" u where u.\"ID_S\" = s.\"ID_S\") as \"Koniec\" from \"Samochody\" s "
+                  "union all select s.\"Marka\", s.\"Nr_rej\", s.\"ID_S\", s.\"Status\", 'Przegląd', 'brak przeglądu', "
+                  "(select max(p.\"Data_Do\") from \"Przeglady\" p where p.\"ID_S\" = s.\"ID_S\") from \"Samochody\" s) k "
+                  "where coalesce(k.\"Status\", 'aktywny') <> 'nieaktywny' and (k.\"Koniec\" is null or k.\"Koniec\" <= dateadd(? day to cast(? as date))) "
+                  "order by k.\"Koniec\" nulls first, k.\"ID_S\", k.\"Rodzaj\" desc"),
+              {today, insuranceWord, daysAhead, today});
+}
+}
