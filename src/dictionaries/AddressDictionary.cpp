@@ -89,7 +89,10 @@ void AddressDictionary::buildLayout(QWidget* extraBox)
     Ui::tabOrder({Nazwa_E, Kod_E, Miasto_E, Ulica_E, NIP_E, Tel_E});
 }
 
-QString AddressDictionary::v(const QLineEdit* box) { return Sql::quote(box->text()); }
+AddressBook::Entry AddressDictionary::typedEntry() const
+{
+    return {Nazwa_E->text(), Ulica_E->text(), Miasto_E->text(), Kod_E->text(), NIP_E->text(), Tel_E->text(), QString()};
+}
 
 QString AddressDictionary::currentKeyText() const { return IBQuery1->fieldByName(keyField()).asString(); }
 
@@ -101,7 +104,7 @@ void AddressDictionary::fillBoxes()
     Miasto_E->setText(row.fieldByName(QStringLiteral("Miasto")).asString());
     Kod_E->setText(row.fieldByName(QStringLiteral("Kod")).asString());
     NIP_E->setText(row.fieldByName(QStringLiteral("Nip")).asString());
-    Tel_E->setText(row.fieldByName(phoneField()).asString());
+    Tel_E->setText(row.fieldByName(AddressBook::phoneField(book())).asString());
 }
 
 void AddressDictionary::clearBoxes()
@@ -119,20 +122,18 @@ void AddressDictionary::browse()
 void AddressDictionary::Pokaz()
 {
     IBQuery1->close();
-    IBQuery1->open(listSql());
+    AddressBook::openAll(*IBQuery1, book());
 }
 
 void AddressDictionary::Szukaj_btnClick()
 {
     IBQuery1->close();
-    IBQuery1->open(searchSql());
+    AddressBook::openSearch(*IBQuery1, book(), typedEntry());
 }
 
 void AddressDictionary::Dodaj_btnClick()
 {
-    db.action([&] {
-        insertWithNextKey(db, tableName(), keyField(), [&](qint64 key) { Statement(db).exec(insertSql(key)); });
-    });
+    db.action([&] { AddressBook::add(db, book(), typedEntry()); });
     Pokaz();
     IBQuery1->setCurrentRow(IBQuery1->recordCount() - 1);  // the new row has the largest key
 }
@@ -149,7 +150,7 @@ QList<ReadRow::Column> AddressDictionary::editedColumns() const
 {
     return {{QStringLiteral("Nazwa"), QStringLiteral("Nazwa")}, {QStringLiteral("Ulica"), QStringLiteral("Ulica")},
             {QStringLiteral("Miasto"), QStringLiteral("Miasto")}, {QStringLiteral("Kod"), QStringLiteral("Kod")},
-            {QStringLiteral("Nip"), QStringLiteral("NIP")}, {phoneField(), QStringLiteral("Telefon")}};
+            {QStringLiteral("Nip"), QStringLiteral("NIP")}, {AddressBook::phoneField(book()), QStringLiteral("Telefon")}};
 }
 
 void AddressDictionary::Edytuj_BtnClick()
@@ -159,11 +160,7 @@ void AddressDictionary::Edytuj_BtnClick()
         Messages::info(QStringLiteral("Wybierz wpis do zmiany (menu podręczne listy, „Edytuj”)."));
         return;
     }
-    const int written = db.action([&] {
-        Statement st(db);
-        st.exec(updateSql(EditedId) + QStringLiteral(" and ") + edited_.unchanged());
-        return st.rowsAffected();
-    });
+    const int written = db.action([&] { return AddressBook::save(db, book(), EditedId, typedEntry(), edited_.unchanged()); });
     const QString key = QString::number(EditedId);
     if (written == 0 && edited_.exists(db)) edited_.refuse(db);  // changed at another workstation: the boxes stay as typed
     if (written == 0) {
@@ -200,7 +197,7 @@ void AddressDictionary::deleteCurrent()
         return;
     }
     if (!Messages::ask(deleteQuestion(), QStringLiteral("Potwierdzenie"))) return;
-    db.action([&] { Statement(db).exec(deleteSql(key)); });
+    db.action([&] { AddressBook::remove(db, book(), key); });
     const int row = IBQuery1->currentRow();
     Pokaz();
     IBQuery1->setCurrentRow(row);

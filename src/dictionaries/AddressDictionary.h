@@ -1,4 +1,5 @@
 #pragma once
+#include "dictionaries/AddressBook.h"
 #include "platform/db/ReadRow.h"
 #include "platform/ui/Widgets.h"
 
@@ -50,16 +51,11 @@ protected:
     void buildLayout(QWidget* extraBox);
     void done(int result) override;
 
-    // The window's own statements and texts.
-    virtual QString tableName() const = 0;
-    virtual QString keyField() const = 0;
-    virtual QString listSql() const = 0;
-    virtual QString searchSql() const = 0;
-    virtual QString insertSql(qint64 key) const = 0;
-    virtual QString updateSql(qint64 key) const = 0;
-    virtual QString deleteSql(qint64 key) const = 0;
-    // The telephone column: "telefon" in "Firmy", "Telefon" in "Hotel".
-    virtual QString phoneField() const = 0;
+    // The dictionary the window shows, and what its boxes hold.
+    virtual AddressBook::Book book() const = 0;
+    virtual AddressBook::Entry typedEntry() const;
+    QString tableName() const { return AddressBook::table(book()); }
+    QString keyField() const { return AddressBook::keyField(book()); }
     // The columns "Modyfikuj" writes, with the names of their boxes.
     virtual QList<ReadRow::Column> editedColumns() const;
     virtual void fillBoxes();               // from the current row
@@ -74,8 +70,6 @@ protected:
     // Forgets the row an earlier opening was editing.
     void resetEditing();
     QString currentKeyText() const;
-    // The text of a box ready for a statement.
-    static QString v(const QLineEdit* box);
 
     Database& db;
     qint64 EditedId = 0;

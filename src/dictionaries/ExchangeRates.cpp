@@ -26,8 +26,8 @@ std::optional<Used> find(Database& db, const QString& currency, const QDate& day
 {
     DataSet q(db);
     q.open(QStringLiteral("Select first 1 \"Data\",\"Tabela\",cast(\"Kurs\" as varchar(24)) from \"KursyWalut\" "
-                          "where \"Waluta\"='%1' and \"Data\"<='%2' order by \"Data\" desc")
-               .arg(Sql::quote(currency), day.toString(Qt::ISODate)));
+                          "where \"Waluta\"=? and \"Data\"<=? order by \"Data\" desc"),
+           {currency, day});
     if (q.recordCount() == 0) return std::nullopt;
     const auto rate = CurrencyRate::fromDecimal(q.value(0, 2).asString());
     if (!rate) return std::nullopt;
@@ -51,7 +51,7 @@ Loaded store(Database& db, const QList<CentralBankRates::Rate>& rates)
     QMap<QPair<QDate, QString>, QPair<QString, QString>> stored;  // rate text, table
     for (const QDate& d : days) {
         DataSet q(db);
-        q.open(QStringLiteral("Select \"Waluta\", cast(\"Kurs\" as varchar(24)), \"Tabela\" from \"KursyWalut\" where \"Data\"='%1'").arg(d.toString(Qt::ISODate)));
+        q.open(QStringLiteral("Select \"Waluta\", cast(\"Kurs\" as varchar(24)), \"Tabela\" from \"KursyWalut\" where \"Data\"=?"), {d});
         for (int r = 0; r < q.recordCount(); ++r) {
             const auto rate = CurrencyRate::fromDecimal(q.value(r, 1).asString());
             stored.insert(qMakePair(d, q.value(r, 0).asString().trimmed()),
@@ -82,8 +82,8 @@ Loaded store(Database& db, const QList<CentralBankRates::Rate>& rates)
         Statement st(db);
         for (const auto& r : fresh)
             st.exec(QStringLiteral("INSERT INTO \"KursyWalut\" (\"ID_KW\",\"Data\",\"Waluta\",\"Kurs\",\"Tabela\") "
-                                   "VALUES (gen_id(GEN_KURSY, 1),'%1','%2',%3,'%4')")
-                        .arg(r.date.toString(Qt::ISODate), Sql::quote(r.currency), r.rate.text(), Sql::quote(r.table)));
+                                   "VALUES (gen_id(GEN_KURSY, 1),?,?,?,?)"),
+                    {r.date, r.currency, r.rate.text(), r.table});
     });
     loaded.stored = int(fresh.size());
     return loaded;

@@ -44,17 +44,14 @@ void deliver(Database& db)
     st.exec(QStringLiteral("Select count(*) from \"DietyZagraniczne\""));
     if (st.asInteger() > 0) return;
     for (const Country& c : delivered())
-        st.exec(QStringLiteral("INSERT INTO \"DietyZagraniczne\" (%1) VALUES (%2,'%3','%4',%5,%6,%7)")
-                    .arg(Columns)
-                    .arg(c.id)
-                    .arg(Sql::quote(c.name), Sql::quote(c.currency), c.perDiem.text(), c.hotelLimit.text())
-                    .arg(c.certainty));
+        st.exec(QStringLiteral("INSERT INTO \"DietyZagraniczne\" (%1) VALUES (?,?,?,?,?,?)").arg(Columns),
+                {c.id, c.name, c.currency, c.perDiem.text(), c.hotelLimit.text(), c.certainty});
 }
 
 std::optional<Country> find(Database& db, qint64 id)
 {
     DataSet q(db);
-    q.open(QStringLiteral("Select %1 from \"DietyZagraniczne\" where \"ID_DZ\"=%2").arg(Columns).arg(id));
+    q.open(QStringLiteral("Select %1 from \"DietyZagraniczne\" where \"ID_DZ\"=?").arg(Columns), {id});
     const QList<Country> found = rows(q);
     if (found.isEmpty()) return std::nullopt;
     return found.first();

@@ -1,4 +1,5 @@
 #include "dictionaries/Miasto.h"
+#include "dictionaries/Towns.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
@@ -55,15 +56,12 @@ TForm13::TForm13(Database& db, Edition edition, QWidget* parent) : Form(QStringL
 void TForm13::open(const QString& pattern)
 {
     IBQuery1->close();
-    IBQuery1->open(QStringLiteral("Select \"Nazwa\",\"ID\" from \"JST\" Where (UPPER(\"Nazwa\") Like UPPER('") + Sql::quote(pattern)
-                   + QStringLiteral("')) order by \"Nazwa\";"));
+    Towns::openMatching(*IBQuery1, pattern);
 }
 
 QString TForm13::firstStartingWith(Database& db, const QString& prefix)
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"JST\" where UPPER(\"Nazwa\") like UPPER('") + Sql::quote(prefix) + QStringLiteral("%');"));
-    return st.asString();
+    return Towns::firstStartingWith(db, prefix);
 }
 
 std::optional<QString> TForm13::choose(const QString& current)

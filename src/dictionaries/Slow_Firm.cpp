@@ -27,51 +27,15 @@ TFirmy::TFirmy(Database& db, QWidget* parent)
 
 QString TFirmy::nameOf(Database& db, const QString& companyId)
 {
-    if (companyId.trimmed().isEmpty()) return QString();  // no company chosen
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"Firmy\" Where (\"ID_F\"='") + Sql::quote(companyId) + QStringLiteral("');"));
-    return st.asString();
-}
-
-QString TFirmy::listSql() const { return QStringLiteral("Select * from \"Firmy\" order by \"ID_F\";"); }
-
-QString TFirmy::searchSql() const
-{
-    return QStringLiteral("Select * from \"Firmy\" where (UPPER(\"Nazwa\") Like UPPER('") + v(Nazwa_E)
-           + QStringLiteral("%') and UPPER(\"Ulica\") Like UPPER('") + v(Ulica_E)
-           + QStringLiteral("%') and UPPER(\"Miasto\") Like UPPER('") + v(Miasto_E) + QStringLiteral("%') and \"Kod\" Like '")
-           + v(Kod_E) + QStringLiteral("%' and \"Nip\" Like '") + v(NIP_E) + QStringLiteral("%' and \"telefon\" like '") + v(Tel_E)
-           + QStringLiteral("%' ) order by \"ID_F\";");
-}
-
-QString TFirmy::insertSql(qint64 key) const
-{
-    return QStringLiteral("Insert INTO \"Firmy\" (\"ID_F\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"telefon\")Values('")
-           + QString::number(key) + QStringLiteral("','") + v(Nazwa_E) + QStringLiteral("','") + v(Ulica_E)
-           + QStringLiteral("','") + v(Miasto_E) + QStringLiteral("','") + v(Kod_E) + QStringLiteral("','") + v(NIP_E)
-           + QStringLiteral("','") + v(Tel_E) + QStringLiteral("');");
-}
-
-QString TFirmy::updateSql(qint64 key) const
-{
-    return QStringLiteral("Update \"Firmy\" SET \"Nazwa\"='") + v(Nazwa_E) + QStringLiteral("',\"Ulica\"='") + v(Ulica_E)
-           + QStringLiteral("',\"Miasto\"='") + v(Miasto_E) + QStringLiteral("', \"Kod\"='") + v(Kod_E)
-           + QStringLiteral("',\"Nip\"='") + v(NIP_E) + QStringLiteral("',\"telefon\"='") + v(Tel_E)
-           + QStringLiteral("' where \"ID_F\"='") + QString::number(key) + QStringLiteral("' ");
-}
-
-QString TFirmy::deleteSql(qint64 key) const
-{
-    return QStringLiteral("Delete from \"Firmy\" where \"ID_F\"='") + QString::number(key) + QStringLiteral("'");
+    bool number = false;
+    const qint64 key = companyId.trimmed().toLongLong(&number);
+    if (!number) return QString();  // no company chosen
+    return AddressBook::nameOf(db, AddressBook::Book::Companies, key);
 }
 
 QString TFirmy::usedBy(qint64 key)
 {
-    Statement count(db);
-    count.exec(QStringLiteral("Select (Select count(*) from \"Faktury\" where \"Wystawil\"='%1')"
-                              "+(Select count(*) from \"FakturyEksp\" where \"Wystawil\"='%1') from RDB$DATABASE")
-                   .arg(key));
-    const qint64 n = count.asInteger();
+    const qint64 n = AddressBook::uses(db, book(), key);
     if (n == 0) return QString();
     return QStringLiteral("Firmy „%1” nie można usunąć: jest wystawcą %2 %3.")
         .arg(IBQuery1->fieldByName(QStringLiteral("Nazwa")).asString())

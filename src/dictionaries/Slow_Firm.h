@@ -21,14 +21,7 @@ public:
     static QString nameOf(Database& db, const QString& companyId);
 
 protected:
-    QString tableName() const override { return QStringLiteral("Firmy"); }
-    QString keyField() const override { return QStringLiteral("ID_F"); }
-    QString listSql() const override;
-    QString searchSql() const override;
-    QString insertSql(qint64 key) const override;
-    QString updateSql(qint64 key) const override;
-    QString deleteSql(qint64 key) const override;
-    QString phoneField() const override { return QStringLiteral("telefon"); }
+    AddressBook::Book book() const override { return AddressBook::Book::Companies; }
     QString usedBy(qint64 key) override;
     QString deleteQuestion() const override;
     QString defaultRowText() const override;

@@ -44,48 +44,22 @@ THotel::THotel(Database& db, QWidget* parent)
 
 QString THotel::nameOf(Database& db, const QString& hotelId)
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Nazwa\" from \"Hotel\" Where (\"ID_H\"='") + Sql::quote(hotelId) + QStringLiteral("');"));
-    return st.asString();
+    bool number = false;
+    const qint64 key = hotelId.trimmed().toLongLong(&number);
+    if (!number) return QString();
+    return AddressBook::nameOf(db, AddressBook::Book::Hotels, key);
 }
 
-QString THotel::listSql() const { return QStringLiteral("Select * from \"Hotel\" Order by \"ID_H\";"); }
-
-QString THotel::searchSql() const
+AddressBook::Entry THotel::typedEntry() const
 {
-    return QStringLiteral("Select * from \"Hotel\" where (UPPER(\"Nazwa\") Like UPPER('") + v(Nazwa_E)
-           + QStringLiteral("%') and UPPER(\"Ulica\") Like UPPER('") + v(Ulica_E)
-           + QStringLiteral("%') and UPPER(\"Miasto\") Like UPPER('") + v(Miasto_E) + QStringLiteral("%') and \"Kod\" Like '")
-           + v(Kod_E) + QStringLiteral("%' and \"Nip\" Like '") + v(NIP_E) + QStringLiteral("%' and \"Telefon\" like '") + v(Tel_E)
-           + QStringLiteral("%' and UPPER(\"Uwagi\") like UPPER('") + Sql::quote(Uwagi_M->toPlainText())
-           + QStringLiteral("%') ) Order by \"ID_H\";");
-}
-
-QString THotel::insertSql(qint64 key) const
-{
-    return QStringLiteral("Insert INTO \"Hotel\" (\"ID_H\",\"Nazwa\",\"Ulica\",\"Miasto\",\"Kod\",\"Nip\",\"Telefon\",\"Uwagi\")Values('")
-           + QString::number(key) + QStringLiteral("','") + v(Nazwa_E) + QStringLiteral("','") + v(Ulica_E)
-           + QStringLiteral("','") + v(Miasto_E) + QStringLiteral("','") + v(Kod_E) + QStringLiteral("','") + v(NIP_E)
-           + QStringLiteral("','") + v(Tel_E) + QStringLiteral("','") + Sql::quote(Uwagi_M->toPlainText()) + QStringLiteral("');");
+    AddressBook::Entry entry = AddressDictionary::typedEntry();
+    entry.remarks = Uwagi_M->toPlainText();
+    return entry;
 }
 
 QList<ReadRow::Column> THotel::editedColumns() const
 {
     return AddressDictionary::editedColumns() << ReadRow::Column{QStringLiteral("Uwagi"), QStringLiteral("Uwagi")};
-}
-
-QString THotel::updateSql(qint64 key) const
-{
-    return QStringLiteral("Update \"Hotel\" SET \"Nazwa\"='") + v(Nazwa_E) + QStringLiteral("',\"Ulica\"='") + v(Ulica_E)
-           + QStringLiteral("',\"Miasto\"='") + v(Miasto_E) + QStringLiteral("', \"Kod\"='") + v(Kod_E)
-           + QStringLiteral("',\"Nip\"='") + v(NIP_E) + QStringLiteral("',\"Telefon\"='") + v(Tel_E)
-           + QStringLiteral("',\"Uwagi\"='") + Sql::quote(Uwagi_M->toPlainText()) + QStringLiteral("' where \"ID_H\"='")
-           + QString::number(key) + QStringLiteral("' ");
-}
-
-QString THotel::deleteSql(qint64 key) const
-{
-    return QStringLiteral("Delete from \"Hotel\" where \"ID_H\"='") + QString::number(key) + QStringLiteral("'");
 }
 
 void THotel::fillBoxes()
@@ -102,9 +76,7 @@ void THotel::clearBoxes()
 
 QString THotel::usedBy(qint64 key)
 {
-    Statement count(db);
-    count.exec(QStringLiteral("Select count(*) from \"Delegacje\" where \"Hotel\"='%1'").arg(key));
-    const qint64 n = count.asInteger();
+    const qint64 n = AddressBook::uses(db, book(), key);
     if (n == 0) return QString();
     return QStringLiteral("Hotelu „%1” nie można usunąć: jest wpisany w %2 %3.")
         .arg(IBQuery1->fieldByName(QStringLiteral("Nazwa")).asString())
@@ -148,8 +120,7 @@ void THotel::FormShow()
     const bool single = SingleHotelMode == 1;
     if (single) {
         IBQuery1->close();
-        IBQuery1->open(QStringLiteral("Select * from \"Hotel\" where \"ID_H\"='") + Sql::quote(SelectedHotelId)
-                       + QStringLiteral("' Order by \"ID_H\";"));
+        AddressBook::openOne(*IBQuery1, book(), SelectedHotelId.toLongLong());
     }
     for (QPushButton* b : {Szukaj_btn, Edytuj_Btn, Dodaj_btn, Wybierz_btn}) b->setVisible(!single);
     if (!single) {

@@ -30,14 +30,8 @@ public:
     static QString nameOf(Database& db, const QString& hotelId);
 
 protected:
-    QString tableName() const override { return QStringLiteral("Hotel"); }
-    QString keyField() const override { return QStringLiteral("ID_H"); }
-    QString listSql() const override;
-    QString searchSql() const override;
-    QString insertSql(qint64 key) const override;
-    QString updateSql(qint64 key) const override;
-    QString deleteSql(qint64 key) const override;
-    QString phoneField() const override { return QStringLiteral("Telefon"); }
+    AddressBook::Book book() const override { return AddressBook::Book::Hotels; }
+    AddressBook::Entry typedEntry() const override;
     QList<ReadRow::Column> editedColumns() const override;
     void fillBoxes() override;
     void clearBoxes() override;
