@@ -1,6 +1,7 @@
 // The main window's commands that open other windows: each hands the window what it needs (the
 // employee, the trip on the list) and reads the list again afterwards where the window changed it.
 #include "core/Main.h"
+#include "trips/TripQueries.h"
 #include "trips/TripHistory.h"
 #include "platform/ui/ChangeHistoryForm.h"
 #include "trips/ClosedTrips.h"
@@ -125,21 +126,13 @@ void TForm1::UsuDelegacj1Click()
             Messages::info(QStringLiteral("Brak Delegacji"));  // nothing selected: nothing to delete
         } else if (const auto closed = MileagePeriods::ofTrip(db, id);
                    ClosedTrips::confirmChange(db, {id}) && MileagePeriods::confirmChange(closed, {firstLeg(id)})) {
-            Statement st(db);
             db.action([&] {
                 ClosedTrips::open(db, {id});
                 MileagePeriods::open(db, closed);
-                const QString key = QString::number(id);
-                InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_D\"='") + key + QLatin1Char('\''));
-                st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"='") + key + QStringLiteral("';"));
-                // The part abroad and the invoices' currencies go too: a later trip or invoice given the
-                // same key must not inherit them.
-                st.exec(QStringLiteral("Delete from \"FakturyWaluta\" where \"ID_F\" in (select \"ID_F\" from \"Faktury\" where \"ID_D\"=%1)")
-                            .arg(key));
-                st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_D\"='") + key + QStringLiteral("';"));
-                // Its legs go too: a later trip given the same key would take them into its mileage log,
-                // its car's VAT record and its refund.
-                st.exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_D\"=%1").arg(key));
+                // The invoices, the part abroad and the legs go too: a later trip or invoice given the
+                // same key must not inherit them (nor its mileage log, its car's VAT record or its refund).
+                InvoiceQueries::removeOfTrip(db, id);
+                TripQueries::remove(db, id);
                 PerDiem::store(db, id, std::nullopt);
                 ForeignTrip::store(db, id, std::nullopt);
                 PrivateCar::store(db, id, std::nullopt);

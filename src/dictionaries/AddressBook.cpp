@@ -42,6 +42,11 @@ void openTaxNumbers(DataSet& list)
     list.open(QStringLiteral("Select \"ID_F\",\"Nip\" from \"Firmy\" where \"Nip\" is not null order by \"ID_F\""));
 }
 
+void openAddress(DataSet& row, qint64 company)
+{
+    row.open(QStringLiteral("Select \"Nazwa\",\"Ulica\",\"Kod\",\"Miasto\",\"Nip\" from \"Firmy\" where \"ID_F\"=?"), {company});
+}
+
 QString nameOf(Database& db, Book book, qint64 key)
 {
     Statement st(db);

@@ -24,6 +24,8 @@ void openSearch(DataSet& list, Book book, const Entry& start);
 void openOne(DataSet& list, Book book, qint64 key);
 // Key and tax number of every company that has one, by key.
 void openTaxNumbers(DataSet& list);
+// A company's name, street, postcode, town and tax number.
+void openAddress(DataSet& row, qint64 company);
 // The entry's name; empty when there is none with that key.
 QString nameOf(Database& db, Book book, qint64 key);
 qint64 add(Database& db, Book book, const Entry& entry);

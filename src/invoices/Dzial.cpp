@@ -1,4 +1,6 @@
 #include "invoices/Dzial.h"
+#include "invoices/InvoiceQueries.h"
+#include "platform/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ReadRow.h"
@@ -46,25 +48,19 @@ void TDzialForm::open(qint64 invoice)
 
 void TDzialForm::FormShow()
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"ID_DZIAL\" from \"Faktury\" where (\"ID_F\"='") + QString::number(InvoiceId) + QStringLiteral("');"));
-    departmentRead_ = st.asString();
-    Choices->button(int(std::clamp<qint64>(st.asInteger(), 0, 2)))->setChecked(true);  // above 2: the last choice
+    departmentRead_ = InvoiceQueries::department(db, InvoiceId).value_or(QString());
+    const qint64 chosen = departmentRead_.isEmpty() ? 0 : Text::toInteger(departmentRead_);
+    Choices->button(int(std::clamp<qint64>(chosen, 0, 2)))->setChecked(true);  // above 2: the last choice
 }
 
 void TDzialForm::BitBtnZapiszClick()
 {
     db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_DZIAL\"='") + QString::number(ItemIndex())
-                + QStringLiteral("' where (\"ID_F\"='") + QString::number(InvoiceId) + QStringLiteral("') and \"ID_DZIAL\"")
-                + (departmentRead_.isEmpty() ? QStringLiteral(" IS NULL;") : QStringLiteral("='") + departmentRead_ + QStringLiteral("';")));
-        if (st.rowsAffected() > 0) return;
+        if (InvoiceQueries::setDepartment(db, InvoiceId, ItemIndex(), departmentRead_) > 0) return;
         // Changed at another workstation (or the invoice deleted): nothing is written; the next save compares with the stored one.
-        DataSet now(db);
-        now.open(QStringLiteral("Select \"ID_DZIAL\" from \"Faktury\" where \"ID_F\"='") + QString::number(InvoiceId) + QLatin1Char('\''));
-        if (now.recordCount() == 0) throw ReadRow::deletedElsewhere();
-        const QString stored = now.field(0).asString();
+        const std::optional<QString> now = InvoiceQueries::department(db, InvoiceId);
+        if (!now) throw ReadRow::deletedElsewhere();
+        const QString stored = *now;
         const QString before = departmentRead_;
         departmentRead_ = stored;
         throw ReadRow::changedElsewhere({ReadRow::change(QStringLiteral("Dział"), before, stored)});

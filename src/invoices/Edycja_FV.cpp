@@ -56,9 +56,7 @@ TForm6::TForm6(Database& db, TDzialForm& departments, TProgramForm& products, TF
 
 void TForm6::Pokaz()
 {
-    openList(QStringLiteral("\"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\",cast(\"Paliwo\" as "
-                            "numeric(18,2)) as Paliwo, \"Wystawil\", ") + InvoiceQueries::departmentName() + QStringLiteral(",\"ID_PROD\",\"ID_DZIAL\","
-                            "\"Firmy\".\"ID_F\""));
+    openList(InvoiceQueries::List::EditInvoice);
 }
 
 void TForm6::FormShow()
@@ -79,12 +77,10 @@ void TForm6::DBGrid1CellClick()
     Edit3->setText(row.field(ColTowar).asString());
     IssuerId = row.field(ColIssuer).asInteger();
     KwotaEdit->setText(row.displayText(row.currentRow(), ColKwota));
-    DataSet currency(db);
-    currency.open(QStringLiteral("Select \"Waluta\",\"Kwota_Waluta\" from \"FakturyWaluta\" where \"ID_F\"=%1")
-                      .arg(row.field(ColID_F).asInteger()));
-    currency_ = currency.recordCount() ? currency.value(0, 0).asString().trimmed() : QString();
-    if (!currency_.isEmpty()) {
-        KwotaEdit->setText(currency.value(0, 1).asMoney().text());
+    const auto inCurrency = InvoiceQueries::currencyOf(db, row.field(ColID_F).asInteger());
+    currency_ = inCurrency ? inCurrency->currency : QString();
+    if (inCurrency) {
+        KwotaEdit->setText(inCurrency->amount.text());
         WalutaInfo->setText(QStringLiteral("Kwota w %1 (w złotych %2, przeliczana z delegacją po kursie NBP)")
                                 .arg(currency_, row.field(ColKwota).asMoney().text()));
     }
@@ -113,23 +109,18 @@ void TForm6::BitBtn2Click()
         Messages::info(QStringLiteral("Wybierz fakturę z listy."));
         return;
     }
-    const QString amount = Money::typed(KwotaEdit->text(), QStringLiteral("Kwota")).text();
+    const Money amount = Money::typed(KwotaEdit->text(), QStringLiteral("Kwota"));
     if (PaliwoEdit->text().trimmed().isEmpty()) PaliwoEdit->setText(QStringLiteral("0.00"));
-    const QString fuel = Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
+    const Money fuel = Money::parse(Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo"))));
     if (!ClosedTrips::confirmChange(db, {TripId})) return;
     db.action([&] {
         ClosedTrips::open(db, {TripId});
-        Statement st(db);
+        InvoiceQueries::Edited edited{IssuerId, Edit3->text(), Edit1->text(), std::nullopt, DateTimePicker1->date(), fuel};
         // An amount in a currency is the currency's; the złoty one follows from the trip's conversion.
-        const QString zloty = currency_.isEmpty() ? QStringLiteral("',\"Kwota\"='") + amount : QString();
-        st.exec(QStringLiteral("Update \"Faktury\" Set \"Wystawil\"='") + QString::number(IssuerId)
-                           + QStringLiteral("',\"Towar\"='") + Sql::quote(Edit3->text()) + zloty
-                           + QStringLiteral("',\"Nr_Fv\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Data\"='")
-                           + Sql::date(DateTimePicker1->date()) + QStringLiteral("',\"Paliwo\"='") + fuel
-                           + QStringLiteral("' where ") + loaded_.where() + QLatin1Char(';'));
-        if (st.rowsAffected() == 0) loaded_.refuse(db);  // changed or deleted at another workstation: nothing is written
+        if (currency_.isEmpty()) edited.zloty = amount;
+        if (InvoiceQueries::save(db, edited, loaded_.where()) == 0) loaded_.refuse(db);  // changed or deleted at another workstation: nothing is written
         if (!currency_.isEmpty()) {
-            st.exec(QStringLiteral("Update \"FakturyWaluta\" Set \"Kwota_Waluta\"=%1 where \"ID_F\"=%2").arg(amount).arg(loadedInvoiceId_));
+            InvoiceQueries::setCurrencyAmount(db, loadedInvoiceId_, amount);
             ForeignTrip::convert(db, TripId, QDate(), false);
         }
     });

@@ -1,4 +1,5 @@
 #include "invoices/ImportEFaktur.h"
+#include "trips/TripQueries.h"
 #include "invoices/InvoiceQueries.h"
 #include "trips/ForeignTrip.h"
 #include "dictionaries/Sellers.h"
@@ -53,16 +54,10 @@ void TImportEFaktur::load(const QStringList& paths)
 {
     // Only trips not yet settled: a settled trip has been handed to accounting.
     DataSet trips(db);
-    trips.open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"='%1' "
-                              "and \"Roz\"='0' order by \"Data_Od\"")
-                   .arg(EmployeeId));
+    TripQueries::openUnsettledOf(trips, EmployeeId);
     // The currencies of those trips that are foreign.
     DataSet abroad(db);
-    abroad.open(QStringLiteral("Select z.\"ID_D\",z.\"Waluta\" from \"DelegacjeZagraniczne\" z join \"Delegacje\" d on d.\"ID_D\"=z.\"ID_D\" "
-                               "where d.\"ID_P\"=%1 and d.\"Roz\"='0' union "
-                               "Select e.\"ID_D\",e.\"Waluta\" from \"DelegacjeEtapy\" e join \"Delegacje\" d on d.\"ID_D\"=e.\"ID_D\" "
-                               "where d.\"ID_P\"=%1 and d.\"Roz\"='0'")
-                    .arg(EmployeeId));
+    TripQueries::openUnsettledCurrenciesOf(abroad, EmployeeId);
     QMultiHash<QString, qint64> tripsIn;
     for (int r = 0; r < abroad.recordCount(); ++r) tripsIn.insert(abroad.value(r, 1).asString().trimmed(), abroad.value(r, 0).asInteger());
     // An invoice is taken in złoty or in the currency of one of those trips.
@@ -159,7 +154,7 @@ void TImportEFaktur::load(const QStringList& paths)
 
 void TImportEFaktur::Importuj_btnClick()
 {
-    struct Plan { int row; QString trip; };
+    struct Plan { int row; qint64 trip; };
     QList<Plan> plans;
     QStringList skipped;
     for (int r = 0; r < rows_.size(); ++r) {
@@ -171,7 +166,7 @@ void TImportEFaktur::Importuj_btnClick()
             skipped << QStringLiteral("%1: nie wybrano delegacji").arg(QFileInfo(rows_[r].path).fileName());
             continue;
         }
-        plans << Plan{r, trip};
+        plans << Plan{r, trip.toLongLong()};
     }
     for (int r = 0; r < rows_.size(); ++r) {
         if (!Tabela->item(r, TickColumn) || Tabela->item(r, TickColumn)->checkState() == Qt::Checked) continue;
@@ -194,10 +189,11 @@ void TImportEFaktur::Importuj_btnClick()
                 continue;
             }
             const Row& row = rows_[p.row];
-            const qint64 key = InvoiceQueries::insert(db, {QString::number(EmployeeId), p.trip, seller, invoice.goods(100), invoice.gross.text(),
-                                                           invoice.number, Text::money(invoice.litres()), invoice.date, row.currency, row.lodging});
+            const qint64 key = InvoiceQueries::insert(db, {EmployeeId, p.trip, seller, invoice.goods(100), invoice.gross,
+                                                           Money::parse(Text::money(invoice.litres())), invoice.number, invoice.date,
+                                                           row.currency, row.lodging});
             if (!row.ksef.isEmpty()) Sellers::keepKsefNumber(db, row.ksef, QStringLiteral("Faktury"), key);
-            if (!row.currency.isEmpty()) converted.insert(p.trip.toLongLong());
+            if (!row.currency.isEmpty()) converted.insert(p.trip);
             ++booked;
         }
         for (const qint64 trip : converted) ForeignTrip::convert(db, trip, QDate(), false);

@@ -1,4 +1,5 @@
 #include "invoices/InvoiceForms.h"
+#include "invoices/InvoiceQueries.h"
 #include "trips/TripQueries.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -83,8 +84,7 @@ void InvoiceListForm::printWithAllocation(int productField, const QString& templ
     // An invoice without a product allocation prints with an empty allocation.
     const QString product = IBQuery1->field(productField).asString();
     IBQuery3->close();
-    IBQuery3->open(QStringLiteral("Select * from \"Produkt\" Where (\"ID_PROD\"='") + (product.isEmpty() ? QStringLiteral("0") : product)
-                   + QStringLiteral("');"));
+    InvoiceQueries::openAllocation(*IBQuery3, product.isEmpty() ? 0 : Text::toInteger(product));
     frxReport1->load(templatePath);
     frxReport1->print(DesignClicks);
 }
@@ -98,10 +98,8 @@ std::optional<QVariant> InvoiceListForm::frxReport1GetValue(const QString& name)
     if (name == QLatin1String("Del")) return QVariant(CBDel->isChecked());
     if (name == QLatin1String("Pracownik")) return QVariant(CBPracownik->isChecked());
     if (name == QLatin1String("Slownie")) {  // the balance of the printed trip, in words
-        Statement st(db);
-        st.exec(QStringLiteral("Select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"='") + trip()
-                + QStringLiteral("'"));
-        return QVariant(st.asMoney().inWords());
+        const Money balance = TripQueries::balanceOf(db, TripId);
+        return QVariant(balance.inWords());
     }
     return std::nullopt;
 }
@@ -152,15 +150,12 @@ void InvoiceEntryForm::layOut(const Boxes& boxes, const QString& listLabel, cons
     resize(width, height);
 }
 
-void InvoiceEntryForm::openList(const QString& fields)
+void InvoiceEntryForm::openList(InvoiceQueries::List which)
 {
     IBQuery1->close();
-    IBQuery1->open(QStringLiteral("Select ") + fields
-                   + QStringLiteral(" from \"Faktury\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"Faktury\".\"Wystawil\" and \"ID_D\"='")
-                   + trip() + QStringLiteral("' and \"ID_P\"='") + employee() + QStringLiteral("' and \"Roz\"='0')  Order by \"Faktury\".\"ID_F\";"));
-    Statement total(db);
-    total.exec(QStringLiteral("Select SUM(\"Kwota\") from \"Faktury\" Where (\"ID_D\"='") + trip() + QStringLiteral("') ;"));
-    Edit7->setText(total.value().isNull() ? QString() : total.asMoney().text());
+    InvoiceQueries::openList(*IBQuery1, which, TripId, EmployeeId);
+    const std::optional<Money> total = InvoiceQueries::tripTotal(db, TripId);
+    Edit7->setText(total ? total->text() : QString());
 }
 
 void InvoiceEntryForm::Ustaw()

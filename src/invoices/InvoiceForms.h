@@ -2,6 +2,7 @@
 #include <memory>
 #include "platform/ui/Widgets.h"
 #include "trips/TripContext.h"
+#include "invoices/InvoiceQueries.h"
 #include <QVariant>
 #include <optional>
 
@@ -85,7 +86,7 @@ protected:
     InvoiceEntryForm(const QString& caption, int productField, Database& db, TDzialForm& departments, TProgramForm& products,
                      QWidget* parent);
     // The list of the trip's unsettled invoices with `fields`, and the total of all its invoices.
-    void openList(const QString& fields);
+    void openList(InvoiceQueries::List which);
     // The boxes of an invoice, in the order the window shows them.
     struct Boxes {
         QLineEdit* number;

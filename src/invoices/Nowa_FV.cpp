@@ -88,8 +88,7 @@ TForm5::TForm5(Database& db, TDzialForm& departments, TProgramForm& products, TF
 
 void TForm5::Pokaz()
 {
-    openList(QStringLiteral("\"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\",cast(\"Paliwo\" as "
-                            "numeric(18,2)) as Paliwo, ") + InvoiceQueries::departmentName() + QStringLiteral(",\"ID_PROD\",\"ID_DZIAL\""));
+    openList(InvoiceQueries::List::NewInvoice);
 }
 
 void TForm5::FormShow()
@@ -124,9 +123,9 @@ void TForm5::BitBtn2Click()
         throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
     }
     // Amounts are exact to the cent; a text that is no number is refused with the conversion error.
-    const QString amount = Money::typed(Edit4->text(), QStringLiteral("Kwota")).text();
-    const QString fuel = PaliwoEdit->text().trimmed().isEmpty() ? QStringLiteral("0.00")
-                                                                : Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo")));
+    const Money amount = Money::typed(Edit4->text(), QStringLiteral("Kwota"));
+    const Money fuel = PaliwoEdit->text().trimmed().isEmpty() ? Money()
+                                                              : Money::parse(Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo"))));
     const QString company = CompanyId;
     if (!ClosedTrips::confirmChange(db, {TripId})) return;
     // The refusal is shown after the action, never while its transaction is open.
@@ -136,7 +135,7 @@ void TForm5::BitBtn2Click()
         if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), Edit1->text(), company) || (fromFile && Sellers::ksefBooked(db, ImportedKsef)))
             return false;
         const QString currency = currencyRow_->isVisible() ? Waluta->currentText() : QString();
-        const qint64 key = InvoiceQueries::insert(db, {employee(), trip(), company, Edit3->text(), amount, Edit1->text(), fuel,
+        const qint64 key = InvoiceQueries::insert(db, {EmployeeId, TripId, company, Edit3->text(), amount, fuel, Edit1->text(),
                                                        DateTimePicker1->date(), currency, Nocleg->isChecked()});
         // An invoice in a currency gets its złoty amount from the trip's conversion, with the trip's other figures.
         if (!currency.isEmpty() && currency != QLatin1String("PLN")) ForeignTrip::convert(db, TripId, QDate(), false);
@@ -169,8 +168,7 @@ void TForm5::Pokapodpowie1Click()
 {
     DBGrid2->show();
     IBQuery2->close();
-    IBQuery2->open(QStringLiteral("Select \"Towar\" From \"Faktury\" where (\"Wystawil\" = '") + Sql::quote(CompanyId)
-                   + QStringLiteral("') Group by \"Towar\""));
+    InvoiceQueries::openGoodsOf(*IBQuery2, CompanyId);
     DBGrid2->setFocus();
 }
 

@@ -1,4 +1,5 @@
 #include "invoices/PokazFV.h"
+#include "trips/TripQueries.h"
 #include "invoices/InvoiceQueries.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Report.h"
@@ -43,18 +44,13 @@ TForm12::TForm12(Database& db, QWidget* parent) : InvoiceListForm(QStringLiteral
 void TForm12::Pokaz()
 {
     IBQuery1->close();
-    IBQuery1->open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\",cast(\"Paliwo\" as "
-                                  "numeric(18,2)) as Paliwo, ") + InvoiceQueries::departmentName() + QStringLiteral(",coalesce(\"ID_PROD\",0),\"ID_DZIAL\" from "
-                                  "\"Faktury\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"Faktury\".\"Wystawil\" and \"ID_D\"='")
-                   + trip() + QStringLiteral("' and \"ID_P\"='") + employee() + QStringLiteral("')  Order by \"Faktury\".\"ID_F\";"));
+    InvoiceQueries::openList(*IBQuery1, InvoiceQueries::List::Shown, TripId, EmployeeId);
 }
 
 void TForm12::openTripRow()
 {
     IBQuery3->close();
-    IBQuery3->open(QStringLiteral("Select \"Nr_Del\",\"Imie\",\"Nazwisko\" from \"Delegacje\" Join \"Pracownicy\" ON "
-                                  "(\"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\") where \"ID_D\"='")
-                   + trip() + QStringLiteral("' and \"Pracownicy\".\"ID_P\"='") + employee() + QLatin1Char('\''));
+    TripQueries::openWithEmployee(*IBQuery3, TripId, EmployeeId);
 }
 
 void TForm12::FormShow()

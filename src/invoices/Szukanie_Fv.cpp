@@ -1,4 +1,6 @@
 #include "invoices/Szukanie_Fv.h"
+#include "dictionaries/AddressBook.h"
+#include "invoices/InvoiceQueries.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -70,27 +72,21 @@ void TSzukajFvForm::FormShow()
 
 void TSzukajFvForm::Szukaj()
 {
-    auto typed = [](const QLineEdit* box) { return Sql::quote(box->text()); };
+    InvoiceQueries::Search search;
+    search.number = NumerEdit->text();
+    search.goods = TowarEdit->text();
     // The amount is typed as everywhere else ("303,4") and matched against its stored text ("303.40").
-    const QString amount = Sql::quote(Text::searchedNumber(KwotaEdit->text(), QStringLiteral("Kwota brutto")));
-    QStringList lines;
-    lines << QStringLiteral("Select \"Nr_Fv\",\"Faktury\".\"ID_D\",(Select \"Delegacje\".\"Nr_Del\" from \"Delegacje\" where \"Delegacje\".\"ID_D\"="
-                            "\"Faktury\".\"ID_D\") as \"DEL\",(Select \"Delegacje\".\"Miasto\" from \"Delegacje\" where "
-                            "\"Delegacje\".\"ID_D\"=\"Faktury\".\"ID_D\") as \"Miasto\",\"Faktury\".\"Roz\",\"Kwota\",\"Wystawil\",\"Towar\","
-                            "\"Data\" from \"Faktury\" JOIN \"Delegacje\"")
-          << QStringLiteral(" ON (")
-          << QStringLiteral(" \"Delegacje\".\"ID_D\"=\"Faktury\".\"ID_D\" and \"Nr_Fv\" like '%") + typed(NumerEdit)
-                 + QStringLiteral("%'  and \"Towar\" like '") + typed(TowarEdit) + QStringLiteral("%'  and \"Kwota\" like '")
-                 + amount + QStringLiteral("%'  and \"Nr_Del\" like '%") + typed(NrDel_Edit) + QStringLiteral("%' ")
-          << QStringLiteral(" and \"Delegacje\".\"Miasto\" like '") + typed(Miasto_Edit) + QStringLiteral("%' ");
-    if (CompanyFilterId != 0) lines << QStringLiteral(" and \"Wystawil\"='") + QString::number(CompanyFilterId) + QStringLiteral("' ");
-    if (Status->checkedId() != 2) lines << QStringLiteral(" and \"Faktury\".\"Roz\"='") + QString::number(Status->checkedId()) + QStringLiteral("' ");
-    if (DataCheck->isChecked())
-        lines << QStringLiteral(" and \"Faktury\".\"Data\">='") + Sql::date(DataOd->date()) + QStringLiteral("' and \"Faktury\".\"Data\"<='")
-                     + Sql::date(DataDo->date()) + QStringLiteral("' ");
-    lines << QStringLiteral(");");
+    search.amount = Text::searchedNumber(KwotaEdit->text(), QStringLiteral("Kwota brutto"));
+    search.tripNumber = NrDel_Edit->text();
+    search.town = Miasto_Edit->text();
+    search.seller = CompanyFilterId;
+    search.settled = Status->checkedId();
+    if (DataCheck->isChecked()) {
+        search.from = DataOd->date();
+        search.to = DataDo->date();
+    }
     IBQuery1->close();
-    IBQuery1->open(lines.join(QLatin1Char('\n')));
+    InvoiceQueries::openSearch(*IBQuery1, search);
 }
 
 void TSzukajFvForm::Czysc()
@@ -109,9 +105,7 @@ void TSzukajFvForm::End_BitBtnClick()
 
 void TSzukajFvForm::TowarEditKeyPress()
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Towar\" from \"Faktury\" where \"Towar\" like '") + Sql::quote(TowarEdit->text()) + QStringLiteral("%';"));
-    TowarEdit->setText(st.asString());
+    TowarEdit->setText(InvoiceQueries::goodsStartingWith(db, TowarEdit->text()));
 }
 
 void TSzukajFvForm::wybierzBitBtnClick()
@@ -129,8 +123,7 @@ void TSzukajFvForm::Firma1Click()
     // The issuer of the invoice, for a quick look.
     if (IBQuery1->recordCount() == 0) return;
     DataSet company(db);
-    company.open(QStringLiteral("Select \"Nazwa\",\"Ulica\",\"Kod\",\"Miasto\",\"Nip\" from \"Firmy\" where \"ID_F\"='")
-                 + IBQuery1->fieldByName(QStringLiteral("Wystawil")).asString() + QStringLiteral("'"));
+    AddressBook::openAddress(company, IBQuery1->fieldByName(QStringLiteral("Wystawil")).asInteger());
     if (company.recordCount() == 0) return;
     Messages::info(QStringLiteral("%1\r%2\r%3 %4\rNIP: %5")
                        .arg(company.field(0).asString(), company.field(1).asString(), company.field(2).asString(),

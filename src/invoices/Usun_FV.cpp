@@ -47,10 +47,7 @@ void TForm9::open(qint64 trip, qint64 employee)
 void TForm9::Pokaz()
 {
     IBQuery1->close();
-    IBQuery1->open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\", \"Firmy\".\"ID_F\"from "
-                                  "\"Faktury\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"Faktury\".\"Wystawil\" and \"ID_D\"='")
-                   + QString::number(TripId) + QStringLiteral("' and \"ID_P\"='") + QString::number(EmployeeId)
-                   + QStringLiteral("') Order by \"Faktury\".\"ID_F\";"));
+    InvoiceQueries::openList(*IBQuery1, InvoiceQueries::List::Deletable, TripId, EmployeeId);
 }
 
 void TForm9::BitBtn1Click()
@@ -59,23 +56,17 @@ void TForm9::BitBtn1Click()
         Messages::info(QStringLiteral("Brak faktury do usunięcia."));
         return;
     }
-    const QString key = QString::number(IBQuery1->field(0).asInteger());  // a key enters a statement as a number
+    const qint64 key = IBQuery1->field(0).asInteger();
     if (!Messages::ask(QStringLiteral("Czy napewno chcesz usunąć tą fakturę?"), QStringLiteral("Potwierdzenie"))) return;
-    Statement tripOf(db);
-    tripOf.exec(QStringLiteral("Select \"ID_D\" from \"Faktury\" where \"ID_F\"=") + key);
-    if (!ClosedTrips::confirmChange(db, {tripOf.asInteger()})) return;
+    const qint64 tripOf = InvoiceQueries::tripOf(db, key);
+    if (!ClosedTrips::confirmChange(db, {tripOf})) return;
     // The invoice and its product allocation go together.
     const int deleted = db.action([&] {
-        ClosedTrips::open(db, {tripOf.asInteger()});
-        Statement st(db);
-        InvoiceQueries::deleteAllocations(st, QStringLiteral("\"ID_F\"='") + key + QLatin1Char('\''));
-        Statement trip(db);
-        trip.exec(QStringLiteral("Select \"ID_D\" from \"Faktury\" where \"ID_F\"=") + key);
-        st.exec(QStringLiteral("Delete from \"Faktury\" where \"ID_F\"='") + key + QStringLiteral("';"));
-        const int deleted = st.rowsAffected();
-        st.exec(QStringLiteral("Delete from \"FakturyWaluta\" where \"ID_F\"=") + key);
+        ClosedTrips::open(db, {tripOf});
+        const qint64 trip = InvoiceQueries::tripOf(db, key);
+        const int deleted = InvoiceQueries::remove(db, key);
         // A foreign trip's figures follow its invoices (the hotel ones count against the limit).
-        if (deleted) ForeignTrip::convert(db, trip.asInteger(), QDate(), false);
+        if (deleted) ForeignTrip::convert(db, trip, QDate(), false);
         return deleted;
     });
     Messages::changed(deleted, QStringLiteral("Faktura usunięta"),

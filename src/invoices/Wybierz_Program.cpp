@@ -1,4 +1,5 @@
 #include "invoices/Wybierz_Program.h"
+#include "invoices/InvoiceQueries.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -73,7 +74,7 @@ void TProgramForm::FormShow()
     columns << ReadRow::Column{QStringLiteral("Ogolne"), CBOgolne->text()} << ReadRow::Column{QStringLiteral("Inne"), CBInne->text()};
     read_.read(db, QStringLiteral("Produkt"), QStringLiteral("ID_PROD"), ProductId, columns);
     DataSet row(db);
-    row.open(QStringLiteral("Select * from \"Produkt\" where \"ID_PROD\"='") + QString::number(ProductId) + QStringLiteral("'"));
+    InvoiceQueries::openAllocation(row, ProductId);
     if (row.recordCount() == 0) return;
     for (int i = 0; i < CBProdukt.size(); ++i) CBProdukt[i]->setChecked(row.fieldByName(productColumn(i)).asString() == QLatin1String("1"));
     CBOgolne->setChecked(row.fieldByName(QStringLiteral("Ogolne")).asString() == QLatin1String("1"));
@@ -88,31 +89,16 @@ void TProgramForm::BitBtnZapiszClick()
     for (const QCheckBox* box : CBProdukt) flags << flag(box);
     const QString general = flag(CBOgolne);
     const QString other = CBInne->isChecked() ? InneE->text() : QString();
+    const InvoiceQueries::Allocation allocation{flags, general, other};
     db.action([&] {
-        Statement st(db);
         if (ProductId != 0) {
-            QString sets;
-            for (int i = 0; i < flags.size(); ++i) sets += QStringLiteral("\"%1\"='%2',").arg(productColumn(i), flags[i]);
-            st.exec(QStringLiteral("UPDATE \"Produkt\" SET ") + sets + QStringLiteral("\"Ogolne\"='") + general
-                    + QStringLiteral("',\"Inne\"='") + Sql::quote(other) + QStringLiteral("' where (\"ID_PROD\"='")
-                    + QString::number(ProductId) + QStringLiteral("') and ") + read_.unchanged() + QLatin1Char(';'));
-            if (st.rowsAffected() == 0) read_.refuse(db);  // changed at another workstation: the ticks stay as the user set them
+            // Changed at another workstation: the ticks stay as the user set them.
+            if (InvoiceQueries::saveAllocation(db, ProductId, allocation, read_.unchanged()) == 0) read_.refuse(db);
             return;
         }
         // Another workstation may have given the invoice its allocation since this window opened.
-        st.exec(QStringLiteral("Select coalesce(\"ID_PROD\",0) from \"Faktury\" where \"ID_F\"='") + QString::number(InvoiceId) + QLatin1Char('\''));
-        if (st.asInteger() != 0) throw ReadRow::changedElsewhere({});
-        // Rows left behind by an earlier invoice with the same key are not this invoice's allocation.
-        st.exec(QStringLiteral("Delete from \"Produkt\" where \"ID_FV\"='") + QString::number(InvoiceId) + QStringLiteral("'"));
-        st.exec(QStringLiteral("INSERT INTO \"Produkt\"(\"ProduktA\",\"ProduktB\",\"ProduktC\",\"ProduktD\", \"ProduktE\",\"ProduktF\","
-                               "\"ProduktG\",\"ProduktH\",\"ProduktI\", \"ProduktJ\",\"Ogolne\",\"Inne\",\"ID_FV\") VALUES ('")
-                + flags.join(QStringLiteral("','")) + QStringLiteral("','") + general + QStringLiteral("','") + Sql::quote(other)
-                + QStringLiteral("','") + QString::number(InvoiceId) + QStringLiteral("');"));
-        st.exec(QStringLiteral("Select \"ID_PROD\" from \"Produkt\" where (\"ID_FV\"='") + QString::number(InvoiceId) + QStringLiteral("');"));
-        const qint64 newId = st.asInteger();
-        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"ID_PROD\"='") + QString::number(newId) + QStringLiteral("' where (\"ID_F\"='")
-                + QString::number(InvoiceId) + QStringLiteral("');"));
-        ProductId = newId;
+        if (InvoiceQueries::allocationOf(db, InvoiceId) != 0) throw ReadRow::changedElsewhere({});
+        ProductId = InvoiceQueries::addAllocation(db, InvoiceId, allocation);
     });
     accept();
 }

@@ -1,4 +1,6 @@
 #include "trips/TripQueries.h"
+#include "platform/db/Statement.h"
+#include "platform/db/DataSet.h"
 #include "trips/PrivateCar.h"
 
 QString TripQueries::invoicesSum()
@@ -17,4 +19,42 @@ QString TripQueries::abroad()
 {
     return QStringLiteral("coalesce((Select trim(trim(z.\"Panstwo\") || case when z.\"Kurs_Ostateczny\"=1 then '' else ' (kurs wstępny)' end) "
                           "from \"DelegacjeZagraniczne\" z where z.\"ID_D\"=\"Delegacje\".\"ID_D\"),'')");
+}
+
+Money TripQueries::balanceOf(Database& db, qint64 trip)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select ") + balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=?"), {trip});
+    return st.asMoney();
+}
+
+void TripQueries::openWithEmployee(DataSet& row, qint64 trip, qint64 employee)
+{
+    row.open(QStringLiteral("Select \"Nr_Del\",\"Imie\",\"Nazwisko\" from \"Delegacje\" Join \"Pracownicy\" ON "
+                            "(\"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\") where \"ID_D\"=? and \"Pracownicy\".\"ID_P\"=?"),
+             {trip, employee});
+}
+
+void TripQueries::openUnsettledOf(DataSet& list, qint64 employee)
+{
+    // Only trips not yet settled: a settled trip has been handed to accounting.
+    list.open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"=? "
+                             "and \"Roz\"='0' order by \"Data_Od\""),
+              {employee});
+}
+
+void TripQueries::openUnsettledCurrenciesOf(DataSet& list, qint64 employee)
+{
+    list.open(QStringLiteral("Select z.\"ID_D\",z.\"Waluta\" from \"DelegacjeZagraniczne\" z join \"Delegacje\" d on d.\"ID_D\"=z.\"ID_D\" "
+                             "where d.\"ID_P\"=? and d.\"Roz\"='0' union "
+                             "Select e.\"ID_D\",e.\"Waluta\" from \"DelegacjeEtapy\" e join \"Delegacje\" d on d.\"ID_D\"=e.\"ID_D\" "
+                             "where d.\"ID_P\"=? and d.\"Roz\"='0'"),
+              {employee, employee});
+}
+
+void TripQueries::remove(Database& db, qint64 trip)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"=?"), {trip});
+    st.exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
 }

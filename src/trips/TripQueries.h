@@ -1,4 +1,8 @@
 #pragma once
+#include "platform/Money.h"
+
+class Database;
+class DataSet;
 #include <QString>
 
 // Statements about trips that several windows share, so the list, the search and the
@@ -13,4 +17,16 @@ QString balance(bool privateCars = true);
 // A foreign trip's country, "(kurs wstępny)" beside it until the settlement fixes the rate; empty
 // for a domestic trip (a statement over "Delegacje").
 QString abroad();
+
+// Deletes the trip with its legs (its invoices and its per diem, foreign and private-car parts have
+// their own modules).
+void remove(Database& db, qint64 trip);
+// One trip's balance.
+Money balanceOf(Database& db, qint64 trip);
+// The trip's number with the employee's first name and surname, when the trip is the employee's.
+void openWithEmployee(DataSet& row, qint64 trip, qint64 employee);
+// The employee's trips not yet settled: key, number, first and last day, by first day.
+void openUnsettledOf(DataSet& list, qint64 employee);
+// The currencies of those of them that go abroad: trip key, currency (every stage's).
+void openUnsettledCurrenciesOf(DataSet& list, qint64 employee);
 }
