@@ -1,4 +1,5 @@
 #include "trips/Edycja_DEL.h"
+#include "trips/TripQueries.h"
 #include "trips/ClosedTrips.h"
 #include "vehicles/MileagePeriods.h"
 #include "dictionaries/Slow_Hotel.h"
@@ -34,23 +35,21 @@ void TForm3::open(qint64 trip)
 void TForm3::FormShow()
 {
     IBQuery1->close();
-    IBQuery1->open(QStringLiteral("Select * from \"Delegacje\" where \"ID_D\"='") + QString::number(TripId) + QStringLiteral("';"));
+    TripQueries::openTrip(*IBQuery1, TripId);
     Edit1->setText(IBQuery1->field(ColNr_Del).asString());
     Edit2->setText(IBQuery1->field(ColMiasto).asString());
     if (IBQuery1->recordCount() > 0)
         setDates(IBQuery1->field(ColData_Od).asDate(), IBQuery1->field(ColData_Do).asDate());
     Edit7->setText(IBQuery1->displayText(IBQuery1->currentRow(), ColZaliczka));
     HotelId = IBQuery1->field(ColHotel).asString();
-    openCars(QStringLiteral("ID_S"));
+    openCars(Cars::Order::ByKey);
     row_.read(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), IBQuery1->recordCount() > 0 ? IBQuery1->field(ColID_D).asInteger() : 0,
               {{QStringLiteral("Nr_Del"), QStringLiteral("Numer Delegacji")}, {QStringLiteral("Zaliczka"), QStringLiteral("Zaliczka")},
                {QStringLiteral("Data_Od"), QStringLiteral("Data Od")}, {QStringLiteral("Data_Do"), QStringLiteral("Data Do")},
                {QStringLiteral("Diety"), QStringLiteral("Diety")}, {QStringLiteral("Hotel"), QStringLiteral("Hotel")},
                {QStringLiteral("Miasto"), QStringLiteral("Miejsce")}, {QStringLiteral("Samochod"), QStringLiteral("Samochód")}});
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"ID_S\" from \"Samochody\" where \"Nr_rej\"='") + Sql::quote(IBQuery1->field(ColSamochod).asString())
-            + QStringLiteral("';"));
-    const QString carId = st.asString();
+    const std::optional<qint64> car = Cars::keyOf(db, IBQuery1->field(ColSamochod).asString());
+    const QString carId = car ? QString::number(*car) : QString();
     // Step through the cars to the trip's; without a match the last car stays selected.
     IBTable1->first();
     while (!IBTable1->eof() && IBTable1->fieldByName(QStringLiteral("ID_S")).asString() != carId) IBTable1->next();
@@ -93,26 +92,19 @@ void TForm3::BitBtn2Click()
     const QString car = own ? own->registration : selectedCar(QStringLiteral("Nr_rej"));
     std::optional<MileagePeriods::Closed> before, after;
     if (car.trimmed() != IBQuery1->field(ColSamochod).asString().trimmed()) {
-        Statement first(db);
-        first.exec(QStringLiteral("Select min(\"Data\") from \"Kilometrowka\" where \"ID_D\"=%1").arg(TripId));
+        const QDate firstLeg = TripQueries::firstLegDay(db, TripId);
         before = MileagePeriods::ofTrip(db, TripId);
         after = own ? std::nullopt : MileagePeriods::ofCar(db, car);
-        if (!MileagePeriods::confirmChange(before, {first.value().toDate()}) || !MileagePeriods::confirmChange(after, {first.value().toDate()}))
+        if (!MileagePeriods::confirmChange(before, {firstLeg}) || !MileagePeriods::confirmChange(after, {firstLeg}))
             return;
     }
     db.action([&] {
         ClosedTrips::open(db, {TripId});
         MileagePeriods::open(db, before);
         MileagePeriods::open(db, after);
-        Statement st(db);
-        st.exec(
-            QStringLiteral("Update \"Delegacje\" Set \"Nr_Del\"='") + Sql::quote(Edit1->text()) + QStringLiteral("',\"Zaliczka\"='")
-            + advance + QStringLiteral("',\"Data_Od\"='") + Sql::date(DateTimePicker1->date()) + QStringLiteral("',\"Data_Do\"='")
-            + Sql::date(DateTimePicker2->date()) + QStringLiteral("',\"Ilosc_dni\"='") + Sql::quote(Edit3->text())
-            + QStringLiteral("',\"Diety\"='") + Sql::quote(perDiem) + QStringLiteral("',\"Hotel\"='") + Sql::quote(HotelId)
-            + QStringLiteral("',\"Miasto\"='") + Sql::quote(Edit2->text()) + QStringLiteral("',\"Samochod\"='")
-            + Sql::quote(car) + QStringLiteral("' Where ") + row_.where() + QLatin1Char(';'));
-        if (st.rowsAffected() == 0) row_.refuse(db);  // changed or deleted at another workstation: nothing is written
+        const TripQueries::Trip trip{Edit1->text(), car, advance, DateTimePicker1->date(), DateTimePicker2->date(), Edit3->text(), Edit2->text(),
+                                     HotelId, perDiem};
+        if (TripQueries::save(db, trip, row_.where()) == 0) row_.refuse(db);  // changed or deleted at another workstation: nothing is written
         PrivateCar::store(db, TripId, own);
         PerDiem::store(db, TripId, Statutory);
         // A settled trip keeps its settlement's rate day.

@@ -1,4 +1,5 @@
 #include "trips/ForeignTripForm.h"
+#include "staff/Rates.h"
 #include "dictionaries/ForeignRates.h"
 #include "platform/Error.h"
 #include "platform/db/Statement.h"
@@ -124,11 +125,7 @@ void ForeignTripForm::fillCountries()
 ForeignTripForm::Outcome ForeignTripForm::edit(const std::optional<ForeignTrip::Data>& start, const QDate& from, const QDate& to)
 {
     fillCountries();
-    Statement rate(db);
-    rate.exec(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='1d';"));
-    if (rate.value().isNull())
-        throw AppError(QStringLiteral("Brak aktualnej stawki diety jednodniowej (1d). Uzupełnij ją w menu Słowniki > Stawki."));
-    domesticRate_ = rate.asMoney();
+    domesticRate_ = Rates::dayRate(db);
     if (countryIds_.isEmpty())
         throw AppError(QStringLiteral("Słownik diet zagranicznych jest pusty: uzupełnij go w menu Słowniki > Diety zagraniczne."));
     start_ = start;

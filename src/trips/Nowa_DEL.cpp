@@ -1,4 +1,5 @@
 #include "trips/Nowa_DEL.h"
+#include "trips/TripQueries.h"
 #include "dictionaries/Slow_Hotel.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -33,7 +34,7 @@ void TForm2::FormShow()
     HotelId = QStringLiteral("1");  // hotel 1 is the default of a new trip
     showHotelName();
     // Cars marked active come before inactive ones; the second build lists them in table order.
-    openCars(edition_ == Edition::Second ? QString() : QStringLiteral("Status"));
+    openCars(edition_ == Edition::Second ? Cars::Order::Stored : Cars::Order::ByStatus);
     Edit1->setFocus();
     Statutory.reset();
     DietyInfo->clear();
@@ -46,7 +47,6 @@ void TForm2::FormShow()
 void TForm2::BitBtn2Click()
 {
     requireNumberAndPlace();
-    const QString from = Sql::date(DateTimePicker1->date()), to = Sql::date(DateTimePicker2->date());
     const QString advance = advanceText();
     const QString perDiem = perDiemText();
     const std::optional<PrivateCar::Car> own = privateCar();
@@ -58,34 +58,15 @@ void TForm2::BitBtn2Click()
     const QString registration = own ? own->registration : selectedCar(QStringLiteral("Nr_rej"));
     // A refusal is returned from the action and shown after it: no box while its transaction is open.
     const QString refusal = db.action([&]() -> QString {
-        Statement st(db);
-        // The number must not match another trip's exactly: "%" and "_" are plain characters here.
-        st.exec(QStringLiteral("Select Count(\"ID_D\") from \"Delegacje\" where \"Nr_Del\" like '")
-                + Sql::likeLiteral(Edit1->text()) + QLatin1Char('\'') + QLatin1String(Sql::likeEscapeClause()) + QStringLiteral(";"));
-        if (st.asInteger() != 0) return QStringLiteral("Taki numer delegacji już istnieje! Popraw");
-        // Insurance and inspection must cover the whole trip: their periods strictly contain both dates.
-        auto covered = [&](const QString& table, const QString& key, const QString& fromCol, const QString& toCol) {
-            st.exec(QStringLiteral("Select Count(\"%1\") from \"%2\" where (\"%3\"<'").arg(key, table, fromCol) + from
-                    + QStringLiteral("' and \"%1\">'").arg(toCol) + from + QStringLiteral("' and \"%1\"<'").arg(fromCol) + to
-                    + QStringLiteral("' and \"%1\">'").arg(toCol) + to + QStringLiteral("' and \"ID_S\"='") + Sql::quote(car)
-                    + QStringLiteral("');"));
-            return st.asInteger() != 0;
-        };
-        // The employee's own car is not the company's to insure and inspect.
-        if (!own && !covered(QStringLiteral("Ubezpieczenia"), QStringLiteral("ID_UB"), QStringLiteral("DataOD"), QStringLiteral("DataDO")))
+        if (TripQueries::numberTaken(db, Edit1->text())) return QStringLiteral("Taki numer delegacji już istnieje! Popraw");
+        // Insurance and inspection must cover the whole trip. The employee's own car is not the company's to insure and inspect.
+        const qint64 carKey = car.toLongLong();
+        if (!own && !Cars::covered(db, Cars::Cover::Insurance, carKey, DateTimePicker1->date(), DateTimePicker2->date()))
             return QStringLiteral("Brak aktualnego ubezpieczenia");
-        if (!own && !covered(QStringLiteral("Przeglady"), QStringLiteral("ID_PR"), QStringLiteral("Data_Od"), QStringLiteral("Data_Do")))
+        if (!own && !Cars::covered(db, Cars::Cover::Inspection, carKey, DateTimePicker1->date(), DateTimePicker2->date()))
             return QStringLiteral("Brak aktualnego przeglądu");
-        const qint64 trip = insertWithNextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), [&](qint64 key) {
-            st.exec(QStringLiteral("Insert INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Samochod\",\"Zaliczka\",\"Data_Od\",\"Data_Do\","
-                                   "\"Ilosc_dni\",\"Roz\",\"Miasto\",\"Hotel\",\"Diety\") VALUES('")
-                    + QString::number(key) + QStringLiteral("','") + QString::number(EmployeeId) + QStringLiteral("','")
-                    + Sql::quote(Edit1->text()) + QStringLiteral("', '") + Sql::quote(registration)
-                    + QStringLiteral("','") + advance + QStringLiteral("','") + from + QStringLiteral("', '") + to
-                    + QStringLiteral("','") + Sql::quote(Edit3->text()) + QStringLiteral("','0', '") + Sql::quote(Edit2->text())
-                    + QStringLiteral("','") + Sql::quote(HotelId) + QStringLiteral("','") + Sql::quote(perDiem)
-                    + QStringLiteral("'); "));
-        });
+        const qint64 trip = TripQueries::add(db, EmployeeId, {Edit1->text(), registration, advance, DateTimePicker1->date(), DateTimePicker2->date(),
+                                                             Edit3->text(), Edit2->text(), HotelId, perDiem});
         PerDiem::store(db, trip, Statutory);
         storeForeign(trip, perDiem, advance, QDate(), false);
         PrivateCar::store(db, trip, own);

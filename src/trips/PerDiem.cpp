@@ -1,4 +1,5 @@
 #include "trips/PerDiem.h"
+#include "staff/Rates.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -161,11 +162,7 @@ PerDiemForm::PerDiemForm(Database& db, QWidget* parent) : Form(QStringLiteral("D
 
 std::optional<PerDiemForm::Outcome> PerDiemForm::calculate(const PerDiem::Decision& start)
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='1d';"));
-    if (st.value().isNull())
-        throw AppError(QStringLiteral("Brak aktualnej stawki diety jednodniowej (1d). Uzupełnij ją w menu Słowniki > Stawki."));
-    rate_ = st.asMoney();
+    rate_ = Rates::dayRate(db);
     {
         const QSignalBlocker a(Wyjazd), b(Powrot);
         Wyjazd->setDateTime(start.departure);

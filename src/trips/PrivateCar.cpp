@@ -1,4 +1,5 @@
 #include "trips/PrivateCar.h"
+#include "staff/Rates.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -45,12 +46,11 @@ bool byCapacity(Kind kind) { return kind == Kind::SmallCar || kind == Kind::Larg
 
 Money currentRate(Database& db, Kind kind)
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='%1'").arg(code(kind)));
-    if (st.value().isNull())
+    const std::optional<Money> rate = Rates::current(db, code(kind));
+    if (!rate)
         throw AppError(QStringLiteral("Brak aktualnej stawki za kilometr (%1: %2). Uzupełnij ją w menu Słowniki > Stawki.")
                            .arg(code(kind), name(kind)));
-    return st.asMoney();
+    return *rate;
 }
 
 QString Car::describe() const
@@ -134,17 +134,10 @@ QString refundTerm() { return QStringLiteral("coalesce(\"Delegacje\".\"Zwrot_Km\
 
 void deliverRates(Database& db)
 {
-    Statement st(db);
     for (const Known& k : Table) {
-        st.exec(QStringLiteral("Select count(*) from \"Stawki\" where \"Parent\"='%1'").arg(QLatin1String(k.code)));
-        if (st.asInteger() > 0) continue;
-        insertWithNextKey(db, QStringLiteral("Stawki"), QStringLiteral("ID_ST"), [&](qint64 key) {
-            Statement(db).exec(QStringLiteral("INSERT INTO \"Stawki\" (\"ID_ST\",\"Wartosc\",\"Aktualne\",\"Parent\",\"Uwagi\") "
-                                              "VALUES (%1,%2,'1','%3','%4')")
-                                   .arg(key)
-                                   .arg(Money::grosze(k.statutoryGrosze).text(), QLatin1String(k.code),
-                                        Sql::quote(QStringLiteral("za 1 km: %1").arg(QString::fromUtf8(k.name)))));
-        });
+        if (Rates::known(db, QLatin1String(k.code))) continue;
+        Rates::add(db, QLatin1String(k.code), Money::grosze(k.statutoryGrosze), QStringLiteral("za 1 km: %1").arg(QString::fromUtf8(k.name)));
     }
 }
 }
+

@@ -1,4 +1,5 @@
 #include "trips/TripForm.h"
+#include "staff/Rates.h"
 #include "trips/PerDiem.h"
 #include "trips/ForeignTripForm.h"
 #include "dictionaries/Miasto.h"
@@ -139,13 +140,10 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     showPrivateCar(std::nullopt);
 }
 
-void TripForm::openCars(const QString& orderBy)
+void TripForm::openCars(Cars::Order order)
 {
     IBTable1->close();
-    if (orderBy.isEmpty())  // table order, without the status
-        IBTable1->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\" from \"Samochody\""));
-    else
-        IBTable1->open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\",\"Status\" from \"Samochody\" order by \"%1\"").arg(orderBy));
+    Cars::openForTrip(*IBTable1, order);
 }
 
 void TripForm::setDates(const QDate& from, const QDate& to)
@@ -164,22 +162,17 @@ void TripForm::computeDaysAndPerDiem()
 {
     showDays();
     const qint64 days = Edit3->text().toLongLong();
-    DataSet rate(db);
     try {
         if (days == 1) {
-            rate.open(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='1d';"));
-            if (rate.recordCount() == 0 || rate.field(0).isNull())
-                throw AppError(QStringLiteral("Brak aktualnej stawki diety jednodniowej (1d). Uzupełnij ją w menu Słowniki > Stawki."));
-            Edit4->setText(rate.displayText(0, 0));
+            Edit4->setText(Rates::dayRate(db).text());
         } else {
-            rate.open(QStringLiteral("Select \"Wartosc\" from \"Stawki\" where \"Aktualne\"='1' and \"Parent\"='2d';"));
-            if (rate.recordCount() == 0 || rate.field(0).isNull())
+            const std::optional<Money> perDay = Rates::current(db, QStringLiteral("2d"));
+            if (!perDay)
                 throw AppError(QStringLiteral("Brak aktualnej stawki diety wielodniowej (2d). Uzupełnij ją w menu Słowniki > Stawki."));
-            const Money perDay = rate.field(0).asMoney();
-            if (perDay.grosze() % 100 != 0)
+            if (perDay->grosze() % 100 != 0)
                 throw AppError(QStringLiteral("Stawka diety wielodniowej (2d) %1 nie jest liczbą całkowitą. Popraw ją w menu Słowniki > Stawki.")
-                                   .arg(rate.displayText(0, 0)));
-            Edit4->setText(QString::number(perDay.grosze() / 100 * days));
+                                   .arg(perDay->text()));
+            Edit4->setText(QString::number(perDay->grosze() / 100 * days));
         }
     } catch (const AppError&) {
         Edit4->clear();  // never leave a per diem that belongs to other dates

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/Widgets.h"
+#include "vehicles/Cars.h"
 #include "trips/ForeignTrip.h"
 #include "trips/PerDiem.h"
 #include "trips/PrivateCar.h"
@@ -82,7 +83,7 @@ protected:
     TripForm(const QString& caption, const QString& saveCaption, Database& db, TForm13& cities, THotel& hotels, QWidget* parent);
     // Lays the controls out; `extraRow` (the employee box of a new trip) goes last in the form.
     void buildLayout(const QString& extraLabel, QWidget* extraRow);
-    void openCars(const QString& orderBy);
+    void openCars(Cars::Order order);
     // Puts dates on the pickers without running their change handlers.
     void setDates(const QDate& from, const QDate& to);
     void showHotelName();

@@ -1,4 +1,6 @@
 #include "trips/TripQueries.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Keys.h"
 #include "platform/db/Statement.h"
 #include "platform/db/DataSet.h"
 #include "trips/PrivateCar.h"
@@ -57,4 +59,43 @@ void TripQueries::remove(Database& db, qint64 trip)
     Statement st(db);
     st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"=?"), {trip});
     st.exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
+}
+
+void TripQueries::openTrip(DataSet& row, qint64 trip)
+{
+    row.open(QStringLiteral("Select * from \"Delegacje\" where \"ID_D\"=?"), {trip});
+}
+
+bool TripQueries::numberTaken(Database& db, const QString& number)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select Count(\"ID_D\") from \"Delegacje\" where \"Nr_Del\" like ?") + QLatin1String(Sql::likeEscapeClause()),
+            {Sql::likeLiteral(number)});
+    return st.asInteger() != 0;
+}
+
+qint64 TripQueries::add(Database& db, qint64 employee, const Trip& t)
+{
+    return insertWithNextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), [&](qint64 key) {
+        Statement(db).exec(QStringLiteral("Insert INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Samochod\",\"Zaliczka\",\"Data_Od\",\"Data_Do\","
+                                          "\"Ilosc_dni\",\"Roz\",\"Miasto\",\"Hotel\",\"Diety\") VALUES(?,?,?,?,?,?,?,?,'0',?,?,?)"),
+                           {key, employee, t.number, t.car, t.advance, Sql::date(t.from), Sql::date(t.to), t.days, t.town, t.hotel, t.perDiem});
+    });
+}
+
+int TripQueries::save(Database& db, const Trip& t, const QString& where)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Update \"Delegacje\" Set \"Nr_Del\"=?,\"Zaliczka\"=?,\"Data_Od\"=?,\"Data_Do\"=?,\"Ilosc_dni\"=?,\"Diety\"=?,"
+                           "\"Hotel\"=?,\"Miasto\"=?,\"Samochod\"=? Where ")
+                + where,
+            {t.number, t.advance, Sql::date(t.from), Sql::date(t.to), t.days, t.perDiem, t.hotel, t.town, t.car});
+    return st.rowsAffected();
+}
+
+QDate TripQueries::firstLegDay(Database& db, qint64 trip)
+{
+    Statement first(db);
+    first.exec(QStringLiteral("Select min(\"Data\") from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
+    return first.value().toDate();
 }

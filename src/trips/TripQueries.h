@@ -1,4 +1,6 @@
 #pragma once
+#include <QDate>
+#include <QString>
 #include "platform/Money.h"
 
 class Database;
@@ -18,6 +20,24 @@ QString balance(bool privateCars = true);
 // for a domestic trip (a statement over "Delegacje").
 QString abroad();
 
+// A trip as the new-trip and edit windows write it (numbers as the windows hold them).
+struct Trip {
+    QString number, car;          // the car by its registration
+    QString advance;              // "100.00"
+    QDate from, to;
+    QString days, town, hotel;    // the hotel's key
+    QString perDiem;              // "45.00"
+};
+// The trip's row as stored (every column).
+void openTrip(DataSet& row, qint64 trip);
+// Whether another trip has exactly this number ("%" and "_" are plain characters here).
+bool numberTaken(Database& db, const QString& number);
+// Adds the employee's trip, not settled; its key.
+qint64 add(Database& db, qint64 employee, const Trip& trip);
+// Writes the trip while it is as read (`where`: its stale-save condition); rows written.
+int save(Database& db, const Trip& trip, const QString& where);
+// The day of the trip's first leg; invalid when it has none.
+QDate firstLegDay(Database& db, qint64 trip);
 // Deletes the trip with its legs (its invoices and its per diem, foreign and private-car parts have
 // their own modules).
 void remove(Database& db, qint64 trip);

@@ -14,6 +14,44 @@ void openList(DataSet& list) { list.open(QStringLiteral("Select * from \"Samocho
 
 void openChoice(DataSet& list) { list.open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\" from \"Samochody\"")); }
 
+void openForTrip(DataSet& list, Order order)
+{
+    switch (order) {
+    case Order::Stored:  // table order, without the status
+        list.open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\" from \"Samochody\""));
+        break;
+    case Order::ByStatus:
+        list.open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\",\"Status\" from \"Samochody\" order by \"Status\""));
+        break;
+    case Order::ByKey:
+        list.open(QStringLiteral("Select \"Marka\",\"Nr_rej\",\"ID_S\",\"Status\" from \"Samochody\" order by \"ID_S\""));
+        break;
+    }
+}
+
+std::optional<qint64> keyOf(Database& db, const QString& registration)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"ID_S\" from \"Samochody\" where \"Nr_rej\"=?"), {registration});
+    if (st.value().isNull()) return std::nullopt;
+    return st.asInteger();
+}
+
+bool covered(Database& db, Cover cover, qint64 car, const QDate& from, const QDate& to)
+{
+    // The period strictly contains both dates.
+    Statement st(db);
+    if (cover == Cover::Insurance)
+        st.exec(QStringLiteral("Select Count(\"ID_UB\") from \"Ubezpieczenia\" where (\"DataOD\"<? and \"DataDO\">? and \"DataOD\"<? and "
+                               "\"DataDO\">? and \"ID_S\"=?)"),
+                {from, from, to, to, car});
+    else
+        st.exec(QStringLiteral("Select Count(\"ID_PR\") from \"Przeglady\" where (\"Data_Od\"<? and \"Data_Do\">? and \"Data_Od\"<? and "
+                               "\"Data_Do\">? and \"ID_S\"=?)"),
+                {from, from, to, to, car});
+    return st.asInteger() != 0;
+}
+
 void openWithRecordsFirst(DataSet& list)
 {
     list.open(QStringLiteral("Select s.\"ID_S\",s.\"Producent\",s.\"Marka\",s.\"Nr_rej\" from \"Samochody\" s order by "

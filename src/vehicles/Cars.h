@@ -17,6 +17,14 @@ struct Car {
 void openList(DataSet& list);
 // The choosers' list: make, registration, key.
 void openChoice(DataSet& list);
+// The trip windows' list: make, registration, key (and status, when ordered).
+enum class Order { Stored, ByStatus, ByKey };
+void openForTrip(DataSet& list, Order order);
+// The key of the car with this registration; nothing when none.
+std::optional<qint64> keyOf(Database& db, const QString& registration);
+// Whether an insurance (an inspection) of the car begins before `from` and ends after `to`.
+enum class Cover { Insurance, Inspection };
+bool covered(Database& db, Cover cover, qint64 car, const QDate& from, const QDate& to);
 // The mileage record's list: the cars with a record first, then by registration.
 void openWithRecordsFirst(DataSet& list);
 // Adds an active car; returns its key.

@@ -242,7 +242,12 @@ bool run(QSqlQuery& q, const QString& sql, const QVariantList& params)
 {
     if (params.isEmpty()) return q.exec(sql);
     if (!q.prepare(sql)) return false;
-    for (const QVariant& v : params) q.addBindValue(v);
+    for (const QVariant& v : params) {
+        // A text is a text even when empty: the driver would send a null QString as NULL. NULL is
+        // asked for with an empty QVariant (or a null value of another type).
+        if (v.typeId() == QMetaType::QString && v.toString().isNull()) q.addBindValue(QStringLiteral(""));
+        else q.addBindValue(v);
+    }
     return q.exec();
 }
 }
