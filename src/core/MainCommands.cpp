@@ -1,6 +1,7 @@
 // The main window's commands that open other windows: each hands the window what it needs (the
 // employee, the trip on the list) and reads the list again afterwards where the window changed it.
 #include "core/Main.h"
+#include "trips/Legs.h"
 #include "trips/TripQueries.h"
 #include "trips/TripHistory.h"
 #include "platform/ui/ChangeHistoryForm.h"
@@ -113,9 +114,7 @@ void TForm1::EdytujDelegacj1Click()
 
 QDate TForm1::firstLeg(qint64 trip)
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select min(\"Data\") from \"Kilometrowka\" where \"ID_D\"=%1").arg(trip));
-    return st.value().toDate();
+    return Legs::firstDay(db, trip);
 }
 
 void TForm1::UsuDelegacj1Click()

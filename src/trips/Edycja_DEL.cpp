@@ -1,4 +1,5 @@
 #include "trips/Edycja_DEL.h"
+#include "trips/Legs.h"
 #include "trips/TripQueries.h"
 #include "trips/ClosedTrips.h"
 #include "vehicles/MileagePeriods.h"
@@ -92,7 +93,7 @@ void TForm3::BitBtn2Click()
     const QString car = own ? own->registration : selectedCar(QStringLiteral("Nr_rej"));
     std::optional<MileagePeriods::Closed> before, after;
     if (car.trimmed() != IBQuery1->field(ColSamochod).asString().trimmed()) {
-        const QDate firstLeg = TripQueries::firstLegDay(db, TripId);
+        const QDate firstLeg = Legs::firstDay(db, TripId);
         before = MileagePeriods::ofTrip(db, TripId);
         after = own ? std::nullopt : MileagePeriods::ofCar(db, car);
         if (!MileagePeriods::confirmChange(before, {firstLeg}) || !MileagePeriods::confirmChange(after, {firstLeg}))

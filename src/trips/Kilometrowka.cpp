@@ -177,17 +177,15 @@ void TKilom_Form::openLegs()
 {
     CurrentEntryId = 0;  // a leg is chosen again from the list on screen
     IBQuery1->close();
-    IBQuery1->open(QStringLiteral("Select \"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\" from \"Kilometrowka\" where \"ID_D\"='")
-                   + QString::number(TripId) + QStringLiteral("' and \"ID_P\"='") + QString::number(EmployeeId)
-                   + QStringLiteral("' Order by \"Data\",\"ID_K\";"));
+    Legs::openOfTrip(*IBQuery1, TripId, EmployeeId);
 }
 
-void TKilom_Form::showConsumption(const QString& sql)
+void TKilom_Form::showConsumption(const std::function<void(DataSet&)>& open)
 {
     IBQuery3->close();
     SpalanieEdit->setText(QStringLiteral("0.00"));  // no kilometres: no figure, never the one of another trip or range
     Nr_DelLabel->clear();
-    IBQuery3->open(sql);
+    open(*IBQuery3);
     if (IBQuery3->recordCount() == 0) return;
     Nr_DelLabel->setText(IBQuery3->field(0).asString());
     const double km = IBQuery3->field(2).asFloat();
@@ -196,25 +194,12 @@ void TKilom_Form::showConsumption(const QString& sql)
 
 void TKilom_Form::tripConsumption()
 {
-    // Litres and kilometres are summed to the hundredth, so 14.6 l over 200 km gives 7.30.
-    const QString trip = QString::number(TripId), employee = QString::number(EmployeeId);
-    showConsumption(QStringLiteral("Select \"Nr_Del\",cast(coalesce((select SUM(\"Paliwo\") from \"Faktury\" where \"ID_D\"='%1' and "
-                                   "\"ID_P\"='%2'),0) as numeric (18,2)) ,cast(coalesce((select SUM(\"Kilometry\") from \"Kilometrowka\" "
-                                   "where \"ID_D\"='%1' and \"ID_P\"='%2'),0) as numeric (18,2)) from \"Delegacje\" where "
-                                   "\"Delegacje\".\"ID_D\"='%1' and \"Delegacje\".\"ID_P\"='%2';")
-                        .arg(trip, employee));
+    showConsumption([&](DataSet& row) { Legs::openConsumption(row, TripId, EmployeeId); });
 }
 
 void TKilom_Form::PrzeliczBtnClick()
 {
-    const QString range = QStringLiteral("\"ID_D\" in (Select \"ID_D\" from \"Delegacje\" where \"Data_Od\">='%1' and \"Data_Do\"<='%2')")
-                              .arg(Sql::date(Data_OdS->date()), Sql::date(Data_DoS->date()));
-    const QString trip = QString::number(TripId), employee = QString::number(EmployeeId);
-    showConsumption(QStringLiteral("Select \"Nr_Del\",cast(coalesce((select SUM(\"Paliwo\") from \"Faktury\" where %1 and \"ID_P\"='%3'),0) "
-                                   "as numeric (18,2)) ,cast(coalesce((select SUM(\"Kilometry\") from \"Kilometrowka\" where %1 and "
-                                   "\"ID_P\"='%3'),0) as numeric (18,2)) from \"Delegacje\" where \"Delegacje\".\"ID_D\"='%2' and "
-                                   "\"Delegacje\".\"ID_P\"='%3';")
-                        .arg(range, trip, employee));
+    showConsumption([&](DataSet& row) { Legs::openConsumption(row, TripId, EmployeeId, Data_OdS->date(), Data_DoS->date()); });
 }
 
 void TKilom_Form::afterChange()
@@ -255,11 +240,9 @@ void TKilom_Form::requireLeg() const
         refuse(LKEdit, QStringLiteral("Liczba kilometrów: wpisz przejechane kilometry (więcej niż 0)."));
 }
 
-QString TKilom_Form::legValues() const
+Legs::Leg TKilom_Form::typedLeg() const
 {
-    return QStringLiteral("\"Data\"='") + Sql::date(Data->date()) + QStringLiteral("',\"Skad\"='") + Sql::quote(ZEdit->text())
-           + QStringLiteral("',\"Dokad\"='") + Sql::quote(DoEdit->text()) + QStringLiteral("',\"Kilometry\"='")
-           + Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów")) + QLatin1Char('\'');
+    return {Data->date(), ZEdit->text(), DoEdit->text(), Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów"))};
 }
 
 void TKilom_Form::AddBitBtnClick()
@@ -270,13 +253,7 @@ void TKilom_Form::AddBitBtnClick()
     db.action([&] {
         ClosedTrips::open(db, {TripId});
         MileagePeriods::open(db, closed);
-        insertWithNextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"), [&](qint64 key) {
-            Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") Values ('")
-                               + QString::number(key) + QStringLiteral("','") + Sql::date(Data->date()) + QStringLiteral("','")
-                               + Sql::quote(ZEdit->text()) + QStringLiteral("','") + Sql::quote(DoEdit->text()) + QStringLiteral("','")
-                               + Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów")) + QStringLiteral("','") + QString::number(TripId) + QStringLiteral("','")
-                               + QString::number(EmployeeId) + QStringLiteral("'); "));
-        });
+        Legs::add(db, TripId, EmployeeId, typedLeg());
         PrivateCar::refresh(db, TripId);
     });
     afterChange();
@@ -312,10 +289,8 @@ void TKilom_Form::EditBitBtnClick()
     db.action([&] {
         ClosedTrips::open(db, {TripId});
         MileagePeriods::open(db, closed);
-        Statement st(db);
-        st.exec(QStringLiteral("Update \"Kilometrowka\" SET ") + legValues() + QStringLiteral(" where \"ID_K\"='")
-                + QString::number(CurrentEntryId) + QStringLiteral("' and ") + currentEntry_.unchanged() + QLatin1Char(';'));
-        if (st.rowsAffected() == 0) currentEntry_.refuse(db);  // changed or deleted at another workstation: the boxes stay as typed
+        // Changed or deleted at another workstation: the boxes stay as typed.
+        if (Legs::save(db, CurrentEntryId, typedLeg(), currentEntry_.unchanged()) == 0) currentEntry_.refuse(db);
         PrivateCar::refresh(db, TripId);
     });
     afterChange();
@@ -336,7 +311,7 @@ void TKilom_Form::DelBitBtnClick()
     db.action([&] {
         ClosedTrips::open(db, {TripId});
         MileagePeriods::open(db, closed);
-        Statement(db).exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_K\"='") + QString::number(CurrentEntryId) + QStringLiteral("';"));
+        Legs::remove(db, CurrentEntryId);
         PrivateCar::refresh(db, TripId);
     });
     afterChange();
@@ -349,14 +324,9 @@ void TKilom_Form::suggestPlace(QLineEdit* box)
     if (!city.isEmpty()) box->setText(city);  // no such place: the typed text stays
 }
 
-void TKilom_Form::suggestDistance(const QString& aggregate)
+void TKilom_Form::suggestDistance(Legs::Distance which)
 {
-    const QString from = Sql::quote(ZEdit->text()), to = Sql::quote(DoEdit->text());
-    Statement st(db);
-    st.exec(QStringLiteral("Select coalesce((%1(\"Kilometry\")),0) from \"Kilometrowka\" where ((UPPER(\"Skad\")=UPPER('%2') and "
-                           "UPPER(\"Dokad\")=UPPER('%3')) or (UPPER(\"Skad\")=UPPER('%3') and UPPER(\"Dokad\")=UPPER('%2')));")
-                .arg(aggregate, from, to));
-    LKEdit->setText(st.asString());
+    LKEdit->setText(Legs::distance(db, which, ZEdit->text(), DoEdit->text()));
 }
 
 void TKilom_Form::DateCheckClick()
@@ -374,25 +344,11 @@ void TKilom_Form::BitBtnPrintClick()
 {
     // A trip in the employee's own car is listed too (its car is in no list of company cars), with its
     // rate a kilometre and each leg's refund.
-    QStringList lines;
-    lines << QStringLiteral("Select \"ID_K\",\"Kilometrowka\".\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"Nr_Del\",\"Delegacje\".\"Miasto\","
-                            "\"Samochod\",\"Imie\",\"Nazwisko\",coalesce(\"Samochody\".\"Marka\",'') as \"Marka\","
-                            "coalesce(\"Samochody\".\"Producent\",'') as \"Producent\","
-                            "coalesce(\"Samochody\".\"Pojemnosc\",cast(p.\"Pojemnosc\" as varchar(12))) as \"Pojemnosc\",p.\"Stawka\",p.\"Nr_rej\" as \"Prywatny\","
-                            "cast(\"Kilometry\"*p.\"Stawka\" as numeric(18,2)) as \"Zwrot\" "
-                            "from \"Kilometrowka\" JOIN \"Delegacje\" ON (\"Kilometrowka\".\"ID_D\"=\"Delegacje\".\"ID_D\") "
-                            "JOIN \"Pracownicy\" ON (\"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\") "
-                            "LEFT JOIN \"DelegacjePrywatne\" p ON (p.\"ID_D\"=\"Delegacje\".\"ID_D\") "
-                            "LEFT JOIN \"Samochody\" ON (\"Samochody\".\"Nr_rej\"=\"Delegacje\".\"Samochod\" and p.\"ID_D\" is null) where");
-    if (DateCheck->isChecked())
-        lines << QStringLiteral("(\"Data_Od\">='") + Sql::date(Data_Od->date()) + QStringLiteral("' and \"Data_Do\"<='")
-                     + Sql::date(Data_Do->date()) + QStringLiteral("' ");
-    else
-        lines << QStringLiteral("(\"Delegacje\".\"ID_D\"='") + QString::number(TripId) + QStringLiteral("' ");
-    lines << QStringLiteral("and \"Delegacje\".\"ID_P\"=\"Kilometrowka\".\"ID_P\" and \"Delegacje\".\"ID_P\"='") + QString::number(EmployeeId)
-                 + QStringLiteral("' ) Order by \"Samochod\",\"Kilometrowka\".\"Data\",\"ID_K\";");
     IBQuery2->close();
-    IBQuery2->open(lines.join(QLatin1Char('\n')));
+    if (DateCheck->isChecked())
+        Legs::openPrintout(*IBQuery2, EmployeeId, Data_Od->date(), Data_Do->date());
+    else
+        Legs::openPrintout(*IBQuery2, EmployeeId, TripId);
     // Without the template file the report keeps the template it had.
     if (QFile::exists(QStringLiteral("frm/4.fr3"))) frxReport1->load(QStringLiteral("frm/4.fr3"));
     frxReport1->print(DesignClicks);

@@ -1,4 +1,6 @@
 #pragma once
+#include "trips/Legs.h"
+#include <functional>
 #include <memory>
 #include "platform/db/ReadRow.h"
 #include "platform/ui/Widgets.h"
@@ -69,8 +71,8 @@ public:
     void DBGrid1CellClick();
     void ZEditKeyPress() { suggestPlace(ZEdit); }
     void DoEditKeyPress() { suggestPlace(DoEdit); }
-    void LKEditClick() { suggestDistance(QStringLiteral("MAX")); }
-    void LKEditDblClick() { suggestDistance(QStringLiteral("MIN")); }
+    void LKEditClick() { suggestDistance(Legs::Distance::Longest); }
+    void LKEditDblClick() { suggestDistance(Legs::Distance::Shortest); }
     void DateCheckClick();
     void DateCheckSClick();
     void PrzeliczBtnClick();
@@ -81,12 +83,12 @@ public:
 private:
     void openLegs();
     // Fuel per 100 km from a statement giving the trip number, the fuel and the kilometres.
-    void showConsumption(const QString& sql);
+    void showConsumption(const std::function<void(DataSet&)>& open);
     void tripConsumption();
     void afterChange();
     void suggestPlace(QLineEdit* box);
-    void suggestDistance(const QString& aggregate);
+    void suggestDistance(Legs::Distance which);
     void requireLeg() const;  // throws AppError naming the empty box
-    QString legValues() const;
+    Legs::Leg typedLeg() const;
     Database& db;
 };

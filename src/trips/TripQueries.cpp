@@ -1,4 +1,5 @@
 #include "trips/TripQueries.h"
+#include "trips/Legs.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Keys.h"
 #include "platform/db/Statement.h"
@@ -58,7 +59,7 @@ void TripQueries::remove(Database& db, qint64 trip)
 {
     Statement st(db);
     st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"=?"), {trip});
-    st.exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
+    Legs::removeOfTrip(db, trip);
 }
 
 void TripQueries::openTrip(DataSet& row, qint64 trip)
@@ -93,9 +94,3 @@ int TripQueries::save(Database& db, const Trip& t, const QString& where)
     return st.rowsAffected();
 }
 
-QDate TripQueries::firstLegDay(Database& db, qint64 trip)
-{
-    Statement first(db);
-    first.exec(QStringLiteral("Select min(\"Data\") from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
-    return first.value().toDate();
-}

@@ -36,8 +36,6 @@ bool numberTaken(Database& db, const QString& number);
 qint64 add(Database& db, qint64 employee, const Trip& trip);
 // Writes the trip while it is as read (`where`: its stale-save condition); rows written.
 int save(Database& db, const Trip& trip, const QString& where);
-// The day of the trip's first leg; invalid when it has none.
-QDate firstLegDay(Database& db, qint64 trip);
 // Deletes the trip with its legs (its invoices and its per diem, foreign and private-car parts have
 // their own modules).
 void remove(Database& db, qint64 trip);

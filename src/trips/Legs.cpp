@@ -1,0 +1,104 @@
+#include "trips/Legs.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Keys.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Statement.h"
+
+namespace Legs {
+void openOfTrip(DataSet& list, qint64 trip, qint64 employee)
+{
+    list.open(QStringLiteral("Select \"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\" from \"Kilometrowka\" where \"ID_D\"=? and \"ID_P\"=? "
+                             "Order by \"Data\",\"ID_K\";"),
+              {trip, employee});
+}
+
+qint64 add(Database& db, qint64 trip, qint64 employee, const Leg& leg)
+{
+    return insertWithNextKey(db, QStringLiteral("Kilometrowka"), QStringLiteral("ID_K"), [&](qint64 key) {
+        Statement(db).exec(QStringLiteral("Insert INTO \"Kilometrowka\" (\"ID_K\",\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"ID_D\",\"ID_P\") "
+                                          "Values (?,?,?,?,?,?,?)"),
+                           {key, Sql::date(leg.date), leg.from, leg.to, leg.kilometres, trip, employee});
+    });
+}
+
+int save(Database& db, qint64 leg, const Leg& v, const QString& unchanged)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Update \"Kilometrowka\" SET \"Data\"=?,\"Skad\"=?,\"Dokad\"=?,\"Kilometry\"=? where \"ID_K\"=? and ") + unchanged,
+            {Sql::date(v.date), v.from, v.to, v.kilometres, leg});
+    return st.rowsAffected();
+}
+
+void remove(Database& db, qint64 leg) { Statement(db).exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_K\"=?"), {leg}); }
+
+void removeOfTrip(Database& db, qint64 trip)
+{
+    Statement(db).exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
+}
+
+QDate firstDay(Database& db, qint64 trip)
+{
+    Statement first(db);
+    first.exec(QStringLiteral("Select min(\"Data\") from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
+    return first.value().toDate();
+}
+
+QString distance(Database& db, Distance which, const QString& from, const QString& to)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select coalesce((%1(\"Kilometry\")),0) from \"Kilometrowka\" where ((UPPER(\"Skad\")=UPPER(?) and "
+                           "UPPER(\"Dokad\")=UPPER(?)) or (UPPER(\"Skad\")=UPPER(?) and UPPER(\"Dokad\")=UPPER(?)))")
+                .arg(which == Distance::Longest ? QStringLiteral("MAX") : QStringLiteral("MIN")),
+            {from, to, to, from});
+    return st.asString();
+}
+
+void openConsumption(DataSet& row, qint64 trip, qint64 employee)
+{
+    // Litres and kilometres are summed to the hundredth, so 14.6 l over 200 km gives 7.30.
+    row.open(QStringLiteral("Select \"Nr_Del\",cast(coalesce((select SUM(\"Paliwo\") from \"Faktury\" where \"ID_D\"=? and "
+                            "\"ID_P\"=?),0) as numeric (18,2)) ,cast(coalesce((select SUM(\"Kilometry\") from \"Kilometrowka\" "
+                            "where \"ID_D\"=? and \"ID_P\"=?),0) as numeric (18,2)) from \"Delegacje\" where "
+                            "\"Delegacje\".\"ID_D\"=? and \"Delegacje\".\"ID_P\"=?"),
+             {trip, employee, trip, employee, trip, employee});
+}
+
+void openConsumption(DataSet& row, qint64 trip, qint64 employee, const QDate& from, const QDate& to)
+{
+    const QString range = QStringLiteral("\"ID_D\" in (Select \"ID_D\" from \"Delegacje\" where \"Data_Od\">=? and \"Data_Do\"<=?)");
+    row.open(QStringLiteral("Select \"Nr_Del\",cast(coalesce((select SUM(\"Paliwo\") from \"Faktury\" where %1 and \"ID_P\"=?),0) "
+                            "as numeric (18,2)) ,cast(coalesce((select SUM(\"Kilometry\") from \"Kilometrowka\" where %1 and "
+                            "\"ID_P\"=?),0) as numeric (18,2)) from \"Delegacje\" where \"Delegacje\".\"ID_D\"=? and "
+                            "\"Delegacje\".\"ID_P\"=?")
+                 .arg(range),
+             {Sql::date(from), Sql::date(to), employee, Sql::date(from), Sql::date(to), employee, trip, employee});
+}
+
+namespace {
+QString printoutHead()
+{
+    return QStringLiteral("Select \"ID_K\",\"Kilometrowka\".\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"Nr_Del\",\"Delegacje\".\"Miasto\","
+                          "\"Samochod\",\"Imie\",\"Nazwisko\",coalesce(\"Samochody\".\"Marka\",'') as \"Marka\","
+                          "coalesce(\"Samochody\".\"Producent\",'') as \"Producent\","
+                          "coalesce(\"Samochody\".\"Pojemnosc\",cast(p.\"Pojemnosc\" as varchar(12))) as \"Pojemnosc\",p.\"Stawka\",p.\"Nr_rej\" as \"Prywatny\","
+                          "cast(\"Kilometry\"*p.\"Stawka\" as numeric(18,2)) as \"Zwrot\" "
+                          "from \"Kilometrowka\" JOIN \"Delegacje\" ON (\"Kilometrowka\".\"ID_D\"=\"Delegacje\".\"ID_D\") "
+                          "JOIN \"Pracownicy\" ON (\"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\") "
+                          "LEFT JOIN \"DelegacjePrywatne\" p ON (p.\"ID_D\"=\"Delegacje\".\"ID_D\") "
+                          "LEFT JOIN \"Samochody\" ON (\"Samochody\".\"Nr_rej\"=\"Delegacje\".\"Samochod\" and p.\"ID_D\" is null) where\n");
+}
+const char* const PrintoutTail = "and \"Delegacje\".\"ID_P\"=\"Kilometrowka\".\"ID_P\" and \"Delegacje\".\"ID_P\"=? ) "
+                                 "Order by \"Samochod\",\"Kilometrowka\".\"Data\",\"ID_K\";";
+}
+
+void openPrintout(DataSet& list, qint64 employee, qint64 trip)
+{
+    list.open(printoutHead() + QStringLiteral("(\"Delegacje\".\"ID_D\"=? \n") + QLatin1String(PrintoutTail), {trip, employee});
+}
+
+void openPrintout(DataSet& list, qint64 employee, const QDate& from, const QDate& to)
+{
+    list.open(printoutHead() + QStringLiteral("(\"Data_Od\">=? and \"Data_Do\"<=? \n") + QLatin1String(PrintoutTail),
+              {Sql::date(from), Sql::date(to), employee});
+}
+}
