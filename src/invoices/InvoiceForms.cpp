@@ -154,7 +154,7 @@ void InvoiceEntryForm::openList(InvoiceQueries::List which)
 {
     IBQuery1->close();
     InvoiceQueries::openList(*IBQuery1, which, TripId, EmployeeId);
-    const std::optional<Money> total = InvoiceQueries::tripTotal(db, TripId);
+    const std::optional<Money> total = TripQueries::invoicesTotal(db, TripId);
     Edit7->setText(total ? total->text() : QString());
 }
 

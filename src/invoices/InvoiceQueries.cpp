@@ -38,14 +38,6 @@ void openList(DataSet& list, List which, qint64 trip, qint64 employee)
     list.open(sql, {trip, employee});
 }
 
-std::optional<Money> tripTotal(Database& db, qint64 trip)
-{
-    Statement total(db);
-    total.exec(QStringLiteral("Select SUM(\"Kwota\") from \"Faktury\" Where (\"ID_D\"=?)"), {trip});
-    if (total.value().isNull()) return std::nullopt;
-    return total.asMoney();
-}
-
 qint64 insert(Database& db, const NewInvoice& i)
 {
     const bool inCurrency = !i.currency.isEmpty() && i.currency != QLatin1String("PLN");

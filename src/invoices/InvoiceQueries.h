@@ -22,8 +22,6 @@ enum class List {
     Deletable,     // "Usuń Fakturę"
 };
 void openList(DataSet& list, List which, qint64 trip, qint64 employee);
-// The sum of the trip's invoices; nothing when it has none.
-std::optional<Money> tripTotal(Database& db, qint64 trip);
 
 // A trip invoice as the new-invoice window writes it. Inside the caller's action.
 struct NewInvoice {

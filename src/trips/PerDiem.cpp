@@ -82,41 +82,6 @@ QString Decision::describe() const
     if (localTransport) text += QStringLiteral(", ryczałt na komunikację miejscową");
     return text;
 }
-
-std::optional<Decision> load(Database& db, qint64 trip)
-{
-    DataSet row(db);
-    row.open(QStringLiteral("Select \"Wyjazd\",\"Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Ryczalt\",\"Komunikacja\" "
-                            "from \"DietyPrzepisy\" where \"ID_D\"=")
-             + QString::number(trip));
-    if (row.recordCount() == 0) return std::nullopt;
-    Decision d;
-    d.departure = row.field(0).value().toDateTime();
-    d.arrival = row.field(1).value().toDateTime();
-    d.breakfasts = int(row.field(2).asInteger());
-    d.lunches = int(row.field(3).asInteger());
-    d.dinners = int(row.field(4).asInteger());
-    d.lumpSumNights = int(row.field(5).asInteger());
-    d.localTransport = row.field(6).asInteger() != 0;
-    return d;
-}
-
-void store(Database& db, qint64 trip, const std::optional<Decision>& decision)
-{
-    Statement st(db);
-    st.exec(QStringLiteral("DELETE FROM \"DietyPrzepisy\" where \"ID_D\"=") + QString::number(trip));
-    if (!decision) return;
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    st.exec(QStringLiteral("INSERT INTO \"DietyPrzepisy\" (\"ID_D\",\"Wyjazd\",\"Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\","
-                           "\"Noclegi_Ryczalt\",\"Komunikacja\") VALUES (%1,'%2','%3',%4,%5,%6,%7,%8)")
-                .arg(trip)
-                .arg(decision->departure.toString(format), decision->arrival.toString(format))
-                .arg(decision->breakfasts)
-                .arg(decision->lunches)
-                .arg(decision->dinners)
-                .arg(decision->lumpSumNights)
-                .arg(decision->localTransport ? 1 : 0));
-}
 }
 
 PerDiemForm::PerDiemForm(Database& db, QWidget* parent) : Form(QStringLiteral("Dieta wg przepisów"), parent), db(db)

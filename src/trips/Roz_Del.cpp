@@ -120,25 +120,13 @@ void TForm4::openInvoices()
     // deleted meanwhile is listed too, so the list, its total and the balance agree.
     IBQuery1->close();
     // An invoice in a currency shows its own amount beside the złoty one.
-    IBQuery1->open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",coalesce(\"Firmy\".\"Nazwa\",'(firma usunięta)') as \"Nazwa\","
-                                  "\"Towar\",\"Kwota\",\"Data\",coalesce(w.\"Kwota_Waluta\" || ' ' || w.\"Waluta\",'') as \"Waluta\" "
-                                  "from \"Faktury\" LEFT JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = "
-                                  "\"Faktury\".\"Wystawil\") LEFT JOIN \"FakturyWaluta\" w ON w.\"ID_F\"=\"Faktury\".\"ID_F\" "
-                                  "where \"Faktury\".\"ID_D\"='")
-                   + QString::number(TripId) + QStringLiteral("' Order by \"Faktury\".\"ID_F\";"));
+    TripQueries::openInvoicesForSettlement(*IBQuery1, TripId);
 }
 
 void TForm4::openTrip()
 {
     IBQuery2->close();
-    IBQuery2->open(
-        QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
-                       "\"Hotel\",\"Zaliczka\", ") + TripQueries::invoicesSum() + QStringLiteral(" ,") + TripQueries::balance()
-        + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\",") + PrivateCar::refundTerm() + QStringLiteral(" as \"ZwrotKm\","
-                       "\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele, \"Delegacje\".\"Data_R\", \"Delegacje\".\"Data_P\" from "
-                       "\"Delegacje\" JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"Delegacje\".\"ID_D\"='")
-        + QString::number(TripId) + QStringLiteral("' and \"Delegacje\".\"ID_P\"='") + QString::number(EmployeeId)
-        + QStringLiteral("') Order by \"Data_Od\";"));
+    TripQueries::openForSettlement(*IBQuery2, TripId, EmployeeId);
     Data_R->setText(IBQuery2->fieldByName(QStringLiteral("Data_R")).asString());
     Data_P->setText(IBQuery2->fieldByName(QStringLiteral("Data_P")).asString());
     // A settled trip is closed: handing it over or settling it again is not offered.
@@ -158,9 +146,7 @@ void TForm4::openTrip()
 void TForm4::FormShow()
 {
     openInvoices();
-    Statement sum(db);
-    sum.exec(QStringLiteral("Select SUM(\"Kwota\") from \"Faktury\" Where (\"ID_D\"='") + QString::number(TripId) + QStringLiteral("');"));
-    Edit4->setText(sum.asMoney().text());
+    Edit4->setText(TripQueries::invoicesTotal(db, TripId).value_or(Money()).text());
     Edit1->setText(EmployeeName);
     Edit2->setText(TripNumber);
     Edit3->setText(TripCity);
@@ -174,10 +160,7 @@ const QString TripGone = QStringLiteral("Tej delegacji już nie ma w bazie (usun
 void TForm4::BitBtn4Click()
 {
     const int changed = db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Data_P\"='") + Sql::date(QDate::currentDate())
-                + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));
-        return st.rowsAffected();
+        return TripQueries::handOver(db, TripId, EmployeeId, QDate::currentDate());
     });
     Messages::changed(changed, QStringLiteral("Delegacja przekazana do księgowosci"), TripGone);
     openTrip();  // the printout shows the hand-over date the screen shows
@@ -194,14 +177,11 @@ void TForm4::BitBtn2Click()
     const int changed = db.action([&] {
         // Settling closes the trip; what the settlement itself writes after that is its own.
         ClosedTrips::open(db, {TripId});
-        Statement st(db);
-        st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Roz\"='1', \"Data_R\"='") + Sql::date(QDate::currentDate())
-                + QStringLiteral("' where (") + tripCondition() + QStringLiteral(");"));
-        if (st.rowsAffected() == 0) return 0;
-        const int trips = st.rowsAffected();
         // The part abroad is converted at the settlement's rate, now final.
+        const int trips = TripQueries::settle(db, TripId, EmployeeId, QDate::currentDate());
+        if (trips == 0) return 0;
         ForeignTrip::convert(db, TripId, QDate::currentDate(), true);
-        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Roz\"='1' where (\"ID_D\"='") + QString::number(TripId) + QStringLiteral("');"));
+        TripQueries::settleInvoices(db, TripId);
         return trips;
     });
     openInvoices();

@@ -102,30 +102,22 @@ void TSzukaj_DEL::Search_EditClick()
 
 void TSzukaj_DEL::Pokaz()
 {
-    auto pattern = [](const QLineEdit* box) { return Sql::quote(box->text()) + QLatin1Char('%'); };
+    TripQueries::Search search;
+    search.town = MiastoEdit->text();
+    search.car = CarEdit->text();
     // Amounts are typed as everywhere else ("150,5") and matched against their stored text ("150.50").
-    auto amount = [](const QLineEdit* box, const QString& name) { return Sql::quote(Text::searchedNumber(box->text(), name)) + QLatin1Char('%'); };
-    const QString perDiem = amount(DietyEdit, QStringLiteral("Diety")), advance = amount(ZaliczkaEdit, QStringLiteral("Zaliczka"));
-    const QString hotel = HotelFilterId == 0 ? QStringLiteral("like '%'") : QLatin1Char('=') + QString::number(HotelFilterId);
-    QStringList lines;
-    lines << QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
-                            "\"Hotel\",\"Zaliczka\",\"Diety\",\"Roz\",") + TripQueries::invoicesSum() + QStringLiteral(" ,")
-                     + TripQueries::balance() + QStringLiteral(" as F_2 ,\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele from \"Delegacje\" JOIN \"Hotel\" ON "
-                            "(\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='")
-                 + QString::number(EmployeeId) + QStringLiteral("')  where (\"ID_H\" ") + hotel
-                 + QStringLiteral(" and UPPER(\"Delegacje\".\"Miasto\") Like UPPER('") + pattern(MiastoEdit)
-                 + QStringLiteral("') and \"Delegacje\".\"Roz\" like '") + FoundTripRoz + QStringLiteral("' and ");
-    if (DataCheck->isChecked())
-        lines << QStringLiteral("\"Data_Od\">='") + Sql::date(DataOd->date()) + QStringLiteral("' and \"Data_Do\"<='")
-                     + Sql::date(DataDo->date()) + QStringLiteral("' ");
-    else
-        lines << QStringLiteral("\"Data_Od\" like '%' and \"Data_Do\" like '%'");
-    lines << QStringLiteral(" and \"Samochod\" like '") + pattern(CarEdit) + QStringLiteral("' and \"Diety\" like '") + perDiem
-                 + QStringLiteral("' and \"Zaliczka\" like '") + advance + QStringLiteral("' and \"Ilosc_dni\" like '")
-                 + pattern(CzasEdit) + QStringLiteral("' and \"Nr_Del\" like '") + pattern(NumerEdit)
-                 + QStringLiteral("') Order by \"Data_Od\";");
+    search.perDiem = Text::searchedNumber(DietyEdit->text(), QStringLiteral("Diety"));
+    search.advance = Text::searchedNumber(ZaliczkaEdit->text(), QStringLiteral("Zaliczka"));
+    search.days = CzasEdit->text();
+    search.number = NumerEdit->text();
+    search.hotel = HotelFilterId;
+    search.settled = FoundTripRoz;
+    if (DataCheck->isChecked()) {
+        search.from = DataOd->date();
+        search.to = DataDo->date();
+    }
     IBQuery1->close();
-    IBQuery1->open(lines.join(QLatin1Char('\n')));
+    TripQueries::openSearch(*IBQuery1, EmployeeId, search);
 }
 
 void TSzukaj_DEL::WyczyscBitBtnClick()

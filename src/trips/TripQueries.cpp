@@ -1,4 +1,5 @@
 #include "trips/TripQueries.h"
+#include <algorithm>
 #include "trips/Legs.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Keys.h"
@@ -94,3 +95,97 @@ int TripQueries::save(Database& db, const Trip& t, const QString& where)
     return st.rowsAffected();
 }
 
+void TripQueries::openForSettlement(DataSet& row, qint64 trip, qint64 employee)
+{
+    row.open(QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
+                            "\"Hotel\",\"Zaliczka\", ") + invoicesSum() + QStringLiteral(" ,") + balance()
+                 + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\",") + PrivateCar::refundTerm() + QStringLiteral(" as \"ZwrotKm\","
+                                  "\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele, \"Delegacje\".\"Data_R\", \"Delegacje\".\"Data_P\" from "
+                                  "\"Delegacje\" JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"Delegacje\".\"ID_D\"=? "
+                                  "and \"Delegacje\".\"ID_P\"=?) Order by \"Data_Od\";"),
+             {trip, employee});
+}
+
+void TripQueries::openInvoicesForSettlement(DataSet& list, qint64 trip)
+{
+    list.open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",coalesce(\"Firmy\".\"Nazwa\",'(firma usunięta)') as \"Nazwa\","
+                             "\"Towar\",\"Kwota\",\"Data\",coalesce(w.\"Kwota_Waluta\" || ' ' || w.\"Waluta\",'') as \"Waluta\" "
+                             "from \"Faktury\" LEFT JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = "
+                             "\"Faktury\".\"Wystawil\") LEFT JOIN \"FakturyWaluta\" w ON w.\"ID_F\"=\"Faktury\".\"ID_F\" "
+                             "where \"Faktury\".\"ID_D\"=? Order by \"Faktury\".\"ID_F\";"),
+              {trip});
+}
+
+int TripQueries::settle(Database& db, qint64 trip, qint64 employee, const QDate& day)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Roz\"='1', \"Data_R\"=? where (\"ID_D\"=? and \"ID_P\"=?)"), {Sql::date(day), trip, employee});
+    return std::max(0, st.rowsAffected());
+}
+
+void TripQueries::settleInvoices(Database& db, qint64 trip)
+{
+    Statement(db).exec(QStringLiteral("UPDATE \"Faktury\" SET \"Roz\"='1' where (\"ID_D\"=?)"), {trip});
+}
+
+int TripQueries::handOver(Database& db, qint64 trip, qint64 employee, const QDate& day)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Data_P\"=? where (\"ID_D\"=? and \"ID_P\"=?)"), {Sql::date(day), trip, employee});
+    return st.rowsAffected();
+}
+
+void TripQueries::openInvoicesOf(DataSet& list, qint64 trip)
+{
+    list.open(QStringLiteral("Select \"ID_F\",\"Nr_Fv\",\"Kwota\",\"Data\" from \"Faktury\" where \"ID_D\"=?"), {trip});
+}
+
+void TripQueries::openOpenTripsOf(DataSet& list, qint64 employee)
+{
+    list.open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Miasto\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"=? and \"Roz\"=0"), {employee});
+}
+
+QString TripQueries::invoiceCurrency(Database& db, qint64 invoice)
+{
+    Statement currency(db);
+    currency.exec(QStringLiteral("Select \"Waluta\" from \"FakturyWaluta\" where \"ID_F\"=?"), {invoice});
+    return currency.asString().trimmed();
+}
+
+void TripQueries::moveInvoice(Database& db, qint64 invoice, qint64 toTrip)
+{
+    Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"ID_D\"=? where \"ID_F\"=?"), {toTrip, invoice});
+}
+
+std::optional<Money> TripQueries::invoicesTotal(Database& db, qint64 trip)
+{
+    Statement total(db);
+    total.exec(QStringLiteral("Select SUM(\"Kwota\") from \"Faktury\" Where (\"ID_D\"=?)"), {trip});
+    if (total.value().isNull()) return std::nullopt;
+    return total.asMoney();
+}
+
+void TripQueries::openSearch(DataSet& list, qint64 employee, const Search& s)
+{
+    const QString any = QStringLiteral("%");
+    QStringList lines;
+    QVariantList params{employee};
+    lines << QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
+                            "\"Hotel\",\"Zaliczka\",\"Diety\",\"Roz\",") + invoicesSum() + QStringLiteral(" ,")
+                     + balance() + QStringLiteral(" as F_2 ,\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele from \"Delegacje\" JOIN \"Hotel\" ON "
+                            "(\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"=?)  where (\"ID_H\" ")
+                 + (s.hotel == 0 ? QStringLiteral("like '%'") : QStringLiteral("=?"))
+                 + QStringLiteral(" and UPPER(\"Delegacje\".\"Miasto\") Like UPPER(?) and \"Delegacje\".\"Roz\" like ? and ");
+    if (s.hotel != 0) params << s.hotel;
+    params << s.town + any << s.settled;
+    if (s.from && s.to) {
+        lines << QStringLiteral("\"Data_Od\">=? and \"Data_Do\"<=? ");
+        params << Sql::date(*s.from) << Sql::date(*s.to);
+    } else {
+        lines << QStringLiteral("\"Data_Od\" like '%' and \"Data_Do\" like '%'");
+    }
+    lines << QStringLiteral(" and \"Samochod\" like ? and \"Diety\" like ? and \"Zaliczka\" like ? and \"Ilosc_dni\" like ? and \"Nr_Del\" like ?) "
+                            "Order by \"Data_Od\";");
+    params << s.car + any << s.perDiem + any << s.advance + any << s.days + any << s.number + any;
+    list.open(lines.join(QLatin1Char('\n')), params);
+}

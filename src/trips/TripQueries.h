@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <optional>
 #include "platform/Money.h"
 
 class Database;
@@ -36,6 +37,32 @@ bool numberTaken(Database& db, const QString& number);
 qint64 add(Database& db, qint64 employee, const Trip& trip);
 // Writes the trip while it is as read (`where`: its stale-save condition); rows written.
 int save(Database& db, const Trip& trip, const QString& where);
+// The sum of the trip's invoices; nothing when it has none.
+std::optional<Money> invoicesTotal(Database& db, qint64 trip);
+// The settlement window: the trip's row with its sums, balance, hotel and dates; its invoices
+// (also those whose company is gone), with an amount in a currency beside the złoty one.
+void openForSettlement(DataSet& row, qint64 trip, qint64 employee);
+void openInvoicesForSettlement(DataSet& list, qint64 trip);
+// Settles the employee's trip on `day`; trips changed (0: not there any more). Its invoices are
+// settled with it, in the same action.
+int settle(Database& db, qint64 trip, qint64 employee, const QDate& day);
+void settleInvoices(Database& db, qint64 trip);
+// Records the hand-over to accounting on `day`; trips changed.
+int handOver(Database& db, qint64 trip, qint64 employee, const QDate& day);
+// A trip's invoices: key, number, amount, day; and the employee's unsettled trips to move one to.
+void openInvoicesOf(DataSet& list, qint64 trip);
+void openOpenTripsOf(DataSet& list, qint64 employee);
+// The currency of an invoice ("" for złoty), and the move of an invoice to another trip.
+QString invoiceCurrency(Database& db, qint64 invoice);
+void moveInvoice(Database& db, qint64 invoice, qint64 toTrip);
+// "Szukaj Delegacji": the employee's trips whose fields start with what was typed.
+struct Search {
+    QString town, car, perDiem, advance, days, number;
+    qint64 hotel = 0;        // 0: any
+    QString settled;         // "0", "1", "%": both
+    std::optional<QDate> from, to;
+};
+void openSearch(DataSet& list, qint64 employee, const Search& search);
 // Deletes the trip with its legs (its invoices and its per diem, foreign and private-car parts have
 // their own modules).
 void remove(Database& db, qint64 trip);

@@ -1,4 +1,5 @@
 #include "trips/ZmDel.h"
+#include "trips/TripQueries.h"
 #include "trips/ClosedTrips.h"
 #include "trips/ForeignTrip.h"
 #include "platform/db/DataSet.h"
@@ -57,10 +58,8 @@ void TZmDel_Form::FormShow()
     if (TripId == 0)  // no trip selected in the main window: no invoices to offer
         IBQuery1->close();
     else
-        IBQuery1->open(QStringLiteral("Select \"ID_F\",\"Nr_Fv\",\"Kwota\",\"Data\" from \"Faktury\" where \"ID_D\"='")
-                       + QString::number(TripId) + QLatin1Char('\''));
-    IBQuery2->open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Miasto\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"='")
-                   + QString::number(EmployeeId) + QStringLiteral("' and \"Roz\"=0"));
+        TripQueries::openInvoicesOf(*IBQuery1, TripId);
+    TripQueries::openOpenTripsOf(*IBQuery2, EmployeeId);
 }
 
 void TZmDel_Form::BitBtn_WykonajClick()
@@ -76,14 +75,11 @@ void TZmDel_Form::BitBtn_WykonajClick()
     const QString refusal = db.action([&]() -> QString {
         ClosedTrips::open(db, {TripId, target});
         // An invoice in a currency belongs on a foreign trip in that currency; both trips' figures follow it.
-        Statement currency(db);
-        currency.exec(QStringLiteral("Select \"Waluta\" from \"FakturyWaluta\" where \"ID_F\"=%1").arg(invoice));
-        const QString code = currency.asString().trimmed();
+        const QString code = TripQueries::invoiceCurrency(db, invoice);
         const auto abroad = ForeignTrip::load(db, target);
         if (!code.isEmpty() && (!abroad || !abroad->currencies().contains(code)))
             return QStringLiteral("Faktura w walucie %1 może być przeniesiona tylko na delegację zagraniczną rozliczaną w %1.").arg(code);
-        Statement(db).exec(QStringLiteral("Update \"Faktury\" Set \"ID_D\"='") + QString::number(target) + QStringLiteral("' where \"ID_F\"='") + QString::number(invoice)
-                           + QLatin1Char('\''));
+        TripQueries::moveInvoice(db, invoice, target);
         for (const qint64 trip : {TripId, target})
             ForeignTrip::convert(db, trip, QDate(), false);
         return QString();
