@@ -1,4 +1,5 @@
 #include "dictionaries/ExchangeRatesForm.h"
+#include <QDate>
 #include "dictionaries/ExchangeRates.h"
 #include "formats/CentralBankRates.h"
 #include "platform/db/TableDataSet.h"
@@ -21,7 +22,8 @@ TExchangeRatesForm::TExchangeRatesForm(Database& db, QWidget* parent)
                       {QStringLiteral("Kurs"), QStringLiteral("Kurs średni (zł)"), true, 110},
                       {QStringLiteral("Tabela"), QStringLiteral("Tabela NBP"), true, 140}},
                      QStringLiteral("Dodaj kurs z dzisiejszą datą (waluta i kurs do wpisania)"),
-                     QStringLiteral("(\"ID_KW\",\"Data\",\"Waluta\",\"Kurs\",\"Tabela\") Values (%1,current_date,'',1,'')"),
+                     {{QStringLiteral("Data"), QStringLiteral("Waluta"), QStringLiteral("Kurs"), QStringLiteral("Tabela")},
+                      {QDate::currentDate(), QStringLiteral(""), 1, QStringLiteral("")}},
                      QStringLiteral("Zapisać zmieniony kurs?"), QStringLiteral("GEN_KURSY")},
                     parent)
 {

@@ -10,8 +10,9 @@ TForeignRatesForm::TForeignRatesForm(Database& db, QWidget* parent)
                       {QStringLiteral("Limit_Noclegu"), QStringLiteral("Limit noclegu"), true, 100, GridColumn::Format::Money},
                       {QStringLiteral("Pewnosc"), QStringLiteral("Pewność"), true, 70}},
                      QStringLiteral("Dodaj państwo"),
-                     QStringLiteral("(\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Dieta\",\"Limit_Noclegu\",\"Pewnosc\") "
-                                    "Values (%1,'(nowe państwo)','EUR',0,0,0)"),
+                     {{QStringLiteral("Panstwo"), QStringLiteral("Waluta"), QStringLiteral("Dieta"), QStringLiteral("Limit_Noclegu"),
+                       QStringLiteral("Pewnosc")},
+                      {QStringLiteral("(nowe państwo)"), QStringLiteral("EUR"), 0, 0, 0}},
                      QStringLiteral("Zapisać zmienioną dietę zagraniczną?")},
                     parent)
 {

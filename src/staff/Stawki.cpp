@@ -9,7 +9,8 @@ TStawki_Form::TStawki_Form(Database& db, QWidget* parent)
                       {QStringLiteral("Parent"), QString(), true, 70},
                       {QStringLiteral("Uwagi"), QString(), true, 80}},
                      QStringLiteral("Dodaj nową stawkę"),
-                     QStringLiteral("(\"ID_ST\",\"Wartosc\",\"Aktualne\",\"Parent\") Values ('%1','0','0','0')"),
+                     {{QStringLiteral("Wartosc"), QStringLiteral("Aktualne"), QStringLiteral("Parent")},
+                      {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}},
                      QStringLiteral("Zapisać zmienioną stawkę?")},
                     parent)
 {

@@ -2,6 +2,7 @@
 #include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
+#include "platform/db/Keys.h"
 #include "platform/db/ReadRow.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
@@ -196,4 +197,21 @@ void TableDataSet::deleteCurrent()
     });
     openTable();
     setCurrentRow(row);
+}
+
+qint64 TableDataSet::insertRow(const NewRow& row, const QString& generator)
+{
+    QStringList columns{ident(key_)}, marks{QStringLiteral("?")};
+    for (const QString& c : row.columns) {
+        columns << ident(c);
+        marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(ident(table_), columns.join(QLatin1Char(',')),
+                                                                          marks.join(QLatin1Char(',')));
+    auto insert = [&](qint64 key) { Statement(db_).exec(sql, QVariantList{key} + row.values); };
+    if (generator.isEmpty()) return insertWithNextKey(db_, table_, key_, insert);
+    Statement next(db_);
+    next.exec(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(generator));
+    insert(next.asInteger());
+    return next.asInteger();
 }

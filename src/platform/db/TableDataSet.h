@@ -27,7 +27,14 @@ public:
     void edit();     // the current row enters edit
     void post();     // writes the changed columns of the edited row; throws AppError and stays in edit on failure
     void cancel();   // restores the edited row
-    void deleteCurrent();  // deletes the current row by key in one action and re-reads the rows
+    void deleteCurrent();
+    // Adds a row with these values besides its key: the key from `generator`, or (none) the largest
+    // key + 1, retried when another workstation took it. Inside the caller's action.
+    struct NewRow {
+        QStringList columns;
+        QVariantList values;
+    };
+    qint64 insertRow(const NewRow& row, const QString& generator = QString());  // deletes the current row by key in one action and re-reads the rows
 
     bool isEditable(int col) const override;
     // Reads a typed number, integer or date as a Pole types it and refuses, in Polish and before

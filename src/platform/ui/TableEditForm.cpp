@@ -54,13 +54,7 @@ void TableEditForm::FormShow()
 void TableEditForm::BitBtn1Click()
 {
     IBTable1->post();  // a row being edited is kept, not lost
-    db.action([&] {
-        auto insert = [&](qint64 key) { Statement(db).exec(QStringLiteral("INSERT INTO \"%1\" %2;").arg(table_.name, table_.newRowValues.arg(key))); };
-        if (table_.generator.isEmpty()) return void(insertWithNextKey(db, table_.name, table_.key, insert));
-        Statement next(db);
-        next.exec(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(table_.generator));
-        insert(next.asInteger());
-    });
+    db.action([&] { IBTable1->insertRow(table_.newRow, table_.generator); });
     IBTable1->openTable();
     IBTable1->setCurrentRow(IBTable1->recordCount() - 1);
     DBGrid1->setEnabled(true);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/TableDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Widgets.h"
 
@@ -19,7 +20,7 @@ public:
         QString key;           // its key column
         QVector<GridColumn> columns;
         QString addTip;        // the tooltip of "+"
-        QString newRowValues;  // the INSERT's columns and values for a new row, %1 standing for its key
+        TableDataSet::NewRow newRow;  // the columns and values of a new row besides its key
         QString saveQuestion;  // asked when the window closes over a changed row
         QString generator = {}; // the generator of the table's keys; none: the largest key + 1, retried
     };
