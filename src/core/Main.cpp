@@ -1,6 +1,8 @@
 // The main window: the current employee's trips (unsettled or settled, within a date range) with their
 // balance, its menus, and its printouts. Its commands live in MainCommands.cpp and MainFiles.cpp.
 #include "core/Main.h"
+#include "platform/db/Catalog.h"
+#include "vehicles/CostInvoiceStore.h"
 #include "staff/Employees.h"
 #include "core/Company.h"
 #include "trips/TripQueries.h"
@@ -258,63 +260,33 @@ void TForm1::buildMenus()
     DBGrid1->setPopupMenu(PopupMenu1);
 }
 
-QString TForm1::rangeCondition(bool dateRange) const
-{
-    if (dateRange)
-        return QStringLiteral("\"Data_Od\">='") + Sql::date(Data_OD->date()) + QStringLiteral("' and \"Data_Do\"<='")
-               + Sql::date(Data_DO->date()) + QStringLiteral("' ");
-    return QStringLiteral("\"Data_Od\" like '%' and \"Data_Do\" like '%'");
-}
-
 bool TForm1::newTablesThere() const
 {
     // The window reads its list once when made, before the start window brings an older database up
     // to date: without the tables of the trips' part abroad and private cars the column stays empty
     // and no refund is counted. Once found, the tables are not looked for again (the private cars'
     // table came last).
-    if (!newTables_) {
-        Statement st(db);
-        st.exec(QStringLiteral("Select count(*) from RDB$RELATIONS where RDB$RELATION_NAME='DelegacjePrywatne'"));
-        newTables_ = st.asInteger() != 0;
-    }
+    if (!newTables_) newTables_ = Catalog::tableExists(db, QStringLiteral("DelegacjePrywatne"));
     return newTables_;
 }
 
-// An employee's own car is in no list of company cars: the list says so instead of "brak".
-QString TForm1::privateCarBrand() const
+TripQueries::MainList TForm1::listed(bool settled, bool searchRestriction, bool dateRange) const
 {
-    return newTablesThere() ? QStringLiteral("trim(case when \"Delegacje\".\"Zwrot_Km\" is null then 'brak' else 'prywatny' end)") : QStringLiteral("'brak'");
+    TripQueries::MainList list;
+    list.employee = CurrentEmployeeId;
+    list.settled = settled;
+    if (searchRestriction) list.onlyTrip = SearchResultTripId;
+    if (dateRange) {
+        list.from = Data_OD->date();
+        list.to = Data_DO->date();
+    }
+    list.newTables = newTablesThere();
+    return list;
 }
-
-QString TForm1::abroadColumn() const { return newTablesThere() ? TripQueries::abroad() : QStringLiteral("''"); }
-
-QString TForm1::balance() const { return TripQueries::balance(newTablesThere()); }
 
 QString TForm1::tripListSql(bool settled, bool searchRestriction, bool dateRange) const
 {
-    QStringList lines;
-    lines << QStringLiteral(
-                 "Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\" as \"Nr_rejestracyjny\", "
-                 "coalesce((Select \"Marka\" from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),")
-                 + privateCarBrand() + QStringLiteral(") as "
-                 "\"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\",\"Hotel\",\"Zaliczka\", ")
-                 + abroadColumn() + QStringLiteral(" as \"Zagranica\", ")
-                 + TripQueries::invoicesSum() + QStringLiteral(" ,") + balance()
-                 + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from \"Delegacje\" "
-                                  "JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='")
-                 + QString::number(CurrentEmployeeId)
-                 + (settled ? QStringLiteral("' and \"Roz\"='1' and ") : QStringLiteral("' and \"Roz\"='0' and "));
-    if (searchRestriction) lines << QStringLiteral("\"ID_D\"='") + QString::number(SearchResultTripId) + QStringLiteral("' and ");
-    lines << rangeCondition(dateRange);
-    lines << QStringLiteral(") Order by \"Data_Od\";");
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString TForm1::rangeSumSql() const
-{
-    return QStringLiteral("Select SUM(") + balance() + QStringLiteral(") from \"Delegacje\" where (\"Data_Od\">='")
-           + Sql::date(Data_OD->date()) + QStringLiteral("' and \"Data_Do\"<='") + Sql::date(Data_DO->date())
-           + QStringLiteral("' and \"ID_P\"='") + QString::number(CurrentEmployeeId) + QStringLiteral("' and \"Roz\"='0');");
+    return TripQueries::mainListSql(listed(settled, searchRestriction, dateRange));
 }
 
 void TForm1::Pokaz()
@@ -341,28 +313,17 @@ void TForm1::Ustaw()
 
 void TForm1::Check()
 {
-    const QString state = RB_Roz->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    IBSQL2->exec(QStringLiteral("Select coalesce((Count(\"Nr_Del\")),0) from \"Delegacje\" where \"ID_P\"='")
-                 + QString::number(CurrentEmployeeId) + QStringLiteral("' and \"Roz\"='") + state + QStringLiteral("';"));
+    IBSQL2->exec(TripQueries::mainCountSql(CurrentEmployeeId, RB_Roz->isChecked()));
 }
 
 void TForm1::Saldo()
 {
     Money extra;
     if (CBEkspolatacja->isChecked()) {
-        // "Kwota" of operating invoices is text: cast it to sum it; a missing total or advance counts as 0.
-        IBQuery3->close();
-        IBQuery3->open(QStringLiteral(
-            "Select coalesce(SUM(cast(\"FakturyEksp\".\"Kwota\" as numeric(18,2))),0)-coalesce(SUM(\"FakturyEksp\".\"Zaliczka\"),0) "
-            "as SUMA from \"FakturyEksp\" where (\"Roz\"='0' and \"Platnosc\"='0');"));
-        extra = IBQuery3->field(0).asMoney();
+        extra = CostInvoiceStore::unsettledCashBalance(db);
     }
     IBQuery3->close();
-    IBQuery3->open(QStringList{QStringLiteral("Select SUM(") + balance() + QStringLiteral(") from \"Delegacje\" where ("),
-                               rangeCondition(SaldoCheck->isChecked()),
-                               QStringLiteral("and \"ID_P\"='") + QString::number(CurrentEmployeeId)
-                                   + QStringLiteral("' and \"Roz\"='0');")}
-                       .join(QLatin1Char('\n')));
+    IBQuery3->open(TripQueries::mainBalanceSql(listed(false, false, SaldoCheck->isChecked())));
     Edit_Saldo->setText((IBQuery3->field(0).asMoney() + extra).text());
 }
 
@@ -447,7 +408,7 @@ void TForm1::CBEkspolatacjaClick() { Saldo(); }
 void TForm1::Data_ODChange()
 {
     IBQuery3->close();
-    IBQuery3->open(rangeSumSql());
+    IBQuery3->open(TripQueries::mainBalanceSql(listed(false, false, true)));
     Edit_Saldo->setText(IBQuery3->field(0).asMoney().text());
     if (RB_Roz->isChecked())
         PokazRoz();

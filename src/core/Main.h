@@ -1,4 +1,5 @@
 #pragma once
+#include "trips/TripQueries.h"
 #include <memory>
 #include "platform/Edition.h"
 #include "platform/ui/Widgets.h"
@@ -253,9 +254,6 @@ public:
 
     // The trip list statement: settled or unsettled, optionally limited to the search result and the date range.
     QString tripListSql(bool settled, bool searchRestriction, bool dateRange) const;
-    QString abroadColumn() const;
-    QString privateCarBrand() const;
-    QString balance() const;
     bool newTablesThere() const;
     mutable bool newTables_ = false;  // the tables of the trips' part abroad and private cars are there
 
@@ -263,8 +261,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    QString rangeCondition(bool dateRange) const;
-    QString rangeSumSql() const;
+    TripQueries::MainList listed(bool settled, bool searchRestriction, bool dateRange) const;
     void setRangeEnabled(bool on);
     void showEmployeeName();
     void reloadForRadio();

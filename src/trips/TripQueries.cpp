@@ -189,3 +189,48 @@ void TripQueries::openSearch(DataSet& list, qint64 employee, const Search& s)
     params << s.car + any << s.perDiem + any << s.advance + any << s.days + any << s.number + any;
     list.open(lines.join(QLatin1Char('\n')), params);
 }
+
+namespace {
+QString rangeCondition(const TripQueries::MainList& l)
+{
+    if (l.from && l.to)
+        return QStringLiteral("\"Data_Od\">='") + Sql::date(*l.from) + QStringLiteral("' and \"Data_Do\"<='") + Sql::date(*l.to) + QStringLiteral("' ");
+    return QStringLiteral("\"Data_Od\" like '%' and \"Data_Do\" like '%'");
+}
+}
+
+QString TripQueries::mainListSql(const MainList& l)
+{
+    // An employee's own car is in no list of company cars: the list says so instead of "brak".
+    const QString privateCarBrand = l.newTables ? QStringLiteral("trim(case when \"Delegacje\".\"Zwrot_Km\" is null then 'brak' else 'prywatny' end)")
+                                                : QStringLiteral("'brak'");
+    QStringList lines;
+    lines << QStringLiteral(
+                 "Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\" as \"Nr_rejestracyjny\", "
+                 "coalesce((Select \"Marka\" from \"Samochody\" where \"Nr_rej\"=\"Delegacje\".\"Samochod\"),")
+                 + privateCarBrand + QStringLiteral(") as "
+                 "\"Marka\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\",\"Hotel\",\"Zaliczka\", ")
+                 + (l.newTables ? abroad() : QStringLiteral("''")) + QStringLiteral(" as \"Zagranica\", ")
+                 + invoicesSum() + QStringLiteral(" ,") + balance(l.newTables)
+                 + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\",\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele  from \"Delegacje\" "
+                                  "JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"ID_P\"='")
+                 + QString::number(l.employee)
+                 + (l.settled ? QStringLiteral("' and \"Roz\"='1' and ") : QStringLiteral("' and \"Roz\"='0' and "));
+    if (l.onlyTrip != 0) lines << QStringLiteral("\"ID_D\"='") + QString::number(l.onlyTrip) + QStringLiteral("' and ");
+    lines << rangeCondition(l);
+    lines << QStringLiteral(") Order by \"Data_Od\";");
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString TripQueries::mainBalanceSql(const MainList& l)
+{
+    return QStringList{QStringLiteral("Select SUM(") + balance(l.newTables) + QStringLiteral(") from \"Delegacje\" where ("), rangeCondition(l),
+                       QStringLiteral("and \"ID_P\"='") + QString::number(l.employee) + QStringLiteral("' and \"Roz\"='0');")}
+        .join(QLatin1Char('\n'));
+}
+
+QString TripQueries::mainCountSql(qint64 employee, bool settled)
+{
+    return QStringLiteral("Select coalesce((Count(\"Nr_Del\")),0) from \"Delegacje\" where \"ID_P\"='") + QString::number(employee)
+           + QStringLiteral("' and \"Roz\"='") + (settled ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("';");
+}

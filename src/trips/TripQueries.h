@@ -66,6 +66,21 @@ void openSearch(DataSet& list, qint64 employee, const Search& search);
 // Deletes the trip with its legs (its invoices and its per diem, foreign and private-car parts have
 // their own modules).
 void remove(Database& db, qint64 trip);
+// The main window's statements, word for word (their text is what the list and balance tests and the
+// benchmark compare). `newTables`: whether the tables of the part abroad and of private cars exist
+// (an older database read before the ladder brought it up to date has neither).
+struct MainList {
+    qint64 employee = 0;
+    bool settled = false;
+    qint64 onlyTrip = 0;                 // a search's result alone; 0: every trip
+    std::optional<QDate> from, to;       // the balance's range; none: every trip
+    bool newTables = true;
+};
+QString mainListSql(const MainList& list);
+// The sum of the balances of the listed unsettled trips.
+QString mainBalanceSql(const MainList& list);
+// The employee's trips, settled or not, counted.
+QString mainCountSql(qint64 employee, bool settled);
 // One trip's balance.
 Money balanceOf(Database& db, qint64 trip);
 // The trip's number with the employee's first name and surname, when the trip is the employee's.

@@ -35,6 +35,15 @@ std::optional<Money> unsettledTotal(Database& db)
     return st.asMoney();
 }
 
+Money unsettledCashBalance(Database& db)
+{
+    // "Kwota" is text: cast it to sum it; a missing total or advance counts as 0.
+    Statement st(db);
+    st.exec(QStringLiteral("Select coalesce(SUM(cast(\"FakturyEksp\".\"Kwota\" as numeric(18,2))),0)-coalesce(SUM(cast(\"FakturyEksp\".\"Zaliczka\" as numeric(18,2))),0) "
+                           "as SUMA from \"FakturyEksp\" where (\"Roz\"='0' and \"Platnosc\"='0')"));
+    return st.asMoney();
+}
+
 qint64 add(Database& db, const Invoice& invoice, const QList<QPair<QString, Money>>& items)
 {
     const qint64 invoiceKey = insertWithNextKey(db, QStringLiteral("FakturyEksp"), QStringLiteral("ID_FE"), [&](qint64 key) {

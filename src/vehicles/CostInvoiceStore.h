@@ -20,6 +20,8 @@ QString carWords();            // CASE "FakturyEksp"."ID_S" WHEN '0' THEN 'Nie' 
 void openUnsettled(DataSet& list, qint64 employee);
 // The sum of every unsettled invoice; nothing when there is none.
 std::optional<Money> unsettledTotal(Database& db);
+// What the unsettled invoices paid in cash still owe: their amounts less their advances.
+Money unsettledCashBalance(Database& db);
 
 struct Invoice {
     qint64 employee = 0;
