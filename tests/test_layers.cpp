@@ -122,3 +122,87 @@ TEST(Layers, AWrongIncludeIsFound)
     EXPECT_EQ(faults[1], "trips/Trip.cpp includes app/Windows.h (a higher layer)");
     EXPECT_EQ(faults[2], "circle: trips/A.h -> trips/B.h -> trips/A.h");
 }
+
+namespace {
+std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The windows under `root`: every class deriving, directly or through another window, from a Qt
+// widget or the platform's Form; and the .cpp files that define their members.
+std::set<std::string> windowFiles(const fs::path& root)
+{
+    static const std::regex derived(R"(class\s+(\w+)\s*(?:final\s*)?:\s*(?:public|protected|private)\s+(\w+))");
+    std::map<std::string, std::string> baseOf;
+    std::vector<fs::path> sources;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file()) continue;
+        const std::string text = readAll(e.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), derived); it != std::sregex_iterator(); ++it)
+            baseOf[(*it)[1]] = (*it)[2];
+        if (e.path().extension() == ".cpp") sources.push_back(e.path());
+    }
+    std::set<std::string> windows;
+    const std::set<std::string> widgets = {"QDialog", "QWidget", "QMainWindow", "Form"};
+    for (const auto& [cls, base] : baseOf) {
+        std::string b = base;
+        for (int depth = 0; depth < 10 && !widgets.count(b); ++depth) {
+            const auto up = baseOf.find(b);
+            if (up == baseOf.end()) break;
+            b = up->second;
+        }
+        if (widgets.count(b)) windows.insert(cls);
+    }
+    std::set<std::string> files;
+    for (const auto& p : sources) {
+        const std::string text = readAll(p);
+        for (const auto& w : windows)
+            if (text.find(w + "::") != std::string::npos) {
+                files.insert(fs::relative(p, root).string());
+                break;
+            }
+    }
+    return files;
+}
+
+// String literals of `text` that read as SQL: a statement's first word, or a clause naming a quoted table.
+std::vector<std::string> sqlLiterals(const std::string& text)
+{
+    static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+    static const std::regex sql(R"re((^\s*(select|insert|update|delete|merge|execute|create|alter|drop|grant|revoke)\s)|)re"
+                                R"re(\b(from|into|join|where)\s+\\")re",
+                                std::regex::icase);
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it)
+        if (std::regex_search((*it)[1].str(), sql)) found.push_back((*it)[1]);
+    return found;
+}
+}
+
+// Statements live in the modules of their tables: a window builds none.
+TEST(Layers, NoWindowHoldsSqlText)
+{
+    std::string all;
+    const auto windows = windowFiles(SRC_DIR);
+    EXPECT_GT(windows.size(), 30u);  // the rule still finds the windows
+    for (const auto& file : windows)
+        for (const auto& s : sqlLiterals(readAll(fs::path(SRC_DIR) / file))) all += file + ": " + s + "\n";
+    EXPECT_TRUE(all.empty()) << all;
+}
+
+TEST(Layers, SqlInAWindowIsFound)
+{
+    const fs::path root = fs::temp_directory_path() / ("sql_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    write(root / "trips/Form.h", "class TForm2 : public TripForm {};\nclass TripForm : public Form {};\n");
+    write(root / "trips/Form.cpp", "void TForm2::Go() { st.exec(QStringLiteral(\"Select count(*) from \\\"Delegacje\\\"\")); "
+                                   "info(\"Wybierz delegację z listy\"); }\n");
+    write(root / "trips/Store.cpp", "void load() { st.exec(\"Delete from \\\"Delegacje\\\" where \\\"ID_D\\\"=?\"); }\n");
+    const auto windows = windowFiles(root);
+    fs::remove_all(root);
+    ASSERT_EQ(windows, (std::set<std::string>{"trips/Form.cpp"}));
+    EXPECT_EQ(sqlLiterals("st.exec(QStringLiteral(\"Select count(*) from \\\"Delegacje\\\"\")); info(\"Wybierz delegację\");").size(), 1u);
+    EXPECT_EQ(sqlLiterals("open(\"Nr_Del\", \" where \\\"ID_P\\\"=?\")").size(), 1u);
+}

@@ -1,6 +1,7 @@
 // The main window's commands that open other windows: each hands the window what it needs (the
 // employee, the trip on the list) and reads the list again afterwards where the window changed it.
 #include "core/Main.h"
+#include "platform/db/Conf.h"
 #include "trips/Legs.h"
 #include "trips/TripQueries.h"
 #include "trips/TripHistory.h"
@@ -345,9 +346,7 @@ void TForm1::Zestawienia1Click() { opens.charts.open(CurrentEmployeeId); }
 
 void TForm1::Opcje2Click()
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2"));
-    Aktualizacje1->setChecked(st.asInteger() == 1);
+    Aktualizacje1->setChecked(Conf::updateCheck(db));
 }
 
 void TForm1::NazwaFirmy1Click()
@@ -363,13 +362,8 @@ void TForm1::NazwaFirmy1Click()
 
 void TForm1::Aktualizacje1Click()
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2"));
-    const bool on = st.asInteger() == 1;
-    db.action([&] {
-        st.exec(on ? QStringLiteral("Update \"Conf\" SET \"Ver\"=0 where \"ID_C\"=2")
-                   : QStringLiteral("Update \"Conf\" SET \"Ver\"=1 where \"ID_C\"=2"));
-    });
+    const bool on = Conf::updateCheck(db);
+    db.action([&] { Conf::setUpdateCheck(db, !on); });
     Aktualizacje1->setChecked(!on);
     Messages::info(on ? QStringLiteral("Automatyczne aktualizacje zostaly wylaczone")
                       : QStringLiteral("Automatyczne aktualizacje zostaly wlaczone"));

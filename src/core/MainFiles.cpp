@@ -1,6 +1,7 @@
 // The main window's file commands: backing the database up, restoring it from a copy (a file on this
 // workstation, or through the server's backup tool), and the copy made when the program ends.
 #include "core/Main.h"
+#include "platform/db/Conf.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/db/Database.h"
@@ -93,9 +94,7 @@ void TForm1::checkBackup(const QString& path)
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         Database backup(db.credentials());
         backup.connect(copy);
-        Statement version(backup);
-        version.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1;"));
-        if (version.value().isNull()) problem = QStringLiteral("brak wersji bazy w tabeli Conf");
+        if (!Conf::version(backup)) problem = QStringLiteral("brak wersji bazy w tabeli Conf");
         backup.disconnect();
     } catch (const AppError& e) {
         problem = e.text();

@@ -1,4 +1,5 @@
 #include "core/Start.h"
+#include "platform/db/Conf.h"
 #include "staff/Employees.h"
 #include "core/ChangeDataBase.h"
 #include <QRegularExpression>
@@ -201,10 +202,8 @@ void TForm7::FormShow()
     SchemaLadder(db, *this).run();
     Report::setCommonValue(QStringLiteral("NazwaFirmy"), Company::name(db));
     showEmployees();
-    Statement updates(db);
-    updates.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2;"));
     // The check runs once the window and its list are on screen; it never holds up the start.
-    if (updates.asInteger() == 1 && !UpdatePending) {
+    if (Conf::updateCheck(db) && !UpdatePending) {
         UpdatePending = true;
         QTimer::singleShot(UpdateDelayMs, this, guarded([this] { UpdateCheck(); }));
     }
@@ -272,9 +271,7 @@ void TForm7::UpdateCheck()
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(QLatin1String(VersionFile), file.errorString()));
     conf->setPlainText(QString::fromUtf8(file.readAll()));
-    Statement local(db);
-    local.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1;"));
-    if (!Text::isNewerVersion(conf->toPlainText(), local.asString())) return;
+    if (!Text::isNewerVersion(conf->toPlainText(), Conf::version(db).value_or(QString()))) return;
     if (!Messages::ask(QStringLiteral("Czy pobrac poprawki?"), QStringLiteral("Potwierdzenie"))) return;
     try {
         Pobierz();
@@ -336,11 +333,10 @@ void TForm7::BitBtn3Click()
 
 void TForm7::Button1Click()
 {
-    Statement st(db);
-    st.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1;"));
+    const QString version = Conf::version(db).value_or(QString());
     QString server = db.serverVersion();
     if (server.isEmpty()) server = QStringLiteral("nieznana");
-    Messages::info(QStringLiteral("wersja aplikacji: ") + st.asString() + QLatin1Char('\r') + QStringLiteral("wersja serwera: ")
+    Messages::info(QStringLiteral("wersja aplikacji: ") + version + QLatin1Char('\r') + QStringLiteral("wersja serwera: ")
                    + server);
     // Back to the list: Down and Enter choose the employee the user sees.
     DBGrid1->setFocus();

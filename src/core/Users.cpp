@@ -1,4 +1,5 @@
 #include "core/Users.h"
+#include "platform/db/Accounts.h"
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -64,10 +65,7 @@ void TUsersForm::FormShow()
 
 void TUsersForm::Pokaz()
 {
-    IBQuery1->open(QStringLiteral("select trim(u.SEC$USER_NAME) as UZYTKOWNIK, trim(iif(exists(select 1 from RDB$USER_PRIVILEGES p where "
-                                  "p.RDB$RELATION_NAME = '%1' and p.RDB$PRIVILEGE = 'M' and p.RDB$USER = u.SEC$USER_NAME), 'tak', 'nie')) as ROLA "
-                                  "from SEC$USERS u order by 1")
-                       .arg(QLatin1String(Database::ProgramRole)));
+    Accounts::openList(*IBQuery1);
 }
 
 void TUsersForm::DBGrid1CellClick()
@@ -94,11 +92,7 @@ QString TUsersForm::password() const
 void TUsersForm::DodajClick()
 {
     const QString name = userName(), secret = password();
-    db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("CREATE USER %1 PASSWORD '%2'").arg(name, Sql::quote(secret)));
-        st.exec(QStringLiteral("GRANT \"%1\" TO %2").arg(QLatin1String(Database::ProgramRole), name));
-    });
+    db.action([&] { Accounts::add(db, name, secret); });
     Haslo->clear();
     Pokaz();
     Messages::info(QStringLiteral("Dodano użytkownika %1 z rolą programu.").arg(name));
@@ -107,7 +101,7 @@ void TUsersForm::DodajClick()
 void TUsersForm::ZmienHasloClick()
 {
     const QString name = userName(), secret = password();
-    db.action([&] { Statement(db).exec(QStringLiteral("ALTER USER %1 PASSWORD '%2'").arg(name, Sql::quote(secret))); });
+    db.action([&] { Accounts::setPassword(db, name, secret); });
     Haslo->clear();
     Messages::info(QStringLiteral("Zmieniono hasło użytkownika %1.").arg(name));
 }
@@ -117,13 +111,7 @@ void TUsersForm::UsunClick()
     const QString name = userName();
     if (name == db.credentials().user.toUpper()) throw AppError(QStringLiteral("Nie można usunąć użytkownika, który jest teraz zalogowany."));
     if (!Messages::ask(QStringLiteral("Czy usunąć użytkownika %1?").arg(name), QStringLiteral("Potwierdzenie"))) return;
-    db.action([&] {
-        Statement st(db);
-        st.exec(QStringLiteral("select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = '%1' and RDB$PRIVILEGE = 'M' "
-                               "and RDB$USER = '%2'").arg(QLatin1String(Database::ProgramRole), name));
-        if (st.asInteger() > 0) st.exec(QStringLiteral("REVOKE \"%1\" FROM %2").arg(QLatin1String(Database::ProgramRole), name));
-        st.exec(QStringLiteral("DROP USER %1").arg(name));
-    });
+    db.action([&] { Accounts::remove(db, name); });
     Pokaz();
     Messages::info(QStringLiteral("Usunięto użytkownika %1.").arg(name));
 }
@@ -131,13 +119,13 @@ void TUsersForm::UsunClick()
 void TUsersForm::NadajRoleClick()
 {
     const QString name = userName();
-    db.action([&] { Statement(db).exec(QStringLiteral("GRANT \"%1\" TO %2").arg(QLatin1String(Database::ProgramRole), name)); });
+    db.action([&] { Accounts::grantRole(db, name); });
     Pokaz();
 }
 
 void TUsersForm::OdbierzRoleClick()
 {
     const QString name = userName();
-    db.action([&] { Statement(db).exec(QStringLiteral("REVOKE \"%1\" FROM %2").arg(QLatin1String(Database::ProgramRole), name)); });
+    db.action([&] { Accounts::revokeRole(db, name); });
     Pokaz();
 }
