@@ -341,10 +341,10 @@ TEST_F(ClosedTripsTest, ATripNumberAndAnInvoiceAreBookedOnce)
         Statement(db).exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES (13,1,2,0,4,'Nocleg',99,'H/30','2026-12-01',0,NULL,0)"));
     }), AppError);
     // The windows that book an invoice see it booked in the other table too.
-    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("Faktury"), QStringLiteral("F/11"), QStringLiteral("2")));
-    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), QStringLiteral("1")));
-    EXPECT_FALSE(Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), QStringLiteral("2")));
-    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("Faktury"), QStringLiteral("H/30"), QStringLiteral("4")));
+    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("Faktury"), QStringLiteral("F/11"), 2));
+    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), 1));
+    EXPECT_FALSE(Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), 2));
+    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("Faktury"), QStringLiteral("H/30"), 4));
 }
 
 // Keys another workstation took after this action began are passed over, however many.

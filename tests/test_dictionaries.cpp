@@ -129,11 +129,11 @@ TEST_F(Hotels, ChooseModeHandsBackTheCurrentRowHoweverTheWindowCloses)
                             {"Koniec", [](THotel& h) { h.BitBtn3Click(); }},
                             {"close box", [](THotel& h) { h.reject(); }}};
     for (const Close& c : closes) {
-        hotel->SelectedHotelId = QStringLiteral("1");
+        hotel->SelectedHotelId = 1;
         hotel->show();
         hotel->IBQuery1->setCurrentRow(2);
         c.close(*hotel);
-        EXPECT_EQ(hotel->SelectedHotelId, QStringLiteral("3")) << c.how;
+        EXPECT_EQ(hotel->SelectedHotelId, 3) << c.how;
         EXPECT_FALSE(hotel->isVisible()) << c.how;
     }
     // Browse mode leaves the choice alone.
@@ -141,13 +141,13 @@ TEST_F(Hotels, ChooseModeHandsBackTheCurrentRowHoweverTheWindowCloses)
     hotel->show();
     hotel->IBQuery1->setCurrentRow(1);
     hotel->BitBtn3Click();
-    EXPECT_EQ(hotel->SelectedHotelId, QStringLiteral("3"));
+    EXPECT_EQ(hotel->SelectedHotelId, 3);
 }
 
 TEST_F(Hotels, SingleHotelModeShowsOneHotelReadOnlyForOneOpening)
 {
     hotel->reject();
-    hotel->SelectedHotelId = QStringLiteral("3");
+    hotel->SelectedHotelId = 3;
     hotel->SingleHotelMode = 1;
     hotel->show();
     EXPECT_EQ(keys(*hotel->IBQuery1), QStringList{"3"});
@@ -157,7 +157,7 @@ TEST_F(Hotels, SingleHotelModeShowsOneHotelReadOnlyForOneOpening)
     hotel->reject();
     EXPECT_EQ(hotel->SingleHotelMode, 0);
 
-    hotel->SelectedHotelId = QStringLiteral("99");  // a hotel that no longer exists
+    hotel->SelectedHotelId = 99;  // a hotel that no longer exists
     hotel->SingleHotelMode = 1;
     hotel->show();
     EXPECT_EQ(hotel->IBQuery1->recordCount(), 0);
@@ -216,7 +216,7 @@ TEST_F(Companies, AddingTwiceGivesConsecutiveKeysAndTheChooserReturnsTheCurrentR
     EXPECT_EQ(keys(*firmy->IBQuery1), (QStringList{"1", "2", "3", "4", "5", "6"}));
     firmy->IBQuery1->setCurrentRow(4);
     firmy->BitBtn3Click();
-    EXPECT_EQ(firmy->SelectedCompanyId, QStringLiteral("5"));
+    EXPECT_EQ(firmy->SelectedCompanyId, 5);
 }
 
 TEST_F(AppFixture, CitiesAreInPolishAlphabeticalOrder)

@@ -76,7 +76,7 @@ TEST_F(Invoices, ShowListsTheUnsettledInvoicesAndTotalsAllOfTheTrip)
     EXPECT_EQ(form->Edit4->text(), QStringLiteral("0.00"));
     EXPECT_EQ(form->Edit6->text(), QStringLiteral("D/5"));
     EXPECT_EQ(form->Edit2->text(), QStringLiteral("Firma nieokreślona"));
-    EXPECT_EQ(form->CompanyId, QStringLiteral("1"));
+    EXPECT_EQ(form->CompanyId, 1);
 }
 
 TEST_F(Invoices, DodajStoresExactAmountsAndRefusesADuplicateNumberPerCompany)
@@ -97,7 +97,7 @@ TEST_F(Invoices, DodajStoresExactAmountsAndRefusesADuplicateNumberPerCompany)
     add(QStringLiteral("FV/1"), QStringLiteral("5"));  // same number, same company
     EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Taki numer faktury już istnieje! Popraw")});
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("FV/1"));  // everything typed stays
-    form->CompanyId = QStringLiteral("2");
+    form->CompanyId = 2;
     add(QStringLiteral("FV/1"), QStringLiteral("12.5"), QStringLiteral("40.125"));  // another company: accepted
     EXPECT_EQ(listed(), (QStringList{"FV/1", "FV/1"}));
     EXPECT_EQ(t.scalar(QStringLiteral("Select cast(\"Paliwo\" as numeric(18,2)) from \"Faktury\" where \"ID_F\"=4")).toDouble(), 40.13);
@@ -120,7 +120,7 @@ TEST_F(Invoices, AnAmountThatIsNoNumberIsRefusedAndTheListStays)
 
 TEST_F(Invoices, GoodsHintsComeFromTheCompanysEarlierInvoices)
 {
-    form->CompanyId = QStringLiteral("2");
+    form->CompanyId = 2;
     form->Pokapodpowie1Click();
     EXPECT_FALSE(form->DBGrid2->isHidden());
     ASSERT_EQ(form->IBQuery2->recordCount(), 1);
@@ -289,11 +289,11 @@ TEST_F(OtherInvoiceScreens, EditingChangesTheClickedInvoiceOnly)
     EXPECT_EQ(edit.IssuerId, 2);
 
     // The chooser opens on the invoice's issuer: closing it at once changes nothing.
-    windows->Firmy->SelectedCompanyId = QStringLiteral("1");
+    windows->Firmy->SelectedCompanyId = 1;
     ScriptedModal closeAtOnce([](QDialog&) { return 0; });
     edit.BitBtn1->click();
     EXPECT_EQ(edit.IssuerId, 2);
-    EXPECT_EQ(edit.Edit2->text(), TFirmy::nameOf(t.db(), QStringLiteral("2")));
+    EXPECT_EQ(edit.Edit2->text(), TFirmy::nameOf(t.db(), 2));
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
 }
 
@@ -511,20 +511,20 @@ TEST_F(Invoices, SampleEInvoicesFillTheBoxesOrAreRefusedWithTheirReason)
     files.answer = QStringLiteral(EINVOICES_DIR "/unknown_seller_fa3.xml");
     messages.answers = {false};
     const int companies = count(QStringLiteral("Select count(*) from \"Firmy\""));
-    form->CompanyId = QStringLiteral("1");  // the issuer of an earlier invoice
+    form->CompanyId = 1;  // the issuer of an earlier invoice
     form->ZPlikuClick();
     EXPECT_EQ(messages.texts(QStringLiteral("ask")).size(), 1u);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Firmy\"")), companies);
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("PM/555"));
     // Declined: no issuer at all (never the earlier one), and "Dodaj" says which box is missing.
-    EXPECT_TRUE(form->CompanyId.isEmpty());
+    EXPECT_EQ(form->CompanyId, 0);
     EXPECT_TRUE(form->Edit2->text().isEmpty());
     const int invoices = count(QStringLiteral("Select count(*) from \"Faktury\""));
     form->BitBtn2->click();
     EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”.")});
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), invoices);
     // An invoice needs its number too.
-    form->CompanyId = QStringLiteral("1");
+    form->CompanyId = 1;
     form->Edit1->clear();
     messages.boxes.clear();
     form->BitBtn2->click();

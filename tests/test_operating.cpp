@@ -54,7 +54,7 @@ TEST_F(Operating, AnInvoiceIsEnteredThenItsItemsMakeItsAmount)
     addInvoice(QStringLiteral("S/1"), true, QStringLiteral("20"));  // same number and seller
     EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Taki numer faktury już istnieje! Popraw")});
     entry->CBSamochod->setChecked(false);
-    entry->CompanyId = QStringLiteral("2");
+    entry->CompanyId = 2;
     addInvoice(QStringLiteral("S/1"), false, QStringLiteral("0"));  // another seller: accepted, not a car cost
     ASSERT_EQ(entry->IBQuery1->recordCount(), 2);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEksp\" where \"Nr_Fv\"='S/1' and \"ID_S\"=0 and \"Platnosc\"=1")), 1);

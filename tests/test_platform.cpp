@@ -210,6 +210,34 @@ TEST(Database, ActionCommitsWholeOrRollsBackWhole)
     EXPECT_TRUE(isql(t.path(), QStringLiteral("select count(*) from \"Pracownicy\";")).contains(QLatin1String("2")));
 }
 
+// Every change belongs to one user action: a write outside one is refused before it reaches the
+// engine (the tools' definitions have their own door), while reads need none; values are bound,
+// so a typed "%3" or a quote is stored as typed.
+TEST(Database, AWriteOutsideAnActionIsRefusedAndValuesAreBound)
+{
+    TestDb t;
+    Database& db = t.db();
+    for (const char* sql : {"INSERT INTO \"Pracownicy\" VALUES (1,'Jan','Kowalski','x')", "update \"Pracownicy\" set \"Imie\"='Ola'",
+                            "delete from \"Pracownicy\"", "create table X (N integer)"}) {
+        try {
+            Statement(db).exec(QLatin1String(sql));
+            ADD_FAILURE() << sql;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Błąd programu: zapis poza operacją użytkownika"))) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(t.count(QStringLiteral("Select count(*) from \"Pracownicy\"")), 0);
+    const QString typed = QStringLiteral("O'Brien %3 %1");
+    db.action([&] {
+        Statement(db).exec(QStringLiteral("INSERT INTO \"Pracownicy\" (\"ID_P\",\"Imie\",\"Nazwisko\",\"Stanowisko\") VALUES (?,?,?,?)"),
+                           {1, typed, QString(), QStringLiteral("%2")});
+    });
+    Statement read(db);
+    read.exec(QStringLiteral("Select \"Imie\" || '|' || \"Nazwisko\" || '|' || \"Stanowisko\" from \"Pracownicy\" where \"ID_P\"=?"), {1});
+    EXPECT_EQ(read.asString(), typed + QStringLiteral("||%2"));  // an empty text stays a text, never NULL
+    db.define([&] { Statement(db).exec(QStringLiteral("create table X (N integer)")); });
+}
+
 TEST(Database, ConnectFailureCarriesTheEngineText)
 {
     Database db;

@@ -324,18 +324,18 @@ TEST_F(Trust, ChoosersOpenOnTheCallersValueSoClosingChangesNothing)
 
     TForm5& invoice = *windows->Form5;
     invoice.show();
-    invoice.CompanyId = QStringLiteral("2");
+    invoice.CompanyId = 2;
     invoice.BitBtn1Click();
-    EXPECT_EQ(invoice.CompanyId, QStringLiteral("2"));
+    EXPECT_EQ(invoice.CompanyId, 2);
     invoice.reject();
 
     TForm2& trip = *windows->Form2;
     trip.show();
-    trip.HotelId = QStringLiteral("2");
+    trip.HotelId = 2;
     trip.Edit2->setText(QStringLiteral("Łódź"));
     trip.BitBtn4Click();
     trip.BitBtn1Click();
-    EXPECT_EQ(trip.HotelId, QStringLiteral("2"));
+    EXPECT_EQ(trip.HotelId, 2);
     EXPECT_EQ(trip.Edit5->text(), QStringLiteral("Hotel Polonia"));
     EXPECT_EQ(trip.Edit2->text(), QStringLiteral("Łódź"));
     trip.reject();

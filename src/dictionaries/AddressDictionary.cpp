@@ -94,7 +94,7 @@ AddressBook::Entry AddressDictionary::typedEntry() const
     return {Nazwa_E->text(), Ulica_E->text(), Miasto_E->text(), Kod_E->text(), NIP_E->text(), Tel_E->text(), QString()};
 }
 
-QString AddressDictionary::currentKeyText() const { return IBQuery1->fieldByName(keyField()).asString(); }
+qint64 AddressDictionary::currentKey() const { return IBQuery1->recordCount() > 0 ? IBQuery1->fieldByName(keyField()).asInteger() : 0; }
 
 void AddressDictionary::fillBoxes()
 {

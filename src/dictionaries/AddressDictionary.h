@@ -69,7 +69,7 @@ protected:
     void deleteCurrent();
     // Forgets the row an earlier opening was editing.
     void resetEditing();
-    QString currentKeyText() const;
+    qint64 currentKey() const;  // 0: an empty list
 
     Database& db;
     qint64 EditedId = 0;

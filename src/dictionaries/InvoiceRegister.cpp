@@ -3,7 +3,7 @@
 #include "platform/db/Statement.h"
 
 namespace InvoiceRegister {
-bool numberBooked(Database& db, const QString& table, const QString& number, const QString& seller)
+bool numberBooked(Database& db, const QString& table, const QString& number, qint64 seller)
 {
     Statement st(db);
     st.exec(QStringLiteral("Select Count(*) from %1 where (\"Nr_Fv\" = ? and \"Wystawil\"=?)").arg(Catalog::identifier(table)), {number, seller});

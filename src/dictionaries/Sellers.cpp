@@ -14,17 +14,17 @@
 #include <QRegularExpression>
 
 namespace Sellers {
-QString find(Database& db, const EInvoice& invoice)
+std::optional<qint64> find(Database& db, const EInvoice& invoice)
 {
-    if (invoice.sellerNip.isEmpty()) return QString();
+    if (invoice.sellerNip.isEmpty()) return std::nullopt;
     DataSet companies(db);
     AddressBook::openTaxNumbers(companies);
     for (int r = 0; r < companies.recordCount(); ++r)
-        if (EInvoice::digits(companies.value(r, 1).asString()) == invoice.sellerNip) return companies.value(r, 0).asString();
-    return QString();
+        if (EInvoice::digits(companies.value(r, 1).asString()) == invoice.sellerNip) return companies.value(r, 0).asInteger();
+    return std::nullopt;
 }
 
-QString add(Database& db, const EInvoice& invoice)
+qint64 add(Database& db, const EInvoice& invoice)
 {
     static const QRegularExpression postcode(QStringLiteral("^(\\d{2}-\\d{3})\\s+(.*)$"));
     const auto m = postcode.match(invoice.sellerAddress2.trimmed());
@@ -32,21 +32,20 @@ QString add(Database& db, const EInvoice& invoice)
     const QString town = m.hasMatch() ? m.captured(2) : invoice.sellerAddress2.trimmed();
     const AddressBook::Entry seller{invoice.sellerName.left(200), invoice.sellerAddress1.left(100), town.left(100), code, invoice.sellerNip,
                                     QString(), QString()};
-    const qint64 key = db.action([&] { return AddressBook::add(db, AddressBook::Book::Companies, seller); });
-    return QString::number(key);
+    return db.action([&] { return AddressBook::add(db, AddressBook::Book::Companies, seller); });
 }
 
-QString findOrAsk(Database& db, const EInvoice& invoice)
+std::optional<qint64> findOrAsk(Database& db, const EInvoice& invoice)
 {
-    const QString found = find(db, invoice);
-    if (!found.isEmpty() || invoice.sellerName.isEmpty()) return found;
+    const std::optional<qint64> found = find(db, invoice);
+    if (found || invoice.sellerName.isEmpty()) return found;
     if (!Messages::ask(QStringLiteral("Sprzedawcy %1 (NIP %2) nie ma w słowniku firm. Dodać go?").arg(invoice.sellerName, invoice.sellerNip),
                        QStringLiteral("E-faktura")))
-        return QString();
+        return std::nullopt;
     return add(db, invoice);
 }
 
-bool alreadyBooked(Database& db, const QString& table, const QString& number, const QString& seller)
+bool alreadyBooked(Database& db, const QString& table, const QString& number, qint64 seller)
 {
     return InvoiceRegister::numberBooked(db, table, number, seller);
 }
@@ -58,16 +57,16 @@ void keepKsefNumber(Database& db, const QString& ksefNumber, const QString& tabl
     InvoiceRegister::keepKsefNumber(db, ksefNumber, table, key);
 }
 
-std::optional<EInvoice> fillFromFile(QWidget* parent, Database& db, QLineEdit* number, QDateEdit* date, QString& sellerId,
+std::optional<EInvoice> fillFromFile(QWidget* parent, Database& db, QLineEdit* number, QDateEdit* date, qint64& sellerId,
                                      QLineEdit* sellerName, const QStringList& currencies)
 {
     std::optional<EInvoice> invoice = EInvoice::choose(parent, currencies);
     if (!invoice) return std::nullopt;
-    const QString seller = findOrAsk(db, *invoice);
+    const std::optional<qint64> seller = findOrAsk(db, *invoice);
     number->setText(invoice->number);
     if (invoice->date.isValid()) date->setDate(invoice->date);
-    sellerId = seller;
-    sellerName->setText(seller.isEmpty() ? QString() : TFirmy::nameOf(db, seller));
+    sellerId = seller.value_or(0);
+    sellerName->setText(seller ? TFirmy::nameOf(db, *seller) : QString());
     return invoice;
 }
 }

@@ -25,12 +25,10 @@ TFirmy::TFirmy(Database& db, QWidget* parent)
     Ui::tabOrder({Tel_E, Szukaj_btn, Dodaj_btn, Wybierz_btn, DBGrid1, BitBtn3, Edytuj_Btn});
 }
 
-QString TFirmy::nameOf(Database& db, const QString& companyId)
+QString TFirmy::nameOf(Database& db, qint64 companyId)
 {
-    bool number = false;
-    const qint64 key = companyId.trimmed().toLongLong(&number);
-    if (!number) return QString();  // no company chosen
-    return AddressBook::nameOf(db, AddressBook::Book::Companies, key);
+    if (companyId == 0) return QString();  // no company chosen
+    return AddressBook::nameOf(db, AddressBook::Book::Companies, companyId);
 }
 
 QString TFirmy::usedBy(qint64 key)
@@ -53,13 +51,13 @@ QString TFirmy::defaultRowText() const
     return QStringLiteral("Firma nr 1 jest domyślnym wystawcą nowych faktur i nie może zostać usunięta.");
 }
 
-std::optional<QString> TFirmy::choose(const QString& current)
+std::optional<qint64> TFirmy::choose(qint64 current)
 {
     SelectedCompanyId = current;
     Wybierz_btn->setEnabled(true);
     ModalHost::show(*this);
     // Only a pick ("Wybierz", a double click) answers; closed otherwise, the caller keeps what it had.
-    if (result() != QDialog::Accepted || SelectedCompanyId.isEmpty()) return std::nullopt;
+    if (result() != QDialog::Accepted || SelectedCompanyId == 0) return std::nullopt;
     return SelectedCompanyId;
 }
 
@@ -67,13 +65,13 @@ void TFirmy::FormShow()
 {
     resetEditing();
     Pokaz();
-    if (!SelectedCompanyId.isEmpty()) IBQuery1->locate(keyField(), SelectedCompanyId);
+    if (SelectedCompanyId != 0) IBQuery1->locate(keyField(), QString::number(SelectedCompanyId));
     clearBoxes();
     Nazwa_E->setFocus();
 }
 
 void TFirmy::FormClose()
 {
-    if (Wybierz_btn->isEnabled()) SelectedCompanyId = currentKeyText();
+    if (Wybierz_btn->isEnabled()) SelectedCompanyId = currentKey();
     AddressDictionary::FormClose();
 }

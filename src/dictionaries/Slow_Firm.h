@@ -8,17 +8,17 @@ class TFirmy : public AddressDictionary {
 public:
     explicit TFirmy(Database& db, QWidget* parent = nullptr);
 
-    QString SelectedCompanyId;   // in/out: the chosen company's ID_F as text
+    qint64 SelectedCompanyId = 0;  // in/out: the chosen company's key (0: none)
     QAction* Usu1;               // "Usuń"
 
     void FormShow() override;
     // Opens as the chooser of an issuer, on `current`; returns the company on screen when the window
     // closes (closing without moving hands back `current`), nothing when the list is empty.
-    std::optional<QString> choose(const QString& current);
+    std::optional<qint64> choose(qint64 current);
     void Usu1Click() { deleteCurrent(); }
     qint64 EditedCompanyId() const { return EditedId; }
     // The company's name as every caller reads it (empty when there is no such company).
-    static QString nameOf(Database& db, const QString& companyId);
+    static QString nameOf(Database& db, qint64 companyId);
 
 protected:
     AddressBook::Book book() const override { return AddressBook::Book::Companies; }

@@ -42,12 +42,10 @@ THotel::THotel(Database& db, QWidget* parent)
     Ui::tabOrder({Tel_E, Dodaj_btn, Szukaj_btn, Wybierz_btn, DBGrid1, BitBtn3, Edytuj_Btn, Uwagi_M});
 }
 
-QString THotel::nameOf(Database& db, const QString& hotelId)
+QString THotel::nameOf(Database& db, qint64 hotelId)
 {
-    bool number = false;
-    const qint64 key = hotelId.trimmed().toLongLong(&number);
-    if (!number) return QString();
-    return AddressBook::nameOf(db, AddressBook::Book::Hotels, key);
+    if (hotelId == 0) return QString();
+    return AddressBook::nameOf(db, AddressBook::Book::Hotels, hotelId);
 }
 
 AddressBook::Entry THotel::typedEntry() const
@@ -96,18 +94,18 @@ QString THotel::defaultRowText() const
 
 void THotel::Uwagi1Click() { Messages::info(Text::unpadded(IBQuery1->fieldByName(QStringLiteral("Uwagi")).asString())); }
 
-std::optional<QString> THotel::choose(const QString& current)
+std::optional<qint64> THotel::choose(qint64 current)
 {
     SelectedHotelId = current;
     SingleHotelMode = 0;
     Wybierz_btn->setEnabled(true);
     ModalHost::show(*this);
     // Only a pick ("Wybierz", a double click) answers; closed otherwise, the caller keeps what it had.
-    if (result() != QDialog::Accepted || SelectedHotelId.isEmpty()) return std::nullopt;
+    if (result() != QDialog::Accepted || SelectedHotelId == 0) return std::nullopt;
     return SelectedHotelId;
 }
 
-void THotel::showOne(const QString& hotelId)
+void THotel::showOne(qint64 hotelId)
 {
     SelectedHotelId = hotelId;
     SingleHotelMode = 1;
@@ -120,12 +118,12 @@ void THotel::FormShow()
     const bool single = SingleHotelMode == 1;
     if (single) {
         IBQuery1->close();
-        AddressBook::openOne(*IBQuery1, book(), SelectedHotelId.toLongLong());
+        AddressBook::openOne(*IBQuery1, book(), SelectedHotelId);
     }
     for (QPushButton* b : {Szukaj_btn, Edytuj_Btn, Dodaj_btn, Wybierz_btn}) b->setVisible(!single);
     if (!single) {
         Pokaz();
-        if (!SelectedHotelId.isEmpty()) IBQuery1->locate(keyField(), SelectedHotelId);
+        if (SelectedHotelId != 0) IBQuery1->locate(keyField(), QString::number(SelectedHotelId));
     }
     clearBoxes();
     Nazwa_E->setFocus();
@@ -133,7 +131,7 @@ void THotel::FormShow()
 
 void THotel::FormClose()
 {
-    if (Wybierz_btn->isEnabled()) SelectedHotelId = currentKeyText();
+    if (Wybierz_btn->isEnabled()) SelectedHotelId = currentKey();
     SingleHotelMode = 0;
     AddressDictionary::FormClose();
 }

@@ -11,7 +11,7 @@ class THotel : public AddressDictionary {
 public:
     explicit THotel(Database& db, QWidget* parent = nullptr);
 
-    QString SelectedHotelId;    // in/out: the chosen hotel's ID_H as text
+    qint64 SelectedHotelId = 0;  // in/out: the chosen hotel's key (0: none)
     int SingleHotelMode = 0;    // 1: the next opening shows only SelectedHotelId, read-only
     QPlainTextEdit* Uwagi_M;
     QAction* Usun1;             // "Usun"
@@ -20,14 +20,14 @@ public:
     void FormShow() override;
     // Opens as the hotel chooser on `current`; returns the hotel on screen when the window closes
     // (closing without moving hands back `current`), nothing when the list is empty.
-    std::optional<QString> choose(const QString& current);
+    std::optional<qint64> choose(qint64 current);
     // Shows the one hotel, read-only.
-    void showOne(const QString& hotelId);
+    void showOne(qint64 hotelId);
     void Usun1Click() { deleteCurrent(); }
     void Uwagi1Click();
     qint64 EditedHotelId() const { return EditedId; }
     // The hotel's name as every caller reads it (empty when there is no such hotel).
-    static QString nameOf(Database& db, const QString& hotelId);
+    static QString nameOf(Database& db, qint64 hotelId);
 
 protected:
     AddressBook::Book book() const override { return AddressBook::Book::Hotels; }

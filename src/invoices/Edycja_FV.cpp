@@ -96,9 +96,9 @@ void TForm6::DBGrid1CellClick()
 
 void TForm6::BitBtn1Click()
 {
-    const auto chosen = companies.choose(QString::number(IssuerId));
+    const auto chosen = companies.choose(IssuerId);
     if (!chosen) return;  // nothing to choose from: the issuer stays
-    IssuerId = Text::toInteger(*chosen);
+    IssuerId = *chosen;
     Edit2->setText(TFirmy::nameOf(db, *chosen));
 }
 

@@ -75,14 +75,14 @@ void TImportEFaktur::load(const QStringList& paths)
         }
         QString sellerShown = row.invoice.sellerName;
         if (row.problem == EInvoice::Problem::None) {
-            const QString seller = Sellers::find(db, row.invoice);
-            row.booked = (!seller.isEmpty() && Sellers::alreadyBooked(db, QStringLiteral("Faktury"), row.invoice.number, seller))
+            const std::optional<qint64> seller = Sellers::find(db, row.invoice);
+            row.booked = (seller && Sellers::alreadyBooked(db, QStringLiteral("Faktury"), row.invoice.number, *seller))
                          || (!row.ksef.isEmpty() && Sellers::ksefBooked(db, row.ksef));
             // The company the invoice will be booked to; the file's own name beside it where they differ.
-            if (seller.isEmpty()) {
+            if (!seller) {
                 sellerShown = QStringLiteral("%1 (nowa firma w słowniku)").arg(row.invoice.sellerName);
             } else {
-                const QString known = TFirmy::nameOf(db, seller);
+                const QString known = TFirmy::nameOf(db, *seller);
                 sellerShown = known.compare(row.invoice.sellerName, Qt::CaseInsensitive) == 0
                                   ? known
                                   : QStringLiteral("%1 (w pliku: %2)").arg(known, row.invoice.sellerName);
@@ -182,8 +182,8 @@ void TImportEFaktur::Importuj_btnClick()
         QSet<qint64> converted;
         for (const Plan& p : plans) {
             const EInvoice& invoice = rows_[p.row].invoice;
-            QString seller = Sellers::find(db, invoice);
-            if (seller.isEmpty()) seller = Sellers::add(db, invoice);  // joins this action
+            const std::optional<qint64> found = Sellers::find(db, invoice);
+            const qint64 seller = found ? *found : Sellers::add(db, invoice);  // the addition joins this action
             if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), invoice.number, seller)) {
                 skipped << QStringLiteral("%1: już zaksięgowana").arg(QFileInfo(rows_[p.row].path).fileName());
                 continue;

@@ -180,7 +180,7 @@ qint64 addAllocation(Database& db, qint64 invoice, const Allocation& a)
     return key;
 }
 
-void openGoodsOf(DataSet& list, const QString& seller)
+void openGoodsOf(DataSet& list, qint64 seller)
 {
     list.open(QStringLiteral("Select \"Towar\" From \"Faktury\" where (\"Wystawil\" = ?) Group by \"Towar\""), {seller});
 }

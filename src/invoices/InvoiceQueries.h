@@ -26,7 +26,8 @@ void openList(DataSet& list, List which, qint64 trip, qint64 employee);
 // A trip invoice as the new-invoice window writes it. Inside the caller's action.
 struct NewInvoice {
     qint64 employee = 0, trip = 0;
-    QString company, goods;
+    qint64 company = 0;
+    QString goods;
     Money amount, fuel;
     QString number;
     QDate date;
@@ -82,7 +83,7 @@ qint64 addAllocation(Database& db, qint64 invoice, const Allocation& allocation)
 
 // The goods bought from a seller (the new-invoice window's suggestions) and the first goods
 // starting with `start`.
-void openGoodsOf(DataSet& list, const QString& seller);
+void openGoodsOf(DataSet& list, qint64 seller);
 QString goodsStartingWith(Database& db, const QString& start);
 
 // "Szukaj Faktur": the invoices whose number, goods, amount, trip and town hold what was typed.

@@ -101,7 +101,7 @@ void TForm5::FormShow()
     Edit5->setText(EmployeeName);
     DateTimePicker1->setDate(QDate::currentDate());
     // Company 1 is the default issuer of every new invoice.
-    CompanyId = QStringLiteral("1");
+    CompanyId = 1;
     Edit2->setText(TFirmy::nameOf(db, CompanyId));
     BitBtn2->setDefault(false);  // Enter presses "Dodaj" only after a file was read
     const auto abroad = ForeignTrip::load(db, TripId);
@@ -118,7 +118,7 @@ void TForm5::BitBtn2Click()
         Edit1->setFocus();
         throw AppError(QStringLiteral("Numer Faktury: wpisz numer faktury."));
     }
-    if (CompanyId.isEmpty()) {
+    if (CompanyId == 0) {
         BitBtn1->setFocus();
         throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
     }
@@ -126,7 +126,7 @@ void TForm5::BitBtn2Click()
     const Money amount = Money::typed(Edit4->text(), QStringLiteral("Kwota"));
     const Money fuel = PaliwoEdit->text().trimmed().isEmpty() ? Money()
                                                               : Money::parse(Text::money(Text::parseNumber(PaliwoEdit->text(), QStringLiteral("Paliwo"))));
-    const QString company = CompanyId;
+    const qint64 company = CompanyId;
     if (!ClosedTrips::confirmChange(db, {TripId})) return;
     // The refusal is shown after the action, never while its transaction is open.
     const bool added = db.action([&] {

@@ -11,7 +11,7 @@ class TFirmy;
 class TForm5 : public InvoiceEntryForm {
     Q_OBJECT
 public:
-    QString CompanyId;  // the issuer of the next invoice (ID_F as text)
+    qint64 CompanyId = 0;  // the issuer of the next invoice (0: none chosen)
     // Read from an e-invoice file named by the national system: its number there, and the invoice
     // number it belongs to (kept with the invoice added under that number).
     QString ImportedKsef, ImportedKsefFor;

@@ -110,9 +110,9 @@ void TSzukajFvForm::TowarEditKeyPress()
 
 void TSzukajFvForm::wybierzBitBtnClick()
 {
-    const auto chosen = companies.choose(CompanyFilterId > 0 ? QString::number(CompanyFilterId) : QString());
+    const auto chosen = companies.choose(CompanyFilterId);
     if (!chosen) return;
-    CompanyFilterId = Text::toInteger(*chosen);
+    CompanyFilterId = *chosen;
     FirmaEdit->setText(TFirmy::nameOf(db, *chosen));
 }
 

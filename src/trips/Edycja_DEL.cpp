@@ -42,7 +42,7 @@ void TForm3::FormShow()
     if (IBQuery1->recordCount() > 0)
         setDates(IBQuery1->field(ColData_Od).asDate(), IBQuery1->field(ColData_Do).asDate());
     Edit7->setText(IBQuery1->displayText(IBQuery1->currentRow(), ColZaliczka));
-    HotelId = IBQuery1->field(ColHotel).asString();
+    HotelId = IBQuery1->field(ColHotel).asInteger();
     openCars(Cars::Order::ByKey);
     row_.read(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), IBQuery1->recordCount() > 0 ? IBQuery1->field(ColID_D).asInteger() : 0,
               {{QStringLiteral("Nr_Del"), QStringLiteral("Numer Delegacji")}, {QStringLiteral("Zaliczka"), QStringLiteral("Zaliczka")},

@@ -31,7 +31,7 @@ void TForm2::FormShow()
     Edit6->setText(EmployeeName);
     setDates(QDate::currentDate(), QDate::currentDate());
     Edit7->setText(QStringLiteral("0"));
-    HotelId = QStringLiteral("1");  // hotel 1 is the default of a new trip
+    HotelId = 1;  // hotel 1 is the default of a new trip
     showHotelName();
     // Cars marked active come before inactive ones; the second build lists them in table order.
     openCars(edition_ == Edition::Second ? Cars::Order::Stored : Cars::Order::ByStatus);

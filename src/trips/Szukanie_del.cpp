@@ -129,9 +129,9 @@ void TSzukaj_DEL::WyczyscBitBtnClick()
 
 void TSzukaj_DEL::wybierzBitBtnClick()
 {
-    const auto chosen = hotels.choose(HotelFilterId > 0 ? QString::number(HotelFilterId) : QString());
+    const auto chosen = hotels.choose(HotelFilterId);
     if (!chosen) return;
-    HotelFilterId = Text::toInteger(*chosen);
+    HotelFilterId = *chosen;
     HotelEdit->setText(THotel::nameOf(db, *chosen));
 }
 
@@ -152,7 +152,7 @@ void TSzukaj_DEL::Faktury1Click()
 void TSzukaj_DEL::Hotel1Click()
 {
     if (IBQuery1->recordCount() == 0) return;
-    hotels.showOne(IBQuery1->fieldByName(QStringLiteral("Hotel")).asString());
+    hotels.showOne(IBQuery1->fieldByName(QStringLiteral("Hotel")).asInteger());
 }
 
 void TSzukaj_DEL::End_BitBtnClick()

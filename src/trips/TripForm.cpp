@@ -292,7 +292,7 @@ void TripForm::BitBtn4Click()
 
 void TripForm::showHotelName()
 {
-    if (HotelId.isEmpty()) {  // no hotel chosen (a closed, empty list): nothing to look up
+    if (HotelId == 0) {  // no hotel chosen (a closed, empty list): nothing to look up
         Edit5->clear();
         return;
     }

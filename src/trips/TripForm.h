@@ -27,7 +27,7 @@ class THotel;
 class TripForm : public Form {
     Q_OBJECT
 public:
-    QString HotelId;  // the trip's hotel (ID_H as text), set on opening and by the hotel chooser
+    qint64 HotelId = 0;  // the trip's hotel, set on opening and by the hotel chooser (0: none)
     QLineEdit* Edit1;              // "Numer Delegacji"
     QLineEdit* Edit7;              // "Zaliczka"
     QDateEdit* DateTimePicker1;    // "Data Od"

@@ -26,7 +26,8 @@ struct Trip {
     QString number, car;          // the car by its registration
     QString advance;              // "100.00"
     QDate from, to;
-    QString days, town, hotel;    // the hotel's key
+    QString days, town;
+    qint64 hotel = 0;
     QString perDiem;              // "45.00"
 };
 // The trip's row as stored (every column).

@@ -94,7 +94,7 @@ void openSearch(DataSet& list, qint64 employee, const Search& search)
     if (!search.number.isEmpty()) narrow(QStringLiteral("and \"Nr_Fv\" like ? "), QLatin1Char('%') + search.number + QLatin1Char('%'));
     if (!search.amount.isEmpty()) narrow(QStringLiteral("and \"Kwota\" like ? "), search.amount + QLatin1Char('%'));
     if (!search.mileage.isEmpty()) narrow(QStringLiteral("and \"Przebieg\" like ? "), search.mileage + QLatin1Char('%'));
-    if (!search.seller.isEmpty()) narrow(QStringLiteral("and \"Wystawil\"=? "), search.seller);
+    if (search.seller != 0) narrow(QStringLiteral("and \"Wystawil\"=? "), search.seller);
     if (!more.isEmpty()) lines << more;
     lines << QStringLiteral(") Order by \"ID_FE\";");
     list.open(lines.join(QLatin1Char('\n')), params);

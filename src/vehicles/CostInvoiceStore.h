@@ -28,7 +28,7 @@ struct Invoice {
     QString number;
     QDate date;
     int payment = 0;        // 0 cash, 1 transfer
-    QString seller;         // the seller's key
+    qint64 seller = 0;
     Money advance;
     qint64 car = 0;         // 0: no company car
     QString mileage;        // the odometer as typed ("0" when none)
@@ -41,7 +41,8 @@ void updateTotal(Database& db, qint64 invoice);
 // The search window's list: every invoice of the employee, or those the search finds.
 struct Search {
     int settled = 2;            // 0 not settled, 1 settled, 2 both
-    QString number, amount, mileage, seller;  // a part of the number; the start of the amount and mileage; the seller's key
+    QString number, amount, mileage;  // a part of the number; the start of the amount and mileage
+    qint64 seller = 0;                // 0: any
 };
 void openSearch(DataSet& list, qint64 employee, const Search& search);
 void openAllOf(DataSet& list, qint64 employee);

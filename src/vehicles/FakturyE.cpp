@@ -151,8 +151,8 @@ void TFakturyE_Form::FormShow()
     SumaFaktur();
     Imie_Nazwisko_Edit->setText(EmployeeName);
     DateTimePicker1->setDate(QDate::currentDate());
-    CompanyId = QStringLiteral("1");  // company 1 is the default seller
-    Edit2->setText(TFirmy::nameOf(db, QStringLiteral("1")));
+    CompanyId = 1;  // company 1 is the default seller
+    Edit2->setText(TFirmy::nameOf(db, 1));
     Edit1->setFocus();
 }
 
@@ -188,7 +188,7 @@ void TFakturyE_Form::Dodaj_btnClick()
                                                                    : Text::typedNumber(PrzebiegE->text(), QStringLiteral("Przebieg"));
     const qint64 car = CBSamochod->isChecked() && IBTSamochod->recordCount() > 0 ? IBTSamochod->fieldByName(QStringLiteral("ID_S")).asInteger() : 0;
     if (Edit1->text().trimmed().isEmpty()) throw AppError(QStringLiteral("Numer Faktury: wpisz numer faktury."));
-    if (CompanyId.isEmpty()) throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
+    if (CompanyId == 0) throw AppError(QStringLiteral("Wystawił: wybierz wystawcę faktury przyciskiem „…”."));
     // The refusal is shown after the action, never while its transaction is open.
     const bool added = db.action([&] {
         const bool fromFile = !ImportedKsef.isEmpty() && Edit1->text() == ImportedNumber;

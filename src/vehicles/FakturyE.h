@@ -20,7 +20,7 @@ class TFE_Pozycje_Form;
 class TFakturyE_Form : public Form {
     Q_OBJECT
 public:
-    QString CompanyId;  // the seller of the next invoice (ID_F as text)
+    qint64 CompanyId = 0;  // the seller of the next invoice (0: none chosen)
     TFakturyE_Form(Database& db, TFirmy& companies, TFE_Pozycje_Form& items, QWidget* parent = nullptr);
     // Opens to enter invoices of employee `employee`.
     void open(qint64 employee, const QString& name);

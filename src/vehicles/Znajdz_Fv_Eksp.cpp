@@ -185,5 +185,5 @@ void TFind_FV_Eksp_Form::Firmy_btnClick()
 void TFind_FV_Eksp_Form::Clear_btnClick()
 {
     for (QLineEdit* e : {Edit1, PrzebiegEdit, Kwota_Edit, ZaliczkaE, Edit2}) e->clear();
-    sellerId_.clear();
+    sellerId_ = 0;
 }

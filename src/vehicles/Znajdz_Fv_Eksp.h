@@ -57,7 +57,7 @@ public:
     void KoniecClick() { reject(); }
 
 private:
-    QString sellerId_;          // the seller chosen as a criterion, empty for any
+    qint64 sellerId_ = 0;       // the seller chosen as a criterion, 0 for any
     Database& db;
     TFirmy& companies;
     TFE_Pozycje_Form& items;
