@@ -5,7 +5,7 @@
 #include "vehicles/MileageRecord.h"
 #include "platform/db/DataSet.h"
 #include "Schema.h"
-#include "core/DatabaseRules.h"
+#include "schema/DatabaseRules.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/Keys.h"

@@ -1,5 +1,5 @@
 #include "Schema.h"
-#include "core/SchemaLadder.h"
+#include "schema/SchemaLadder.h"
 #include "platform/Error.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"

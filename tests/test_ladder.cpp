@@ -1,6 +1,6 @@
 // The schema ladder on real database files of every older shape.
 #include "TestSupport.h"
-#include "core/SchemaLadder.h"
+#include "schema/SchemaLadder.h"
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Guard.h"

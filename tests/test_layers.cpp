@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 // Bottom to top. A folder may include the folders before it, never one after it.
 const std::vector<std::string> Layers = {"platform", "formats", "dictionaries", "staff", "vehicles",
-                                         "trips",    "invoices", "statistics",   "core",  "app"};
+                                         "trips",    "schema",   "invoices", "statistics", "core", "app"};
 
 int rank(const std::string& folder)
 {

@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "app/Windows.h"
 #include "core/Main.h"
-#include "core/SchemaLadder.h"
+#include "schema/SchemaLadder.h"
 #include "core/Start.h"
 #include "staff/Nowy.h"
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "staff/Employees.h"
 #include "core/ChangeDataBase.h"
 #include <QRegularExpression>
-#include "core/SchemaLadder.h"
+#include "schema/SchemaLadder.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Process.h"

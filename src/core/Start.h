@@ -2,7 +2,7 @@
 #include <functional>
 #include "staff/Employee.h"
 #include "platform/net/FtpClient.h"
-#include "core/SchemaLadder.h"
+#include "schema/SchemaLadder.h"
 #include "platform/ui/Widgets.h"
 
 class DataGrid;

@@ -1,4 +1,4 @@
-#include "core/DatabaseRules.h"
+#include "schema/DatabaseRules.h"
 #include "trips/ClosedTrips.h"
 #include "vehicles/MileagePeriods.h"
 #include "platform/db/Catalog.h"

@@ -1,5 +1,5 @@
-#include "core/UnicodeColumns.h"
-#include "core/DatabaseRules.h"
+#include "schema/UnicodeColumns.h"
+#include "schema/DatabaseRules.h"
 #include "platform/Error.h"
 #include "platform/db/Catalog.h"
 #include "platform/db/DataSet.h"
