@@ -1,5 +1,6 @@
 // Backup, restore and the choice of another database file, on real files.
 #include <QProcess>
+#include <QDeadlineTimer>
 #include "MainFixture.h"
 #include "core/ChangeDataBase.h"
 #include "platform/Error.h"
@@ -272,9 +273,20 @@ TEST_F(DatabaseFiles, ExportAndImportWhileAnotherProgramWritesLoseNothing)
     Process::startWithoutOpenFiles(writer);
     writer.start(QStringLiteral(LOOPING_WRITER), {t.path(), stop});
     ASSERT_TRUE(writer.waitForStarted());
-    // Let it in for a while, so that the copies have its rows too.
+    // What it reports as committed, read as it goes: the handshake that it has written rows meanwhile.
+    QString printed;
+    auto committedRows = [&](int more) {
+        const int before = int(numbers(printed).size());
+        QDeadlineTimer deadline(20000);
+        while (int(numbers(printed).size()) < before + more && !deadline.hasExpired()) {
+            writer.waitForReadyRead(100);
+            printed += QString::fromLocal8Bit(writer.readAllStandardOutput());
+        }
+        return int(numbers(printed).size()) >= before + more;
+    };
+    // Let it in, so that the copies have its rows too.
     db.disconnect();
-    QThread::msleep(300);
+    ASSERT_TRUE(committedRows(3));
     for (int tries = 0; !db.isConnected(); ++tries) {
         try {
             db.connect(t.path());
@@ -290,11 +302,11 @@ TEST_F(DatabaseFiles, ExportAndImportWhileAnotherProgramWritesLoseNothing)
         ASSERT_TRUE(db.isConnected());
     }
     db.disconnect();
-    QThread::msleep(300);  // it writes to the imported database now
+    ASSERT_TRUE(committedRows(3));  // it writes to the imported database now
 
     QFile(stop).open(QIODevice::WriteOnly);
     ASSERT_TRUE(writer.waitForFinished(20000));
-    const QSet<int> committed = numbers(QString::fromLocal8Bit(writer.readAllStandardOutput()));
+    const QSet<int> committed = numbers(printed + QString::fromLocal8Bit(writer.readAllStandardOutput()));
     ASSERT_FALSE(committed.isEmpty());
     const QSet<int> kept = rows(t.path()) + rows(QStringLiteral("backup/DELEGACJA_przed_importem.GDB"));
     EXPECT_TRUE(kept.contains(committed)) << "lost: " << (committed - kept).size() << " of " << committed.size();

@@ -1,6 +1,7 @@
 // Two workstations on a real Firebird server on 127.0.0.1: saves at the same moment, a row held by
 // the other workstation, and the backup and restore of the server database through the engine.
 #include "TestSupport.h"
+#include <QDeadlineTimer>
 #include "FirebirdServer.h"
 #include "WindowWalk.h"
 #include "Schema.h"
@@ -97,6 +98,27 @@ protected:
 };
 }
 
+namespace {
+// The handshake of two workstations: a third connection sees a statement of another one running
+// (held by the row this one has changed) rather than guessing how long that takes.
+bool anotherStatementWaits(const QString& databaseName)
+{
+    Database watcher(ServerLogin);
+    watcher.connect(databaseName);
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        Statement st(watcher);
+        st.exec(QStringLiteral("select count(*) from mon$statements s join mon$attachments a on a.mon$attachment_id = s.mon$attachment_id "
+                               "where s.mon$state = 1 and s.mon$attachment_id <> current_connection and a.mon$remote_process is not null "
+                               "and (s.mon$sql_text containing 'insert' or s.mon$sql_text containing 'update' or s.mon$sql_text containing 'delete' "
+                               "or s.mon$sql_text containing 'select')"));
+        if (st.asInteger() > 0) return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+}
+
 TEST_F(OnServer, TwoWorkstationsSavingAtOnceBothLandWithDistinctKeys)
 {
     std::promise<void> firstInserted, firstCommitted;
@@ -111,7 +133,7 @@ TEST_F(OnServer, TwoWorkstationsSavingAtOnceBothLandWithDistinctKeys)
             return other.action([&] { return insertTrip(other, QStringLiteral("B/1")); });
         });
         firstInserted.get_future().wait();
-        QThread::msleep(500);  // the other insert now waits for this action
+        EXPECT_TRUE(anotherStatementWaits(name()));  // the other insert now waits for this action
         return key;
     });
     const qint64 secondKey = second.get();
@@ -146,7 +168,7 @@ TEST_F(OnServer, TwoWorkstationsAtOnceBookOneThingOnce)
                     }
                 });
                 started.get_future().wait();
-                QThread::msleep(500);  // the other workstation now waits for this one
+                EXPECT_TRUE(anotherStatementWaits(name()));  // the other workstation now waits for this one
             });
         } catch (const AppError& e) {
             firstRefusal = e.text();
