@@ -8,7 +8,7 @@ namespace ClosedTrips {
 std::optional<Settled> settled(Database& db, qint64 trip)
 {
     DataSet q(db);
-    q.open(QStringLiteral("Select \"Nr_Del\", \"Data_R\" from \"Delegacje\" where \"ID_D\"=%1 and \"Roz\"=1").arg(trip));
+    q.open(QStringLiteral("Select \"Nr_Del\", \"Data_R\" from \"Delegacje\" where \"ID_D\"=? and \"Roz\"=1"), {trip});
     if (q.recordCount() == 0) return std::nullopt;
     return Settled{trip, q.field(0).asString().trimmed(), q.field(1).asDate()};
 }

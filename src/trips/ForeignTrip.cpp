@@ -20,8 +20,8 @@ QMap<QString, Money> hotelInvoices(Database& db, qint64 trip)
 {
     DataSet q(db);
     q.open(QStringLiteral("Select w.\"Waluta\",sum(w.\"Kwota_Waluta\") from \"FakturyWaluta\" w join \"Faktury\" f on f.\"ID_F\"=w.\"ID_F\" "
-                          "where f.\"ID_D\"=%1 and w.\"Nocleg\"=1 group by w.\"Waluta\"")
-               .arg(trip));
+                          "where f.\"ID_D\"=? and w.\"Nocleg\"=1 group by w.\"Waluta\""),
+           {trip});
     QMap<QString, Money> out;
     for (int r = 0; r < q.recordCount(); ++r) out.insert(q.value(r, 0).asString().trimmed(), q.value(r, 1).asMoney());
     return out;
@@ -85,8 +85,7 @@ QString orderProblem(const Data& d)
         if (from <= previous || from >= d.borderBack)
             return QStringLiteral("Etap %1 (%2): wjazd do państwa musi być po początku poprzedniego etapu i przed przekroczeniem granicy "
                                   "przy powrocie.")
-                .arg(i + 2)
-                .arg(d.later[i].country);
+                .arg(QString::number(i + 2), d.later[i].country);
         previous = from;
     }
     return QString();
@@ -210,7 +209,7 @@ struct Row {
 std::optional<Row> readRow(Database& db, qint64 trip)
 {
     DataSet q(db);
-    q.open(QStringLiteral("Select %1 from \"DelegacjeZagraniczne\" where \"ID_D\"=%2").arg(Columns).arg(trip));
+    q.open(QStringLiteral("Select %1 from \"DelegacjeZagraniczne\" where \"ID_D\"=?").arg(Columns), {trip});
     if (q.recordCount() == 0) return std::nullopt;
     // The columns after the two home times, counted from 0.
     auto n = [&](int c) { return int(q.value(0, c + 2).asInteger()); };
@@ -242,7 +241,7 @@ std::optional<Row> readRow(Database& db, qint64 trip)
     row.advanceRate = storedRate(d.currency, v(24), v(25), v(26));
 
     DataSet st(db);
-    st.open(QStringLiteral("Select %1 from \"DelegacjeEtapy\" where \"ID_D\"=%2 order by \"Nr\"").arg(StageColumns).arg(trip));
+    st.open(QStringLiteral("Select %1 from \"DelegacjeEtapy\" where \"ID_D\"=? order by \"Nr\"").arg(StageColumns), {trip});
     for (int r = 0; r < st.recordCount(); ++r) {
         auto c = [&](int column) { return st.value(r, column); };
         auto i = [&](int column) { return int(st.value(r, column).asInteger()); };
@@ -307,9 +306,9 @@ std::optional<Data> load(Database& db, qint64 trip)
 void store(Database& db, qint64 trip, const std::optional<Data>& data)
 {
     Statement st(db);
-    st.exec(QStringLiteral("DELETE FROM \"DelegacjeEtapy\" where \"ID_D\"=%1").arg(trip));
+    st.exec(QStringLiteral("DELETE FROM \"DelegacjeEtapy\" where \"ID_D\"=?"), {trip});
     if (!data) {
-        st.exec(QStringLiteral("DELETE FROM \"DelegacjeZagraniczne\" where \"ID_D\"=%1").arg(trip));
+        st.exec(QStringLiteral("DELETE FROM \"DelegacjeZagraniczne\" where \"ID_D\"=?"), {trip});
         return;
     }
     const Data& d = *data;
@@ -317,38 +316,18 @@ void store(Database& db, qint64 trip, const std::optional<Data>& data)
     st.exec(QStringLiteral("UPDATE OR INSERT INTO \"DelegacjeZagraniczne\" (\"ID_D\",\"Wyjazd\",\"Powrot\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\","
                            "\"Granica_Wyjazd\",\"Granica_Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Faktura\",\"Noclegi_Ryczalt\","
                            "\"Zgoda_Limit\",\"Komunikacja\",\"Dojazdy\",\"Zaliczka_Waluta\",\"Data_Zaliczki\",\"Dieta_Krajowa\",\"Zaliczka_PLN\",\"Zaliczka_W_Zl\") "
-                           "VALUES (%1,%21,%22,%2,'%3','%4',%5,%6,%7,%8,%9,%10,%11,%12,%13,%14,%15,%16,%17,%18,%19,%20,%23) MATCHING (\"ID_D\")")
-                .arg(trip)
-                .arg(d.countryId)
-                .arg(Sql::quote(d.country), Sql::quote(d.currency), d.perDiemRate.text(), d.hotelLimit.text(), Sql::timestampOrNull(d.borderOut),
-                     Sql::timestampOrNull(d.borderBack))
-                .arg(d.meals.breakfasts)
-                .arg(d.meals.lunches)
-                .arg(d.meals.dinners)
-                .arg(d.invoiceNights)
-                .arg(d.lumpSumNights)
-                .arg(d.consentAboveLimit ? 1 : 0)
-                .arg(d.localTransport ? 1 : 0)
-                .arg(d.stationTowns)
-                .arg(d.advance.text(), Sql::dateOrNull(d.advanceDate), d.domesticPerDiem.text(), d.domesticAdvance.text(), Sql::timestampOrNull(d.departure),
-                     Sql::timestampOrNull(d.arrival))
-                .arg(d.advanceInZloty ? 1 : 0));
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) MATCHING (\"ID_D\")"),
+            {trip, Sql::bind(d.departure), Sql::bind(d.arrival), d.countryId, d.country, d.currency, Sql::bind(d.perDiemRate), Sql::bind(d.hotelLimit),
+             Sql::bind(d.borderOut), Sql::bind(d.borderBack), d.meals.breakfasts, d.meals.lunches, d.meals.dinners, d.invoiceNights, d.lumpSumNights,
+             d.consentAboveLimit ? 1 : 0, d.localTransport ? 1 : 0, d.stationTowns, Sql::bind(d.advance), Sql::bind(d.advanceDate),
+             Sql::bind(d.domesticPerDiem), Sql::bind(d.domesticAdvance), d.advanceInZloty ? 1 : 0});
     for (int i = 0; i < d.later.size(); ++i) {
         const Stage& s = d.later[i];
         st.exec(QStringLiteral("INSERT INTO \"DelegacjeEtapy\" (\"ID_D\",\"Nr\",\"Od\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\","
                                "\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Faktura\",\"Noclegi_Ryczalt\",\"Dojazdy\") "
-                               "VALUES (%1,%2,%3,%4,'%5','%6',%7,%8,%9,%10,%11,%12,%13,%14)")
-                    .arg(trip)
-                    .arg(i + 1)
-                    .arg(Sql::timestampOrNull(s.from))
-                    .arg(s.countryId)
-                    .arg(Sql::quote(s.country), Sql::quote(s.currency), s.perDiemRate.text(), s.hotelLimit.text())
-                    .arg(s.meals.breakfasts)
-                    .arg(s.meals.lunches)
-                    .arg(s.meals.dinners)
-                    .arg(s.invoiceNights)
-                    .arg(s.lumpSumNights)
-                    .arg(s.stationTowns));
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {trip, i + 1, Sql::bind(s.from), s.countryId, s.country, s.currency, Sql::bind(s.perDiemRate), Sql::bind(s.hotelLimit),
+                 s.meals.breakfasts, s.meals.lunches, s.meals.dinners, s.invoiceNights, s.lumpSumNights, s.stationTowns});
     }
 }
 
@@ -373,8 +352,8 @@ std::optional<Figures> convert(Database& db, qint64 trip, const QDate& settlemen
     // Each invoice in a currency is converted on its own, as it is listed, at its currency's rate.
     DataSet invoices(db);
     invoices.open(QStringLiteral("Select w.\"ID_F\",w.\"Kwota_Waluta\",w.\"Waluta\" from \"FakturyWaluta\" w join \"Faktury\" f on f.\"ID_F\"=w.\"ID_F\" "
-                                 "where f.\"ID_D\"=%1")
-                      .arg(trip));
+                                 "where f.\"ID_D\"=?"),
+                  {trip});
     QStringList codes = d.currencies();
     for (int r = 0; r < invoices.recordCount(); ++r)
         if (const QString code = invoices.value(r, 2).asString().trimmed(); !codes.contains(code)) codes << code;
@@ -390,28 +369,21 @@ std::optional<Figures> convert(Database& db, qint64 trip, const QDate& settlemen
     Figures f = compute(d, hotelInvoices(db, trip));
     applyRates(f, d, rates, advanceRate, final);
     Statement st(db);
-    st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Diety\"=%1, \"Zaliczka\"=%2 WHERE \"ID_D\"=%3")
-                .arg((d.domesticPerDiem + f.allowancesZl).text(), (d.domesticAdvance + f.advanceZl).text())
-                .arg(trip));
+    st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Diety\"=?, \"Zaliczka\"=? WHERE \"ID_D\"=?"),
+            {Sql::bind(d.domesticPerDiem + f.allowancesZl), Sql::bind(d.domesticAdvance + f.advanceZl), trip});
     for (int r = 0; r < invoices.recordCount(); ++r)
-        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Kwota\"=%1 WHERE \"ID_F\"=%2")
-                    .arg(rates.value(invoices.value(r, 2).asString().trimmed()).rate.toZloty(invoices.value(r, 1).asMoney()).text())
-                    .arg(invoices.value(r, 0).asInteger()));
+        st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Kwota\"=? WHERE \"ID_F\"=?"),
+                {Sql::bind(rates.value(invoices.value(r, 2).asString().trimmed()).rate.toZloty(invoices.value(r, 1).asMoney())),
+                 invoices.value(r, 0).asInteger()});
     const ExchangeRates::Used& main = rates.value(d.currency);
-    st.exec(QStringLiteral("UPDATE \"DelegacjeZagraniczne\" SET \"Kurs\"=%1, \"Kurs_Tabela\"='%2', \"Kurs_Data\"='%3', \"Kurs_Ostateczny\"=%4, "
-                           "\"Zaliczka_Kurs\"=%6, \"Zaliczka_Kurs_Tabela\"=%7, \"Zaliczka_Kurs_Data\"=%8 WHERE \"ID_D\"=%5")
-                .arg(main.rate.text(), Sql::quote(main.table), main.date.toString(Qt::ISODate))
-                .arg(final ? 1 : 0)
-                .arg(trip)
-                .arg(advanceRate ? advanceRate->rate.text() : QStringLiteral("NULL"),
-                     advanceRate ? QLatin1Char('\'') + Sql::quote(advanceRate->table) + QLatin1Char('\'') : QStringLiteral("NULL"),
-                     advanceRate ? Sql::dateOrNull(advanceRate->date) : QStringLiteral("NULL")));
+    st.exec(QStringLiteral("UPDATE \"DelegacjeZagraniczne\" SET \"Kurs\"=?, \"Kurs_Tabela\"=?, \"Kurs_Data\"=?, \"Kurs_Ostateczny\"=?, "
+                           "\"Zaliczka_Kurs\"=?, \"Zaliczka_Kurs_Tabela\"=?, \"Zaliczka_Kurs_Data\"=? WHERE \"ID_D\"=?"),
+            {main.rate.text(), main.table, main.date, final ? 1 : 0, advanceRate ? QVariant(advanceRate->rate.text()) : QVariant(),
+             advanceRate ? QVariant(advanceRate->table) : QVariant(), advanceRate ? Sql::bind(advanceRate->date) : QVariant(), trip});
     for (int i = 0; i < d.later.size(); ++i) {
         const ExchangeRates::Used& used = rates.value(d.later[i].currency);
-        st.exec(QStringLiteral("UPDATE \"DelegacjeEtapy\" SET \"Kurs\"=%1, \"Kurs_Tabela\"='%2', \"Kurs_Data\"='%3' WHERE \"ID_D\"=%4 and \"Nr\"=%5")
-                    .arg(used.rate.text(), Sql::quote(used.table), used.date.toString(Qt::ISODate))
-                    .arg(trip)
-                    .arg(i + 1));
+        st.exec(QStringLiteral("UPDATE \"DelegacjeEtapy\" SET \"Kurs\"=?, \"Kurs_Tabela\"=?, \"Kurs_Data\"=? WHERE \"ID_D\"=? and \"Nr\"=?"),
+                {used.rate.text(), used.table, used.date, trip, i + 1});
     }
     return f;
 }

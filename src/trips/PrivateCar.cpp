@@ -63,8 +63,8 @@ std::optional<Car> load(Database& db, qint64 trip)
 {
     DataSet q(db);
     q.open(QStringLiteral("Select p.\"Nr_rej\",p.\"Pojemnosc\",p.\"Rodzaj\",p.\"Stawka\",d.\"Zwrot_Km\" from \"DelegacjePrywatne\" p "
-                          "join \"Delegacje\" d on d.\"ID_D\"=p.\"ID_D\" where p.\"ID_D\"=%1")
-               .arg(trip));
+                          "join \"Delegacje\" d on d.\"ID_D\"=p.\"ID_D\" where p.\"ID_D\"=?"),
+           {trip});
     if (q.recordCount() == 0) return std::nullopt;
     Car car;
     car.registration = q.value(0, 0).asString().trimmed();
@@ -78,7 +78,7 @@ std::optional<Car> load(Database& db, qint64 trip)
 Money refundOf(Database& db, qint64 trip, Money rate)
 {
     DataSet legs(db);
-    legs.open(QStringLiteral("Select \"Kilometry\" from \"Kilometrowka\" where \"ID_D\"=%1").arg(trip));
+    legs.open(QStringLiteral("Select \"Kilometry\" from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
     Money sum;
     for (int r = 0; r < legs.recordCount(); ++r)
         sum += rate.share(std::llround(legs.value(r, 0).asFloat() * 100), 100);  // kilometres to the hundredth
@@ -89,7 +89,7 @@ namespace {
 // The refund sits in the trip's own row, so its balance costs the trip lists nothing more.
 void storeRefund(Database& db, qint64 trip, Money rate)
 {
-    Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zwrot_Km\"=%1 where \"ID_D\"=%2").arg(refundOf(db, trip, rate).text()).arg(trip));
+    Statement(db).exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zwrot_Km\"=? where \"ID_D\"=?"), {Sql::bind(refundOf(db, trip, rate)), trip});
 }
 }
 
@@ -97,23 +97,20 @@ void store(Database& db, qint64 trip, const std::optional<Car>& car)
 {
     Statement st(db);
     if (!car) {
-        st.exec(QStringLiteral("DELETE FROM \"DelegacjePrywatne\" where \"ID_D\"=%1").arg(trip));
-        st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zwrot_Km\"=NULL where \"ID_D\"=%1 and \"Zwrot_Km\" is not null").arg(trip));
+        st.exec(QStringLiteral("DELETE FROM \"DelegacjePrywatne\" where \"ID_D\"=?"), {trip});
+        st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Zwrot_Km\"=NULL where \"ID_D\"=? and \"Zwrot_Km\" is not null"), {trip});
         return;
     }
     st.exec(QStringLiteral("UPDATE OR INSERT INTO \"DelegacjePrywatne\" (\"ID_D\",\"Nr_rej\",\"Pojemnosc\",\"Rodzaj\",\"Stawka\") "
-                           "VALUES (%1,'%2',%3,'%4',%5) MATCHING (\"ID_D\")")
-                .arg(trip)
-                .arg(Sql::quote(car->registration.trimmed()))
-                .arg(car->capacity)
-                .arg(code(car->kind), car->rate.text()));
+                           "VALUES (?,?,?,?,?) MATCHING (\"ID_D\")"),
+            {trip, car->registration.trimmed(), car->capacity, code(car->kind), Sql::bind(car->rate)});
     storeRefund(db, trip, car->rate);
 }
 
 double kilometres(Database& db, qint64 trip)
 {
     Statement st(db);
-    st.exec(QStringLiteral("Select cast(coalesce(sum(\"Kilometry\"),0) as numeric(18,2)) from \"Kilometrowka\" where \"ID_D\"=%1").arg(trip));
+    st.exec(QStringLiteral("Select cast(coalesce(sum(\"Kilometry\"),0) as numeric(18,2)) from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
     return st.asMoney().toDouble();
 }
 

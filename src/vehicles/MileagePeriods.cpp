@@ -7,16 +7,16 @@
 
 namespace MileagePeriods {
 namespace {
-// The closed part of the record of the car the condition on its registration picks.
-std::optional<Closed> closed(Database& db, const QString& registration, qint64 trip)
+// The closed part of the record of the car `registration` names (an expression over its '?' values).
+std::optional<Closed> closed(Database& db, const QString& registration, const QVariant& value, qint64 trip)
 {
     DataSet q(db);
     q.open(QStringLiteral("Select s.\"ID_S\", s.\"Nr_rej\", (Select max(x.d) from (Select \"Data\" d from \"StanyLicznika\" l where l.\"ID_S\"=s.\"ID_S\" "
                           "union all Select \"Data_Do\" from \"EwidencjaPrzebiegu\" e where e.\"ID_S\"=s.\"ID_S\") x) "
                           "from \"Samochody\" s where s.\"Nr_rej\"=%1 "
-                          "and not exists (Select 1 from \"DelegacjePrywatne\" v where v.\"ID_D\"=%2) order by s.\"ID_S\"")
-               .arg(registration)
-               .arg(trip));
+                          "and not exists (Select 1 from \"DelegacjePrywatne\" v where v.\"ID_D\"=?) order by s.\"ID_S\"")
+               .arg(registration),
+           {value, trip});
     if (q.recordCount() == 0 || q.value(0, 2).isNull()) return std::nullopt;
     return Closed{q.value(0, 0).asInteger(), q.value(0, 1).asString().trimmed(), q.value(0, 2).asDate()};
 }
@@ -24,12 +24,12 @@ std::optional<Closed> closed(Database& db, const QString& registration, qint64 t
 
 std::optional<Closed> ofCar(Database& db, const QString& registration, qint64 trip)
 {
-    return closed(db, QLatin1Char('\'') + Sql::quote(registration) + QLatin1Char('\''), trip);
+    return closed(db, QStringLiteral("?"), registration, trip);
 }
 
 std::optional<Closed> ofTrip(Database& db, qint64 trip)
 {
-    return closed(db, QStringLiteral("(Select \"Samochod\" from \"Delegacje\" where \"ID_D\"=%1)").arg(trip), trip);
+    return closed(db, QStringLiteral("(Select \"Samochod\" from \"Delegacje\" where \"ID_D\"=?)"), trip, trip);
 }
 
 bool confirmChange(const std::optional<Closed>& closed, const QList<QDate>& days)

@@ -39,7 +39,8 @@ std::optional<Record> load(Database& db, qint64 car)
 {
     DataSet q(db);
     q.open(QStringLiteral("Select first 1 \"Data_Od\",\"Stan_Od\",\"Data_Do\",\"Stan_Do\",\"Okres\",\"ID_EP\" from \"EwidencjaPrzebiegu\" "
-                          "where \"ID_S\"=%1 order by \"Data_Od\" desc").arg(car));
+                          "where \"ID_S\"=? order by \"Data_Od\" desc"),
+           {car});
     if (q.recordCount() == 0) return std::nullopt;
     Record r;
     r.carId = car;
@@ -54,33 +55,26 @@ std::optional<Record> load(Database& db, qint64 car)
 
 qint64 store(Database& db, const Record& r)
 {
-    const QString end = r.endReading ? QString::number(*r.endReading) : QStringLiteral("NULL");
+    const QVariant end = r.endReading ? QVariant(*r.endReading) : QVariant();
     const QString period = r.period == Period::Quarter ? QStringLiteral("K") : QStringLiteral("M");
     if (r.id != 0) {
-        Statement(db).exec(QStringLiteral("UPDATE \"EwidencjaPrzebiegu\" SET \"Data_Od\"=%1,\"Stan_Od\"=%2,\"Data_Do\"=%3,\"Stan_Do\"=%4,\"Okres\"='%5' "
-                                          "WHERE \"ID_EP\"=%6")
-                               .arg(Sql::dateOrNull(r.started))
-                               .arg(r.startReading)
-                               .arg(Sql::dateOrNull(r.ended), end, period)
-                               .arg(r.id));
+        Statement(db).exec(QStringLiteral("UPDATE \"EwidencjaPrzebiegu\" SET \"Data_Od\"=?,\"Stan_Od\"=?,\"Data_Do\"=?,\"Stan_Do\"=?,\"Okres\"=? "
+                                          "WHERE \"ID_EP\"=?"),
+                           {Sql::bind(r.started), r.startReading, Sql::bind(r.ended), end, period, r.id});
         return r.id;
     }
     Statement key(db);
     key.exec(QStringLiteral("select gen_id(GEN_EWIDENCJA, 1) from rdb$database"));
     Statement(db).exec(QStringLiteral("INSERT INTO \"EwidencjaPrzebiegu\" (\"ID_EP\",\"ID_S\",\"Data_Od\",\"Stan_Od\",\"Data_Do\",\"Stan_Do\",\"Okres\") "
-                                      "VALUES (%1,%2,%3,%4,%5,%6,'%7')")
-                           .arg(key.asInteger())
-                           .arg(r.carId)
-                           .arg(Sql::dateOrNull(r.started))
-                           .arg(r.startReading)
-                           .arg(Sql::dateOrNull(r.ended), end, period));
+                                      "VALUES (?,?,?,?,?,?,?)"),
+                       {key.asInteger(), r.carId, Sql::bind(r.started), r.startReading, Sql::bind(r.ended), end, period});
     return key.asInteger();
 }
 
 QMap<QDate, qint64> readings(Database& db, qint64 car)
 {
     DataSet q(db);
-    q.open(QStringLiteral("Select \"Data\",\"Stan\" from \"StanyLicznika\" where \"ID_S\"=%1").arg(car));
+    q.open(QStringLiteral("Select \"Data\",\"Stan\" from \"StanyLicznika\" where \"ID_S\"=?"), {car});
     QMap<QDate, qint64> out;
     for (int r = 0; r < q.recordCount(); ++r) out.insert(q.value(r, 0).asDate(), q.value(r, 1).asInteger());
     return out;
@@ -89,23 +83,20 @@ QMap<QDate, qint64> readings(Database& db, qint64 car)
 void storeReading(Database& db, qint64 car, const QDate& periodEnd, std::optional<qint64> reading)
 {
     if (!reading) {
-        Statement(db).exec(QStringLiteral("DELETE FROM \"StanyLicznika\" where \"ID_S\"=%1 and \"Data\"=%2").arg(car).arg(Sql::dateOrNull(periodEnd)));
+        Statement(db).exec(QStringLiteral("DELETE FROM \"StanyLicznika\" where \"ID_S\"=? and \"Data\"=?"), {car, Sql::bind(periodEnd)});
         return;
     }
-    Statement(db).exec(QStringLiteral("UPDATE OR INSERT INTO \"StanyLicznika\" (\"ID_S\",\"Data\",\"Stan\") VALUES (%1,%2,%3) MATCHING (\"ID_S\",\"Data\")")
-                           .arg(car)
-                           .arg(Sql::dateOrNull(periodEnd))
-                           .arg(*reading));
+    Statement(db).exec(QStringLiteral("UPDATE OR INSERT INTO \"StanyLicznika\" (\"ID_S\",\"Data\",\"Stan\") VALUES (?,?,?) MATCHING (\"ID_S\",\"Data\")"),
+                       {car, Sql::bind(periodEnd), *reading});
 }
 
 std::optional<std::pair<qint64, QDate>> invoiceReading(Database& db, qint64 car, const QDate& day)
 {
     // The readings are typed as numbers with the invoice ("Przebieg"); 0 is the box's empty value.
     DataSet q(db);
-    q.open(QStringLiteral("Select first 1 \"Przebieg\",\"Data\" from \"FakturyEksp\" where \"ID_S\"=%1 and \"Data\"<=%2 and \"Przebieg\">0 "
-                          "order by \"Data\" desc,\"ID_FE\" desc")
-               .arg(car)
-               .arg(Sql::dateOrNull(day)));
+    q.open(QStringLiteral("Select first 1 \"Przebieg\",\"Data\" from \"FakturyEksp\" where \"ID_S\"=? and \"Data\"<=? and \"Przebieg\">0 "
+                          "order by \"Data\" desc,\"ID_FE\" desc"),
+           {car, Sql::date(day)});
     if (q.recordCount() == 0) return std::nullopt;
     return std::pair{qint64(std::llround(q.value(0, 0).asFloat())), q.value(0, 1).asDate()};
 }
@@ -118,11 +109,10 @@ QList<Entry> entries(Database& db, const Record& r)
                           "from \"Kilometrowka\" k join \"Delegacje\" d on d.\"ID_D\"=k.\"ID_D\" "
                           "join \"Samochody\" s on s.\"Nr_rej\"=d.\"Samochod\" "
                           "left join \"Pracownicy\" p on p.\"ID_P\"=d.\"ID_P\" "
-                          "where s.\"ID_S\"=%1 and k.\"Data\">=%2%3 "
+                          "where s.\"ID_S\"=? and k.\"Data\">=? and (cast(? as date) is null or k.\"Data\"<=?) "
                           "and not exists (Select 1 from \"DelegacjePrywatne\" v where v.\"ID_D\"=d.\"ID_D\") "
-                          "order by k.\"Data\",k.\"ID_K\"")
-               .arg(r.carId)
-               .arg(Sql::dateOrNull(r.started), r.ended.isValid() ? QStringLiteral(" and k.\"Data\"<=%1").arg(Sql::dateOrNull(r.ended)) : QString()));
+                          "order by k.\"Data\",k.\"ID_K\""),
+           {r.carId, Sql::bind(r.started), Sql::bind(r.ended), Sql::bind(r.ended)});
     QList<Entry> out;
     for (int row = 0; row < q.recordCount(); ++row) {
         Entry e;

@@ -186,9 +186,9 @@ bool Database::isLostConnection(const QSqlError& error)
 
 void Database::setFlag(FlagScope scope, const QString& name, const QString& value)
 {
-    Statement(*this).exec(QStringLiteral("select rdb$set_context('%1', '%2', %3) from rdb$database")
-                              .arg(scope == FlagScope::Transaction ? QStringLiteral("USER_TRANSACTION") : QStringLiteral("USER_SESSION"),
-                                   Sql::quote(name), value.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + Sql::quote(value) + QLatin1Char('\'')));
+    Statement(*this).exec(QStringLiteral("select rdb$set_context('%1', ?, cast(? as varchar(255))) from rdb$database")
+                              .arg(scope == FlagScope::Transaction ? QStringLiteral("USER_TRANSACTION") : QStringLiteral("USER_SESSION")),
+                          {name, value.isEmpty() ? QVariant() : QVariant(value)});
 }
 
 bool Database::isAdministrator()

@@ -29,5 +29,6 @@ QString likeLiteral(const QString& value)
 
 QVariant bind(Money amount) { return amount.text(); }
 QVariant bind(std::optional<qint64> key) { return key ? QVariant(*key) : QVariant(QMetaType::fromType<qint64>()); }
+QVariant bind(const QDateTime& t) { return t.isValid() ? QVariant(t) : QVariant(QMetaType::fromType<QDateTime>()); }
 QVariant bind(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>()); }
 }

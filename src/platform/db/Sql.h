@@ -20,6 +20,7 @@ QString timestampOrNull(const QDateTime& t);
 QVariant bind(Money amount);
 QVariant bind(std::optional<qint64> key);
 QVariant bind(const QDate& d);
+QVariant bind(const QDateTime& t);
 // Escapes LIKE wildcards (with '\') where an exact match is meant; pair with likeEscapeClause.
 QString likeLiteral(const QString& value);
 inline const char* likeEscapeClause() { return " ESCAPE '\\'"; }
