@@ -5,6 +5,9 @@
 #include <QDateTimeEdit>
 #include "platform/Text.h"
 #include "trips/PerDiem.h"
+#include "trips/PrivateCar.h"
+#include "trips/TripQueries.h"
+#include "platform/db/Database.h"
 #include "AppFixture.h"
 #include "core/Main.h"
 #include "dictionaries/Miasto.h"
@@ -438,4 +441,22 @@ TEST_F(Trips, TabFollowsTheWindowsVisualOrder)
         if (w->nextInFocusChain() == form->Edit1) break;
     }
     EXPECT_EQ(order, expected);
+}
+
+// What people type reaches the database as typed: a "%3" or a quote in a registration number or a
+// trip's town is a value, never part of the statement.
+TEST(TripStatements, TypedTextIsStoredAsTyped)
+{
+    TestDb t;
+    Database& db = t.db();
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Roz\") VALUES (1,1,'P/1',0)"));
+    const QString registration = QStringLiteral("WE %3 O'1");
+    db.action([&] { PrivateCar::store(db, 1, PrivateCar::Car{registration, 1598, PrivateCar::Kind::LargeCar, Money::grosze(115), Money()}); });
+    const auto car = PrivateCar::load(db, 1);
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->registration, registration);
+    EXPECT_EQ(car->capacity, 1598);
+    EXPECT_EQ(car->rate.text(), QStringLiteral("1.15"));
+    EXPECT_TRUE(TripQueries::numberTaken(db, QStringLiteral("P/1")));
+    EXPECT_FALSE(TripQueries::numberTaken(db, QStringLiteral("P/%")));  // "%" is a character of the number here
 }
