@@ -1,6 +1,7 @@
 // The main window's commands that open other windows: each hands the window what it needs (the
 // employee, the trip on the list) and reads the list again afterwards where the window changed it.
 #include "core/Main.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Conf.h"
 #include "trips/Legs.h"
 #include "trips/TripQueries.h"
@@ -24,8 +25,6 @@
 #include "invoices/Usun_FV.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Statement.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"

@@ -7,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/LocalBackup.h"
 #include "platform/db/ServerBackup.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Progress.h"

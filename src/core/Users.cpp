@@ -3,8 +3,6 @@
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"

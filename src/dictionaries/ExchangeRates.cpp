@@ -2,7 +2,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Settings.h"
-#include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/Error.h"
 #include <QMap>

@@ -1,7 +1,6 @@
 #include "dictionaries/ForeignRates.h"
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include <QFile>
 

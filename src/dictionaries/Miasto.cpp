@@ -1,8 +1,6 @@
 #include "dictionaries/Miasto.h"
 #include "dictionaries/Towns.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include <QHBoxLayout>

@@ -5,9 +5,6 @@
 #include "formats/EInvoice.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
-#include "platform/db/Keys.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/Messages.h"
 #include <QDateEdit>
 #include <QLineEdit>

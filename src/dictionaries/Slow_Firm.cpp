@@ -1,7 +1,5 @@
 #include "dictionaries/Slow_Firm.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Guard.h"
 #include <QAction>

@@ -4,7 +4,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/ReadRow.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include <QButtonGroup>

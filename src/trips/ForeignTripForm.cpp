@@ -2,7 +2,6 @@
 #include "staff/Rates.h"
 #include "dictionaries/ForeignRates.h"
 #include "platform/Error.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include <QCheckBox>

@@ -3,9 +3,6 @@
 #include "dictionaries/Slow_Hotel.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
-#include "platform/db/Keys.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include <QDateEdit>

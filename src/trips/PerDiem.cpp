@@ -3,7 +3,6 @@
 #include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include <QCheckBox>

@@ -3,7 +3,6 @@
 #include "platform/Error.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Keys.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include <cmath>

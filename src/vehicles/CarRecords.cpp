@@ -1,7 +1,6 @@
 #include "vehicles/CarRecords.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
-#include "platform/db/Sql.h"
 #include "vehicles/Cars.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -2,7 +2,6 @@
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
-#include "platform/db/Sql.h"
 #include "platform/ui/Messages.h"
 
 namespace MileagePeriods {

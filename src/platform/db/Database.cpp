@@ -1,5 +1,4 @@
 #include "platform/db/Database.h"
-#include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 #include "platform/Error.h"
 #include <QAtomicInt>

@@ -1,6 +1,5 @@
 #include "platform/db/Settings.h"
 #include "platform/db/Database.h"
-#include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
 
 namespace Settings {

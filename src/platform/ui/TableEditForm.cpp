@@ -1,7 +1,5 @@
 #include "platform/ui/TableEditForm.h"
 #include "platform/db/Database.h"
-#include "platform/db/Keys.h"
-#include "platform/db/Statement.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/Guard.h"
