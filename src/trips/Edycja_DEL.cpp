@@ -83,8 +83,8 @@ void TForm3::BitBtn2Click()
         return;
     }
     requireNumberAndPlace();
-    const QString advance = advanceText();
-    const QString perDiem = perDiemText();
+    const Money advance = TripForm::advance();
+    const Money perDiem = TripForm::perDiem();
     const std::optional<PrivateCar::Car> own = privateCar();
     if (!ClosedTrips::confirmChange(db, {TripId})) return;
     // Another car takes the trip's legs out of one car's VAT record into another's.

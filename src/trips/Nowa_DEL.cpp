@@ -44,8 +44,8 @@ void TForm2::FormShow()
 void TForm2::BitBtn2Click()
 {
     requireNumberAndPlace();
-    const QString advance = advanceText();
-    const QString perDiem = perDiemText();
+    const Money advance = TripForm::advance();
+    const Money perDiem = TripForm::perDiem();
     const std::optional<PrivateCar::Car> own = privateCar();
     if (!own && IBTable1->recordCount() == 0) {
         Messages::info(QStringLiteral("Brak samochodu do wybrania: dodaj samochód w menu Samochody."));

@@ -266,11 +266,11 @@ void TripForm::showForeign()
                                                                : QString()));
 }
 
-void TripForm::storeForeign(qint64 trip, const QString& perDiem, const QString& advance, const QDate& settlement, bool settled)
+void TripForm::storeForeign(qint64 trip, Money perDiem, Money advance, const QDate& settlement, bool settled)
 {
     if (Foreign) {
-        Foreign->domesticPerDiem = Money::parse(perDiem);
-        Foreign->domesticAdvance = Money::parse(advance);
+        Foreign->domesticPerDiem = perDiem;
+        Foreign->domesticAdvance = advance;
     }
     ForeignTrip::store(db, trip, Foreign);
     if (Foreign) ForeignTrip::convert(db, trip, settlement, settled);
@@ -297,10 +297,7 @@ void TripForm::showHotelName()
     Edit5->setText(THotel::nameOf(db, HotelId));
 }
 
-QString TripForm::advanceText() const
-{
-    return Money::typed(Edit7->text(), QStringLiteral("Zaliczka")).text();
-}
+Money TripForm::advance() const { return Money::typed(Edit7->text(), QStringLiteral("Zaliczka")); }
 
 void TripForm::requireNumberAndPlace() const
 {
@@ -314,11 +311,11 @@ void TripForm::requireNumberAndPlace() const
     }
 }
 
-QString TripForm::perDiemText() const
+Money TripForm::perDiem() const
 {
     if (Edit4->text().isEmpty())
         throw AppError(QStringLiteral("Nie można zapisać delegacji bez diety: uzupełnij aktualne stawki w menu Słowniki > Stawki."));
-    return Edit4->text();
+    return Money::parse(Edit4->text());
 }
 
 QString TripForm::selectedCar(const QString& field) const { return IBTable1->fieldByName(field).asString(); }

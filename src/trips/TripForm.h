@@ -88,10 +88,10 @@ protected:
     void setDates(const QDate& from, const QDate& to);
     void showHotelName();
     // The checked values a save writes; throws AppError with a clear message on bad input.
-    QString advanceText() const;
+    Money advance() const;
     // A trip needs its number and its place; throws AppError naming the empty box.
     void requireNumberAndPlace() const;
-    QString perDiemText() const;
+    Money perDiem() const;
     QString selectedCar(const QString& field) const;
     void clearEdits();
     // The days between the pickers' dates, both ends counted, into "Ilość Dni".
@@ -103,7 +103,7 @@ protected:
     void showForeign();
     // Inside the trip's save action: stores the part abroad (or removes it) and converts it into the
     // trip's złoty sums at the rate of the settlement day (today's rule while the trip is not settled).
-    void storeForeign(qint64 trip, const QString& perDiem, const QString& advance, const QDate& settlement, bool settled);
+    void storeForeign(qint64 trip, Money perDiem, Money advance, const QDate& settlement, bool settled);
     // The private car as the boxes say it (none when not ticked); a trip keeps the rate it was saved
     // with while its kind stays, a new one takes the current rate. Throws AppError naming an empty box.
     std::optional<PrivateCar::Car> privateCar() const;

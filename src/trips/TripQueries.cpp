@@ -81,7 +81,8 @@ qint64 TripQueries::add(Database& db, qint64 employee, const Trip& t)
     return insertWithNextKey(db, QStringLiteral("Delegacje"), QStringLiteral("ID_D"), [&](qint64 key) {
         Statement(db).exec(QStringLiteral("Insert INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Samochod\",\"Zaliczka\",\"Data_Od\",\"Data_Do\","
                                           "\"Ilosc_dni\",\"Roz\",\"Miasto\",\"Hotel\",\"Diety\") VALUES(?,?,?,?,?,?,?,?,'0',?,?,?)"),
-                           {key, employee, t.number, t.car, t.advance, Sql::date(t.from), Sql::date(t.to), t.days, t.town, t.hotel, t.perDiem});
+                           {key, employee, t.number, t.car, Sql::bind(t.advance), Sql::date(t.from), Sql::date(t.to), t.days, t.town, t.hotel,
+                            Sql::bind(t.perDiem)});
     });
 }
 
@@ -91,7 +92,7 @@ int TripQueries::save(Database& db, const Trip& t, const QString& where)
     st.exec(QStringLiteral("Update \"Delegacje\" Set \"Nr_Del\"=?,\"Zaliczka\"=?,\"Data_Od\"=?,\"Data_Do\"=?,\"Ilosc_dni\"=?,\"Diety\"=?,"
                            "\"Hotel\"=?,\"Miasto\"=?,\"Samochod\"=? Where ")
                 + where,
-            {t.number, t.advance, Sql::date(t.from), Sql::date(t.to), t.days, t.perDiem, t.hotel, t.town, t.car});
+            {t.number, Sql::bind(t.advance), Sql::date(t.from), Sql::date(t.to), t.days, Sql::bind(t.perDiem), t.hotel, t.town, t.car});
     return st.rowsAffected();
 }
 

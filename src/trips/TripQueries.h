@@ -24,11 +24,11 @@ QString abroad();
 // A trip as the new-trip and edit windows write it (numbers as the windows hold them).
 struct Trip {
     QString number, car;          // the car by its registration
-    QString advance;              // "100.00"
+    Money advance;
     QDate from, to;
     QString days, town;
     qint64 hotel = 0;
-    QString perDiem;              // "45.00"
+    Money perDiem;
 };
 // The trip's row as stored (every column).
 void openTrip(DataSet& row, qint64 trip);
