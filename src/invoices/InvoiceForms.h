@@ -61,8 +61,6 @@ protected:
     QHBoxLayout* printBar();
     // Opens the allocation row named by a list field (no allocation: an empty row set) and prints `templatePath`.
     void printWithAllocation(int productField, const QString& templatePath);
-    QString trip() const { return QString::number(TripId); }
-    QString employee() const { return QString::number(EmployeeId); }
 
     Database& db;
 };

@@ -9,13 +9,6 @@ QString quote(const QString& value)
 
 QString date(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-QString dateOrNull(const QDate& d) { return d.isValid() ? QLatin1Char('\'') + date(d) + QLatin1Char('\'') : QStringLiteral("NULL"); }
-
-QString timestampOrNull(const QDateTime& t)
-{
-    return t.isValid() ? QLatin1Char('\'') + t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'') : QStringLiteral("NULL");
-}
-
 QString likeLiteral(const QString& value)
 {
     QString out;
