@@ -11,6 +11,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Catalog.h"
 #include <functional>
+#include <vector>
 
 namespace {
 const char* const ConfDdl =
@@ -109,55 +110,50 @@ void SchemaLadder::run(const QString& lastStep)
 
 void SchemaLadder::climb(const QString& lastStep)
 {
-    auto stopAfter = [&](const char* step) {
-        current_.clear();
-        if (!lastStep.isEmpty() && lastStep == QLatin1String(step)) throw StopHere{};
+    // The ladder is a table of rungs, each with the version it brings, how it is found due, and its
+    // statements, in one of three kinds:
+    //   Plain: only announced, the version raised;
+    //   Together: its statements and the new version written in one transaction (the engine takes
+    //     several definitions in one transaction);
+    //   Own: it commits its definitions itself (a column the engine must see committed before it can be
+    //     filled, definitions made one by one) and raises the version last.
+    // Each rung is announced to the listener ("Baza zostanie teraz zaktualizowana do wersji …").
+    enum class Kind { Plain, Together, Own };
+    struct Rung {
+        const char* version;
+        Test test;
+        Kind kind;
+        std::function<void()> statements;
+        std::function<bool()> wanted;  // besides being due (a table made only when missing); none: always
+        const char* dueAs = nullptr;   // the version compared, where it is written otherwise ("2" for 2.0)
     };
-    // A step that only announces itself and raises the version.
-    auto plainStep = [&](const char* v, Test test) {
-        if (due(QLatin1String(v), test)) {
-            announce(QLatin1String(v));
-            setVersion(QLatin1String(v));
-        }
-        stopAfter(v);
+    std::vector<Rung> rungs;
+    auto plainStep = [&](const char* v, Test test) { rungs.push_back({v, test, Kind::Plain, {}, {}}); };
+    auto step = [&](const char* v, Test test, std::function<void()> body) { rungs.push_back({v, test, Kind::Together, std::move(body), {}}); };
+    auto ownStep = [&](const char* v, Test test, std::function<void()> body, const char* dueAs = nullptr) {
+        rungs.push_back({v, test, Kind::Own, std::move(body), {}, dueAs});
     };
-    // A step whose statements and the new version are written together or not at all (the engine
-    // takes several definitions in one transaction).
-    auto step = [&](const char* v, Test test, const std::function<void()>& body) {
-        if (due(QLatin1String(v), test)) {
-            announce(QLatin1String(v));
-            db_.action([&] {
-                body();
-                setVersion(QLatin1String(v));
-            });
-        }
-        stopAfter(v);
-    };
-    // A step that adds a column and then fills it: the engine sees a new column only after its
-    // definition is committed, so the two go in turn. A start cut off between them finds the column
-    // there and goes on with the filling.
+    // Adds a column and then fills it: the engine sees a new column only after its definition is
+    // committed, so the two go in turn. A start cut off between them finds the column there and goes
+    // on with the filling.
     auto columnStep = [&](const char* v, Test test, const char* table, const char* column, const char* type, const QString& fill) {
-        if (due(QLatin1String(v), test)) {
-            announce(QLatin1String(v));
+        ownStep(v, test, [this, v, table, column, type, fill] {
             if (!Catalog::columnExists(db_, QLatin1String(table), QLatin1String(column)))
                 exec(QStringLiteral("ALTER TABLE \"%1\" ADD \"%2\" %3;").arg(QLatin1String(table), QLatin1String(column), QLatin1String(type)));
             db_.action([&] {
                 exec(fill);
                 setVersion(QLatin1String(v));
             });
-        }
-        stopAfter(v);
+        });
     };
     // Makes its table when missing; 1.4 and 1.5 stay silent and keep the version when it exists.
     auto tableStep = [&](const char* v, const char* table, const char* ddl) {
-        if (due(QLatin1String(v), Test::Text) && !Catalog::tableExists(db_, QLatin1String(table))) {
-            announce(QLatin1String(v));
-            db_.action([&] {
-                exec(QLatin1String(ddl));
-                setVersion(QLatin1String(v));
-            });
-        }
-        stopAfter(v);
+        rungs.push_back({v, Test::Text, Kind::Together, [this, ddl] { exec(QLatin1String(ddl)); },
+                         [this, table] { return !Catalog::tableExists(db_, QLatin1String(table)); }});
+    };
+    auto stopAfter = [&](const char* step) {
+        current_.clear();
+        if (!lastStep.isEmpty() && lastStep == QLatin1String(step)) throw StopHere{};
     };
 
     try {
@@ -203,38 +199,31 @@ void SchemaLadder::climb(const QString& lastStep)
         columnStep("1.3", Test::Text, "Hotel", "Uwagi", "Char(500)", QStringLiteral("UPDATE \"Hotel\" SET \"Uwagi\"='brak uwag';"));
         tableStep("1.4", "FakturyEksp", FakturyEkspDdl);
         tableStep("1.5", "Ubezpieczenia", UbezpieczeniaDdl);
-        if (due(QStringLiteral("1.6"), Test::Text)) {
+        ownStep("1.6", Test::Text, [&] {
             const bool exists = Catalog::tableExists(db_, QStringLiteral("Przeglady"));
-            announce(QLatin1String("1.6"));
             db_.action([&] {
                 if (!exists) exec(QLatin1String(PrzegladyDdl));
                 setVersion(QStringLiteral("1.6"));
             });
-        }
-        stopAfter("1.6");
+        });
         plainStep("1.7", Test::Numeric);
-        read_ = Read::Plain;
         step("1.8", Test::Text,
              [&] { addColumns("FakturyEksp", {{"Zaliczka", "DOUBLE PRECISION"}}, QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"Zaliczka\" DOUBLE PRECISION;"));
              });
         plainStep("1.9", Test::Text);
-        if (due(QStringLiteral("2"), Test::Text)) {
-            announce(QLatin1String("2.0"));
+        ownStep("2.0", Test::Text, [&] {
             db_.action([&] {
                 addColumns("FakturyEksp", {{"ID_S", "Integer"}}, QStringLiteral("ALTER TABLE \"FakturyEksp\" ADD \"ID_S\" Integer;"));
                 setVersion(QStringLiteral("2.0"));
             });
-        }
-        stopAfter("2.0");
-        if (due(QStringLiteral("2.1"), Test::Text)) {
+        }, "2");
+        ownStep("2.1", Test::Text, [&] {
             const bool exists = Catalog::tableExists(db_, QStringLiteral("FakturyEkspPoz"));
-            announce(QLatin1String("2.1"));
             db_.action([&] {
                 if (!exists) exec(QLatin1String(FakturyEkspPozDdl));
                 setVersion(QStringLiteral("2.1"));
             });
-        }
-        stopAfter("2.1");
+        });
         step("2.2", Test::Text, [&] {
             createTrigger("TRIG_Ubezpieczenia_1", "Ubezpieczenia", "ID_UB");
             createTrigger("TRIG_Przeglady_1", "Przeglady", "ID_PR");
@@ -247,9 +236,8 @@ void SchemaLadder::climb(const QString& lastStep)
             addColumns("Samochody", {{"Status", "CHAR(12)"}}, QStringLiteral("ALTER TABLE \"Samochody\" ADD \"Status\" CHAR(12);"));
         });
         step("2.6", Test::Text, [&] { createTrigger("TRIG_JST_1", "JST", "ID"); });
-        if (due(QStringLiteral("2.7"), Test::Text)) {
+        ownStep("2.7", Test::Text, [&] {
             const bool exists = Catalog::tableExists(db_, QStringLiteral("Produkt"));
-            announce(QLatin1String("2.7"));
             db_.action([&] {
                 if (!exists) exec(QLatin1String(ProduktDdl));
                 createTrigger("TRIG_PROD_1", "Produkt", "ID_PROD");
@@ -257,8 +245,7 @@ void SchemaLadder::climb(const QString& lastStep)
                            QStringLiteral("ALTER TABLE \"Faktury\" ADD \"ID_DZIAL\" INTEGER, ADD \"ID_PROD\" INTEGER;"));
                 setVersion(QStringLiteral("2.7"));
             });
-        }
-        stopAfter("2.7");
+        });
         step("2.8", Test::Text, [&] { addColumns("Produkt", {{"ID_FV", "INTEGER"}}, QStringLiteral("ALTER TABLE \"Produkt\" ADD \"ID_FV\" INTEGER;")); });
         plainStep("2.9", Test::Text);
         step("3.0", Test::Numeric,
@@ -266,14 +253,11 @@ void SchemaLadder::climb(const QString& lastStep)
                  addColumns("Delegacje", {{"Data_P", "Date"}, {"Data_R", "Date"}},
                             QStringLiteral("ALTER TABLE \"Delegacje\" ADD \"Data_P\" Date, ADD \"Data_R\" Date;"));
              });
-        if (due(QStringLiteral("3.1"), Test::Text)) {
-            announce(QLatin1String("3.1"));
+        ownStep("3.1", Test::Text, [&] {
             listener_.told(QStringLiteral("Poprawki: \rPoprawiony blad konwersji przy edycji faktury"));
             setVersion(QStringLiteral("3.1"));
-        }
-        stopAfter("3.1");
-        if (due(QStringLiteral("3.2"), Test::Text)) {
-            announce(QLatin1String("3.2"));
+        });
+        ownStep("3.2", Test::Text, [&] {
             listener_.told(QStringLiteral("Poprawki: \rDodano opcje wlaczania/wylaczania aktualizacji"));
             db_.action([&] {
                 Statement row(db_);
@@ -281,8 +265,7 @@ void SchemaLadder::climb(const QString& lastStep)
                 if (row.asInteger() == 0) exec(QStringLiteral("INSERT INTO \"Conf\" (\"ID_C\",\"Ver\") Values(2,1);"));
                 setVersion(QStringLiteral("3.2"));
             });
-        }
-        stopAfter("3.2");
+        });
         // What the statutory per diem calculator decided for a trip, and the program's own settings
         // (the company name of the captions and printouts). New tables: the columns other
         // workstations' inserts list by position stay as they are.
@@ -313,8 +296,7 @@ void SchemaLadder::climb(const QString& lastStep)
         });
         // Foreign trips: the destination countries' per diem and hotel limits (delivered filled) and the
         // central bank's exchange rates. Tables are defined and committed first, so the filling sees them.
-        if (due(QStringLiteral("3.5"), Test::Text)) {
-            announce(QLatin1String("3.5"));
+        ownStep("3.5", Test::Text, [&] {
             // Older databases have no Polish order of their own: the countries' names get it.
             UnicodeColumns::ensurePolishCollation(db_);
             if (!Catalog::tableExists(db_, QStringLiteral("DietyZagraniczne")))
@@ -348,12 +330,10 @@ void SchemaLadder::climb(const QString& lastStep)
                     exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"%1\" TO ROLE \"DELEGACJE\"").arg(QLatin1String(table)));
                 setVersion(QStringLiteral("3.5"));
             });
-        }
-        stopAfter("3.5");
+        });
         // Foreign trips through several countries (one per stage after the destination's first), and an
         // advance in the currency paid out in złoty at its own day's rate.
-        if (due(QStringLiteral("3.6"), Test::Text)) {
-            announce(QLatin1String("3.6"));
+        ownStep("3.6", Test::Text, [&] {
             if (!Catalog::tableExists(db_, QStringLiteral("DelegacjeEtapy")))
                 exec(QStringLiteral("CREATE TABLE \"DelegacjeEtapy\" (\"ID_D\" INTEGER NOT NULL, \"Nr\" SMALLINT NOT NULL, \"Od\" TIMESTAMP, "
                                     "\"ID_DZ\" INTEGER, \"Panstwo\" VARCHAR(80), \"Waluta\" CHAR(3), \"Stawka\" NUMERIC(18,2), "
@@ -367,13 +347,11 @@ void SchemaLadder::climb(const QString& lastStep)
                 exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"DelegacjeEtapy\" TO ROLE \"DELEGACJE\""));
                 setVersion(QStringLiteral("3.6"));
             });
-        }
-        stopAfter("3.6");
+        });
         // Mileage records by law: the VAT record of a company car (its start and end with their odometer
         // readings, a reading at the end of each settlement period), and a private car on a trip with the
         // rate a kilometre it is refunded at (the statutory rates delivered in "Stawki").
-        if (due(QStringLiteral("3.7"), Test::Text)) {
-            announce(QLatin1String("3.7"));
+        ownStep("3.7", Test::Text, [&] {
             // The refund goes last in the trip's row (its readers by position read the columns before it),
             // and before the private cars' table: the main list counts it once that table is there.
             if (!Catalog::columnExists(db_, QStringLiteral("Delegacje"), QStringLiteral("Zwrot_Km")))
@@ -405,8 +383,7 @@ void SchemaLadder::climb(const QString& lastStep)
                     exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"%1\" TO ROLE \"DELEGACJE\"").arg(QLatin1String(table)));
                 setVersion(QStringLiteral("3.7"));
             });
-        }
-        stopAfter("3.7");
+        });
         // Databases of any age: the indexes the lists and balances need.
         step("3.8", Test::Text, [&] {
             for (const auto& ix : Indexes)
@@ -414,12 +391,10 @@ void SchemaLadder::climb(const QString& lastStep)
                     exec(QStringLiteral("CREATE INDEX \"%1\" ON \"%2\" (%3)")
                              .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns)));
         });
-        stopAfter("3.8");
         // Settled is closed, and the database keeps the trail of every change (see DatabaseRules).
         // Its definitions are committed one by one (the registers are filled once their tables are
         // there); each is made only when missing, so a start cut off in the middle finishes it.
-        if (due(QStringLiteral("3.9"), Test::Text)) {
-            announce(QStringLiteral("3.9"));
+        ownStep("3.9", Test::Text, [&] {
             // A car keeps its earlier VAT records: each record has a key of its own.
             if (!Catalog::columnExists(db_, QStringLiteral("EwidencjaPrzebiegu"), QStringLiteral("ID_EP"))) {
                 if (!Catalog::generatorExists(db_, QStringLiteral("GEN_EWIDENCJA"))) exec(QStringLiteral("CREATE GENERATOR GEN_EWIDENCJA"));
@@ -456,8 +431,30 @@ void SchemaLadder::climb(const QString& lastStep)
             }
             DatabaseRules::install(db_);
             db_.action([&] { setVersion(QStringLiteral("3.9")); });
+        });
+
+        for (const Rung& r : rungs) {
+            // Steps up to 1.7 read the version by a quoted key, later ones by a number.
+            read_ = Text::toFloat(QLatin1String(r.version)) < 1.8 ? Read::Quoted : Read::Plain;
+            if (due(QLatin1String(r.dueAs ? r.dueAs : r.version), r.test) && (!r.wanted || r.wanted())) {
+                announce(QLatin1String(r.version));
+                switch (r.kind) {
+                case Kind::Plain:
+                    setVersion(QLatin1String(r.version));
+                    break;
+                case Kind::Together:
+                    db_.action([&] {
+                        r.statements();
+                        setVersion(QLatin1String(r.version));
+                    });
+                    break;
+                case Kind::Own:
+                    r.statements();
+                    break;
+                }
+            }
+            stopAfter(r.version);
         }
-        stopAfter("3.9");
     } catch (const StopHere&) {
     } catch (const AppError& e) {
         if (current_.isEmpty()) throw;
