@@ -334,6 +334,24 @@ TEST(ForeignDictionaries, DeliveredCountriesAndRatesOfMissingDays)
     EXPECT_EQ(ExchangeRates::day(t.db()), ExchangeRates::Day::AdvancePaid);
 }
 
+// The rates' day: the last table before the settlement, or (the setting) the advance's day, but only
+// when an advance was paid: a day kept without one does not count.
+TEST(ForeignRates, TheAdvancesDayCountsOnlyWithAnAdvance)
+{
+    TestDb t;
+    ForeignTrip::Data d;
+    d.advanceDate = QDate(2026, 6, 1);  // the window's default: the trip's first day
+    const QDate settled(2026, 6, 20), before(2026, 6, 19);
+    struct Case { ExchangeRates::Day rule; Money advance; QDate expected; };
+    for (const Case& c : {Case{ExchangeRates::Day::BeforeSettlement, Money::grosze(10000), before},
+                          Case{ExchangeRates::Day::AdvancePaid, Money(), before},
+                          Case{ExchangeRates::Day::AdvancePaid, Money::grosze(10000), QDate(2026, 6, 1)}}) {
+        ExchangeRates::setDay(t.db(), c.rule);
+        d.advance = c.advance;
+        EXPECT_EQ(ForeignTrip::rateDay(t.db(), d, settled), c.expected) << c.advance.text().toStdString();
+    }
+}
+
 namespace {
 class ForeignWindows : public AppFixture {
 protected:
@@ -669,6 +687,9 @@ TEST_F(ForeignWindows, ATripThroughTwoCountriesTakesItsCurrencyInvoicesFromTheBa
 
     TForm1& main = *windows->Form1;
     main.CurrentEmployeeId = 1;
+    main.Pokaz();  // the main list names every country of the trip
+    ASSERT_TRUE(main.IBQuery1->locate(QStringLiteral("ID_D"), QString::number(tripId)));
+    EXPECT_EQ(main.IBQuery1->fieldByName(QStringLiteral("Zagranica")).asString(), QStringLiteral("Niemcy, Szwajcaria (kurs wstępny)"));
     main.ImportEFaktur1Click();
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
     EXPECT_EQ(importStatus, QStringLiteral("nowa, w CHF, nocleg"));

@@ -333,7 +333,9 @@ void store(Database& db, qint64 trip, const std::optional<Data>& data)
 
 QDate rateDay(Database& db, const Data& data, const QDate& settlement)
 {
-    if (ExchangeRates::day(db) == ExchangeRates::Day::AdvancePaid && data.advanceDate.isValid()) return data.advanceDate;
+    // The advance's day only when an advance was paid: without one the settlement's rule applies (the
+    // window always holds a day for it, the trip's first by default).
+    if (ExchangeRates::day(db) == ExchangeRates::Day::AdvancePaid && data.advance > Money() && data.advanceDate.isValid()) return data.advanceDate;
     return (settlement.isValid() ? settlement : QDate::currentDate()).addDays(-1);
 }
 

@@ -21,7 +21,11 @@ QString TripQueries::balance(bool privateCars)
 
 QString TripQueries::abroad()
 {
-    return QStringLiteral("coalesce((Select trim(trim(z.\"Panstwo\") || case when z.\"Kurs_Ostateczny\"=1 then '' else ' (kurs wstępny)' end) "
+    // The destination's country, then the other countries of the later stages in their order (as a
+    // text, not the aggregate's blob: a blob would be fetched apart for every row of the list).
+    return QStringLiteral("coalesce((Select trim(trim(z.\"Panstwo\") || coalesce((Select ', ' || cast(list(trim(e.\"Panstwo\"), ', ') as varchar(400)) from \"DelegacjeEtapy\" e "
+                          "where e.\"ID_D\"=z.\"ID_D\" and e.\"Panstwo\"<>z.\"Panstwo\"),'') "
+                          "|| case when z.\"Kurs_Ostateczny\"=1 then '' else ' (kurs wstępny)' end) "
                           "from \"DelegacjeZagraniczne\" z where z.\"ID_D\"=\"Delegacje\".\"ID_D\"),'')");
 }
 

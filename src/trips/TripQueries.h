@@ -17,8 +17,8 @@ QString invoicesSum();
 // trip's in złoty). `privateCars` false: a database before its private-car table (read before the
 // ladder brings it up to date), where there is no refund.
 QString balance(bool privateCars = true);
-// A foreign trip's country, "(kurs wstępny)" beside it until the settlement fixes the rate; empty
-// for a domestic trip (a statement over "Delegacje").
+// A foreign trip's countries ("Niemcy, Austria"), "(kurs wstępny)" beside them until the settlement
+// fixes the rate; empty for a domestic trip (a statement over "Delegacje").
 QString abroad();
 
 // A trip as the new-trip and edit windows write it (numbers as the windows hold them).
