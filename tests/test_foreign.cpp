@@ -81,6 +81,19 @@ TEST(ForeignPerDiem, TimeAbroadAndMeals)
     }
 }
 
+// The time abroad is said in dobas and hours, as the regulation counts it.
+TEST(ForeignPerDiem, TheTimeAbroadInDobasAndHours)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2026-06-01 13:59", "Za granicą 7 h 59 min"}, {"2026-06-02 06:00", "Za granicą 1 doba"},
+        {"2026-06-03 15:00", "Za granicą 2 doby 9 h"}, {"2026-06-06 06:30", "Za granicą 5 dób 30 min"},
+        {"2026-06-01 06:00", "Za granicą 0 h"},
+    };
+    for (const auto& [back, said] : cases)
+        EXPECT_EQ(ForeignPerDiem::perDiem(at("2026-06-01 06:00"), at(back), zl("49"), {}, QStringLiteral("EUR")).breakdown.first(),
+                  QString::fromUtf8(said)) << back;
+}
+
 TEST(ForeignPerDiem, HotelAndLumpSums)
 {
     // Germany's limit: 170 EUR a night.

@@ -10,7 +10,12 @@ Result perDiem(const QDateTime& borderOut, const QDateTime& borderBack, Money ra
     const qint64 days = minutes / day, rest = minutes % day;
     r.startedDays = int(days + (rest > 0 ? 1 : 0));
     Money amount = rate * days;
-    r.breakdown << QStringLiteral("Za granicą %1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+    // The time abroad as the regulation counts it, in dobas and hours: "2 doby 9 h", "7 h 59 min".
+    QStringList abroad;
+    if (days > 0) abroad << Text::counted(days, QStringLiteral("doba"), QStringLiteral("doby"), QStringLiteral("dób"));
+    if (rest / 60 > 0 || days == 0) abroad << QStringLiteral("%1 h").arg(rest / 60);
+    if (rest % 60 > 0) abroad << QStringLiteral("%1 min").arg(rest % 60);
+    r.breakdown << QStringLiteral("Za granicą ") + abroad.join(QLatin1Char(' '));
     if (days > 0)
         r.breakdown << QStringLiteral("%1 × %2 = %3 %4")
                            .arg(Text::counted(days, QStringLiteral("pełna doba"), QStringLiteral("pełne doby"), QStringLiteral("pełnych dób")),
