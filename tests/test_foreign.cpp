@@ -562,7 +562,7 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     for (const QString& expected : {QStringLiteral("Podróż zagraniczna: Niemcy, dieta 49.00 EUR za dobę, limit noclegu 170.00 EUR"),
                                     QStringLiteral("Część krajowa podróży: 22.50 zł"),
                                     QStringLiteral("2 pełne doby × 49.00 = 98.00 EUR"),
-                                    QStringLiteral("Rozpoczęta doba (12 h 0 min): 1/2 diety = 24.50 EUR"),
+                                    QStringLiteral("Rozpoczęta doba (12 h): 1/2 diety = 24.50 EUR"),
                                     QStringLiteral("Zapewnione posiłki: −14.70 EUR"),
                                     QStringLiteral("Dieta zagraniczna: 107.80 EUR"),
                                     QStringLiteral("Ryczałt na komunikację miejscową (3 × 10% diety): 14.70 EUR = 62.48 zł"),

@@ -11,10 +11,15 @@ Result perDiem(const QDateTime& borderOut, const QDateTime& borderBack, Money ra
     r.startedDays = int(days + (rest > 0 ? 1 : 0));
     Money amount = rate * days;
     // The time abroad as the regulation counts it, in dobas and hours: "2 doby 9 h", "7 h 59 min".
+    auto hours = [](qint64 m) {
+        QStringList words;
+        if (m / 60 > 0 || m % 60 == 0) words << QStringLiteral("%1 h").arg(m / 60);
+        if (m % 60 > 0) words << QStringLiteral("%1 min").arg(m % 60);
+        return words.join(QLatin1Char(' '));
+    };
     QStringList abroad;
     if (days > 0) abroad << Text::counted(days, QStringLiteral("doba"), QStringLiteral("doby"), QStringLiteral("dób"));
-    if (rest / 60 > 0 || days == 0) abroad << QStringLiteral("%1 h").arg(rest / 60);
-    if (rest % 60 > 0) abroad << QStringLiteral("%1 min").arg(rest % 60);
+    if (rest > 0 || days == 0) abroad << hours(rest);
     r.breakdown << QStringLiteral("Za granicą ") + abroad.join(QLatin1Char(' '));
     if (days > 0)
         r.breakdown << QStringLiteral("%1 × %2 = %3 %4")
@@ -24,7 +29,7 @@ Result perDiem(const QDateTime& borderOut, const QDateTime& borderBack, Money ra
         const Money part = rest <= eight ? rate.share(1, 3) : rest <= twelve ? rate.share(1, 2) : rate;
         const QString which = rest <= eight ? QStringLiteral("1/3 diety") : rest <= twelve ? QStringLiteral("1/2 diety") : QStringLiteral("cała dieta");
         amount += part;
-        r.breakdown << QStringLiteral("Rozpoczęta doba (%1 h %2 min): %3 = %4 %5").arg(rest / 60).arg(rest % 60).arg(which, part.text(), currency);
+        r.breakdown << QStringLiteral("Rozpoczęta doba (%1): %2 = %3 %4").arg(hours(rest), which, part.text(), currency);
     }
     const Money meal = rate.share(15 * meals.breakfasts + 30 * meals.lunches + 30 * meals.dinners, 100);
     if (meal > Money()) r.breakdown << QStringLiteral("Zapewnione posiłki: −%1 %2").arg(meal.text(), currency);
