@@ -21,9 +21,9 @@ QString TripQueries::balance(bool privateCars)
 
 QString TripQueries::abroad()
 {
-    // The destination's country, then the other countries of the later stages in their order (as a
+    // The destination's country, then the other countries of the later stages as they come (as a
     // text, not the aggregate's blob: a blob would be fetched apart for every row of the list).
-    return QStringLiteral("coalesce((Select trim(trim(z.\"Panstwo\") || coalesce((Select ', ' || cast(list(trim(e.\"Panstwo\"), ', ') as varchar(400)) from \"DelegacjeEtapy\" e "
+    return QStringLiteral("coalesce((Select trim(trim(z.\"Panstwo\") || coalesce((Select ', ' || cast(list(trim(e.\"Panstwo\"), ', ') as varchar(1000)) from \"DelegacjeEtapy\" e "
                           "where e.\"ID_D\"=z.\"ID_D\" and e.\"Panstwo\"<>z.\"Panstwo\"),'') "
                           "|| case when z.\"Kurs_Ostateczny\"=1 then '' else ' (kurs wstępny)' end) "
                           "from \"DelegacjeZagraniczne\" z where z.\"ID_D\"=\"Delegacje\".\"ID_D\"),'')");
