@@ -1,6 +1,7 @@
 // A settled trip is closed: the database refuses any change to it that the user did not confirm,
 // whoever writes; every window that changes one asks first; the engine keeps the trail.
 #include "AppFixture.h"
+#include "dictionaries/InvoiceRegister.h"
 #include "core/Main.h"
 #include "invoices/Nowa_FV.h"
 #include "invoices/Usun_FV.h"
@@ -341,10 +342,10 @@ TEST_F(ClosedTripsTest, ATripNumberAndAnInvoiceAreBookedOnce)
         Statement(db).exec(QStringLiteral("INSERT INTO \"Faktury\" VALUES (13,1,2,0,4,'Nocleg',99,'H/30','2026-12-01',0,NULL,0)"));
     }), AppError);
     // The windows that book an invoice see it booked in the other table too.
-    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("Faktury"), QStringLiteral("F/11"), 2));
-    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), 1));
-    EXPECT_FALSE(Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), 2));
-    EXPECT_TRUE(Sellers::alreadyBooked(db, QStringLiteral("Faktury"), QStringLiteral("H/30"), 4));
+    EXPECT_TRUE(InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), QStringLiteral("F/11"), 2));
+    EXPECT_TRUE(InvoiceRegister::numberBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), 1));
+    EXPECT_FALSE(InvoiceRegister::numberBooked(db, QStringLiteral("FakturyEksp"), QStringLiteral("F/10"), 2));
+    EXPECT_TRUE(InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), QStringLiteral("H/30"), 4));
 }
 
 // Keys another workstation took after this action began are passed over, however many.

@@ -219,7 +219,6 @@ public:
     void HistoriaZmian1Click();
     // After a window that may have changed what the list shows: the same list read again, on the same trip.
     void reloadInPlace();
-    QDate firstLeg(qint64 trip);  // the day of the trip's first leg, if any
     void PokaFaktury2Click() { PokaFaktury1Click(); }
     void ZmiePracownika1Click();
     void DodajUsuPracownika1Click();

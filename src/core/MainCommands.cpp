@@ -112,11 +112,6 @@ void TForm1::EdytujDelegacj1Click()
     backToUnsettled();
 }
 
-QDate TForm1::firstLeg(qint64 trip)
-{
-    return Legs::firstDay(db, trip);
-}
-
 void TForm1::UsuDelegacj1Click()
 {
     if (Messages::ask(QStringLiteral("Czy napewno usunac delegacje?"), QStringLiteral("Potwierdzenie"))) {
@@ -124,7 +119,7 @@ void TForm1::UsuDelegacj1Click()
         if (id == 0) {
             Messages::info(QStringLiteral("Brak Delegacji"));  // nothing selected: nothing to delete
         } else if (const auto closed = MileagePeriods::ofTrip(db, id);
-                   ClosedTrips::confirmChange(db, {id}) && MileagePeriods::confirmChange(closed, {firstLeg(id)})) {
+                   ClosedTrips::confirmChange(db, {id}) && MileagePeriods::confirmChange(closed, {Legs::firstDay(db, id)})) {
             db.action([&] {
                 ClosedTrips::open(db, {id});
                 MileagePeriods::open(db, closed);

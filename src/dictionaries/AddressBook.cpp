@@ -1,4 +1,5 @@
 #include "dictionaries/AddressBook.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Keys.h"
 #include "platform/db/Statement.h"
@@ -10,9 +11,9 @@ QString phoneField(Book book) { return book == Book::Companies ? QStringLiteral(
 
 namespace {
 // "Firmy", "ID_F", "telefon" as they stand in statements.
-QString t(Book book) { return QLatin1Char('"') + table(book) + QLatin1Char('"'); }
-QString k(Book book) { return QLatin1Char('"') + keyField(book) + QLatin1Char('"'); }
-QString p(Book book) { return QLatin1Char('"') + phoneField(book) + QLatin1Char('"'); }
+QString t(Book book) { return Catalog::identifier(table(book)); }
+QString k(Book book) { return Catalog::identifier(keyField(book)); }
+QString p(Book book) { return Catalog::identifier(phoneField(book)); }
 bool hotels(Book book) { return book == Book::Hotels; }
 }
 

@@ -1,6 +1,5 @@
 #include "dictionaries/Sellers.h"
 #include "dictionaries/AddressBook.h"
-#include "dictionaries/InvoiceRegister.h"
 #include "dictionaries/Slow_Firm.h"
 #include "formats/EInvoice.h"
 #include "platform/db/DataSet.h"
@@ -40,18 +39,6 @@ std::optional<qint64> findOrAsk(Database& db, const EInvoice& invoice)
                        QStringLiteral("E-faktura")))
         return std::nullopt;
     return add(db, invoice);
-}
-
-bool alreadyBooked(Database& db, const QString& table, const QString& number, qint64 seller)
-{
-    return InvoiceRegister::numberBooked(db, table, number, seller);
-}
-
-bool ksefBooked(Database& db, const QString& ksefNumber) { return InvoiceRegister::ksefBooked(db, ksefNumber); }
-
-void keepKsefNumber(Database& db, const QString& ksefNumber, const QString& table, qint64 key)
-{
-    InvoiceRegister::keepKsefNumber(db, ksefNumber, table, key);
 }
 
 std::optional<EInvoice> fillFromFile(QWidget* parent, Database& db, QLineEdit* number, QDateEdit* date, qint64& sellerId,

@@ -16,15 +16,6 @@ std::optional<qint64> find(Database& db, const EInvoice& invoice);
 qint64 add(Database& db, const EInvoice& invoice);
 // The seller found, or added when the user agrees; nothing otherwise.
 std::optional<qint64> findOrAsk(Database& db, const EInvoice& invoice);
-// Whether the seller's invoice with this number is already booked in `table` ("Faktury", the trip
-// invoices, or "FakturyEksp", the operating-cost ones) or in the other one: the same invoice is
-// never booked twice.
-bool alreadyBooked(Database& db, const QString& table, const QString& number, qint64 seller);
-// Whether an invoice of this national-system number is booked (on a trip or as an operating cost).
-bool ksefBooked(Database& db, const QString& ksefNumber);
-// Keeps the national-system number with the invoice just booked (`table`, `key`); the database holds
-// it unique, so the same e-invoice booked at another workstation meanwhile is refused.
-void keepKsefNumber(Database& db, const QString& ksefNumber, const QString& table, qint64 key);
 // Reads the e-invoice file the user picks and puts what every invoice window has into its boxes:
 // number, date and seller (found, added when the user agrees, or none: a declined seller never
 // leaves the previous company). Nothing when no file was picked. `currency`: one accepted besides złoty.

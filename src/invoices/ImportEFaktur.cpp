@@ -1,4 +1,5 @@
 #include "invoices/ImportEFaktur.h"
+#include "dictionaries/InvoiceRegister.h"
 #include "trips/TripQueries.h"
 #include "invoices/InvoiceQueries.h"
 #include "trips/ForeignTrip.h"
@@ -76,8 +77,8 @@ void TImportEFaktur::load(const QStringList& paths)
         QString sellerShown = row.invoice.sellerName;
         if (row.problem == EInvoice::Problem::None) {
             const std::optional<qint64> seller = Sellers::find(db, row.invoice);
-            row.booked = (seller && Sellers::alreadyBooked(db, QStringLiteral("Faktury"), row.invoice.number, *seller))
-                         || (!row.ksef.isEmpty() && Sellers::ksefBooked(db, row.ksef));
+            row.booked = (seller && InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), row.invoice.number, *seller))
+                         || (!row.ksef.isEmpty() && InvoiceRegister::ksefBooked(db, row.ksef));
             // The company the invoice will be booked to; the file's own name beside it where they differ.
             if (!seller) {
                 sellerShown = QStringLiteral("%1 (nowa firma w słowniku)").arg(row.invoice.sellerName);
@@ -184,7 +185,7 @@ void TImportEFaktur::Importuj_btnClick()
             const EInvoice& invoice = rows_[p.row].invoice;
             const std::optional<qint64> found = Sellers::find(db, invoice);
             const qint64 seller = found ? *found : Sellers::add(db, invoice);  // the addition joins this action
-            if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), invoice.number, seller)) {
+            if (InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), invoice.number, seller)) {
                 skipped << QStringLiteral("%1: już zaksięgowana").arg(QFileInfo(rows_[p.row].path).fileName());
                 continue;
             }
@@ -192,7 +193,7 @@ void TImportEFaktur::Importuj_btnClick()
             const qint64 key = InvoiceQueries::insert(db, {EmployeeId, p.trip, seller, invoice.goods(100), invoice.gross,
                                                            Money::parse(Text::money(invoice.litres())), invoice.number, invoice.date,
                                                            row.currency, row.lodging});
-            if (!row.ksef.isEmpty()) Sellers::keepKsefNumber(db, row.ksef, QStringLiteral("Faktury"), key);
+            if (!row.ksef.isEmpty()) InvoiceRegister::keepKsefNumber(db, row.ksef, QStringLiteral("Faktury"), key);
             if (!row.currency.isEmpty()) converted.insert(p.trip);
             ++booked;
         }

@@ -1,4 +1,5 @@
 #include "invoices/InvoiceQueries.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Keys.h"
 #include "platform/db/Sql.h"
@@ -135,7 +136,7 @@ void openAllocation(DataSet& row, qint64 product)
 }
 
 namespace {
-QString productColumn(int i) { return QStringLiteral("\"Produkt") + QChar(QLatin1Char('A').unicode() + i) + QLatin1Char('"'); }
+QString productColumn(int i) { return Catalog::identifier(QStringLiteral("Produkt") + QChar(QLatin1Char('A').unicode() + i)); }
 }
 
 int saveAllocation(Database& db, qint64 product, const Allocation& a, const QString& unchanged)

@@ -1,4 +1,5 @@
 #include "invoices/Nowa_FV.h"
+#include "dictionaries/InvoiceRegister.h"
 #include "trips/ClosedTrips.h"
 #include "platform/Error.h"
 #include "dictionaries/Sellers.h"
@@ -129,14 +130,14 @@ void TForm5::BitBtn2Click()
     const bool added = db.action([&] {
         ClosedTrips::open(db, {TripId});
         const bool fromFile = !ImportedKsef.isEmpty() && Edit1->text() == ImportedKsefFor;
-        if (Sellers::alreadyBooked(db, QStringLiteral("Faktury"), Edit1->text(), company) || (fromFile && Sellers::ksefBooked(db, ImportedKsef)))
+        if (InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), Edit1->text(), company) || (fromFile && InvoiceRegister::ksefBooked(db, ImportedKsef)))
             return false;
         const QString currency = currencyRow_->isVisible() ? Waluta->currentText() : QString();
         const qint64 key = InvoiceQueries::insert(db, {EmployeeId, TripId, company, Edit3->text(), amount, fuel, Edit1->text(),
                                                        DateTimePicker1->date(), currency, Nocleg->isChecked()});
         // An invoice in a currency gets its złoty amount from the trip's conversion, with the trip's other figures.
         if (!currency.isEmpty() && currency != QLatin1String("PLN")) ForeignTrip::convert(db, TripId, QDate(), false);
-        if (fromFile) Sellers::keepKsefNumber(db, ImportedKsef, QStringLiteral("Faktury"), key);
+        if (fromFile) InvoiceRegister::keepKsefNumber(db, ImportedKsef, QStringLiteral("Faktury"), key);
         CurrentInvoiceId = key;
         return true;
     });

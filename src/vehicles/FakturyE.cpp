@@ -1,4 +1,5 @@
 #include "vehicles/FakturyE.h"
+#include "dictionaries/InvoiceRegister.h"
 #include "platform/Error.h"
 #include "dictionaries/Sellers.h"
 #include "formats/EInvoice.h"
@@ -189,14 +190,14 @@ void TFakturyE_Form::Dodaj_btnClick()
     // The refusal is shown after the action, never while its transaction is open.
     const bool added = db.action([&] {
         const bool fromFile = !ImportedKsef.isEmpty() && Edit1->text() == ImportedNumber;
-        if (Sellers::alreadyBooked(db, QStringLiteral("FakturyEksp"), Edit1->text(), CompanyId) || (fromFile && Sellers::ksefBooked(db, ImportedKsef)))
+        if (InvoiceRegister::numberBooked(db, QStringLiteral("FakturyEksp"), Edit1->text(), CompanyId) || (fromFile && InvoiceRegister::ksefBooked(db, ImportedKsef)))
             return false;
         // An invoice read from an e-invoice file brings its items, in the same action.
         const bool withItems = !ImportedItems.isEmpty() && Edit1->text() == ImportedNumber;
         const qint64 invoiceKey = CostInvoiceStore::add(db, {EmployeeId, Edit1->text(), DateTimePicker1->date(), PlatnoscCB->currentIndex(),
                                                              CompanyId, advance, car, mileage},
                                                         withItems ? ImportedItems : decltype(ImportedItems)());
-        if (fromFile) Sellers::keepKsefNumber(db, ImportedKsef, QStringLiteral("FakturyEksp"), invoiceKey);
+        if (fromFile) InvoiceRegister::keepKsefNumber(db, ImportedKsef, QStringLiteral("FakturyEksp"), invoiceKey);
         return true;
     });
     if (!added) Messages::info(QStringLiteral("Taki numer faktury już istnieje! Popraw"));  // said, not silently skipped

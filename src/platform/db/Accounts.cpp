@@ -1,5 +1,6 @@
 #include "platform/db/Accounts.h"
 #include "platform/Error.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -15,7 +16,7 @@ QString plain(const QString& name)
     if (!identifier.match(name).hasMatch()) throw AppError(QStringLiteral("Nazwa użytkownika „%1” nie jest dozwolona.").arg(name));
     return name.toUpper();
 }
-QString role() { return QLatin1Char('"') + QLatin1String(Database::ProgramRole) + QLatin1Char('"'); }
+QString role() { return Catalog::identifier(QLatin1String(Database::ProgramRole)); }
 }
 
 void openList(DataSet& list)

@@ -86,7 +86,6 @@ void DataSet::open(const QString& sql, const QVariantList& params)
 {
     close();
     sql_ = sql;
-    params_ = params;
     QSqlQuery q;
     if (!db_.execute(q, sql, params)) db_.failed(q.lastError());  // a read inside an action waits no longer than a write
     const QSqlRecord rec = q.record();

@@ -39,7 +39,6 @@ public:
     void close();
     bool isOpen() const { return open_; }
     QString sql() const { return sql_; }
-    QVariantList params() const { return params_; }
 
     int recordCount() const { return int(rows_.size()); }
     int fieldCount() const { return int(names_.size()); }
@@ -89,7 +88,6 @@ protected:
 
 private:
     QString sql_;
-    QVariantList params_;
     bool open_ = false;
     bool eof_ = true;
     int current_ = -1;

@@ -1,15 +1,12 @@
 #include "platform/db/TableDataSet.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/Database.h"
 #include "platform/db/Keys.h"
 #include "platform/db/ReadRow.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
-
-namespace {
-QString ident(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-}
 
 TableDataSet::TableDataSet(Database& db, const QString& table, const QString& keyField, QObject* parent)
     : DataSet(db, parent), table_(table), key_(keyField), orderBy_(keyField)
@@ -24,10 +21,10 @@ void TableDataSet::setFilter(const QString& field, const QString& value)
 
 void TableDataSet::openTable()
 {
-    QString sql = QStringLiteral("Select * from ") + ident(table_);
+    QString sql = QStringLiteral("Select * from ") + Catalog::identifier(table_);
     if (!filterField_.isEmpty())
-        sql += QStringLiteral(" where ") + ident(filterField_) + QStringLiteral("='") + Sql::quote(filterValue_) + QLatin1Char('\'');
-    sql += QStringLiteral(" order by ") + ident(orderBy_);
+        sql += QStringLiteral(" where ") + Catalog::identifier(filterField_) + QStringLiteral("='") + Sql::quote(filterValue_) + QLatin1Char('\'');
+    sql += QStringLiteral(" order by ") + Catalog::identifier(orderBy_);
     post();
     changed_.clear();
     editRow_ = -1;
@@ -117,14 +114,14 @@ void TableDataSet::post()
         QStringList unchanged;
         for (int col : changed_) {
             const Field f = value(editRow_, col);
-            sets << ident(fieldName(col)) + QLatin1Char('=')
+            sets << Catalog::identifier(fieldName(col)) + QLatin1Char('=')
                         + (f.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + Sql::quote(columnText(col, f.asString())) + QLatin1Char('\''));
             const Field before(original_.value(col));
             if (fieldType(col) == QMetaType::Double && fieldScale(col) == 0) continue;
-            unchanged << ident(fieldName(col))
+            unchanged << Catalog::identifier(fieldName(col))
                              + (before.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT DISTINCT FROM '") + Sql::quote(before.asString()) + QLatin1Char('\''));
         }
-        const QString update = QStringLiteral("Update ") + ident(table_) + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
+        const QString update = QStringLiteral("Update ") + Catalog::identifier(table_) + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
                                + QStringLiteral(" where ") + rowCondition(key)
                                + (unchanged.isEmpty() ? QString() : QStringLiteral(" and ") + unchanged.join(QStringLiteral(" and ")));
         DataSet fresh(db_);
@@ -133,7 +130,7 @@ void TableDataSet::post()
             st.exec(update);
             if (st.rowsAffected() == 0) refuseStale(key);
             // Read the row back, so the list shows what the database made of the typed text.
-            fresh.open(QStringLiteral("Select * from ") + ident(table_) + QStringLiteral(" where ") + rowCondition(key));
+            fresh.open(QStringLiteral("Select * from ") + Catalog::identifier(table_) + QStringLiteral(" where ") + rowCondition(key));
         });
         if (fresh.recordCount() == 1) {
             QVector<QVariant> row(fieldCount());
@@ -150,13 +147,13 @@ void TableDataSet::post()
 
 QString TableDataSet::rowCondition(const QString& key) const
 {
-    return ident(key_) + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\'');
+    return Catalog::identifier(key_) + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\'');
 }
 
 void TableDataSet::refuseStale(const QString& key)
 {
     DataSet now(db_);
-    now.open(QStringLiteral("Select * from ") + ident(table_) + QStringLiteral(" where ") + rowCondition(key));
+    now.open(QStringLiteral("Select * from ") + Catalog::identifier(table_) + QStringLiteral(" where ") + rowCondition(key));
     if (now.recordCount() == 0) throw ReadRow::deletedElsewhere();
     QStringList changes;
     for (int col : changed_) {
@@ -192,7 +189,7 @@ void TableDataSet::deleteCurrent()
     const QString key = fieldByName(key_).asString();
     const int row = currentRow();
     db_.action([&] {
-        Statement(db_).exec(QStringLiteral("Delete from ") + ident(table_) + QStringLiteral(" where ") + ident(key_)
+        Statement(db_).exec(QStringLiteral("Delete from ") + Catalog::identifier(table_) + QStringLiteral(" where ") + Catalog::identifier(key_)
                             + QStringLiteral("='") + Sql::quote(key) + QLatin1Char('\''));
     });
     openTable();
@@ -201,12 +198,12 @@ void TableDataSet::deleteCurrent()
 
 qint64 TableDataSet::insertRow(const NewRow& row, const QString& generator)
 {
-    QStringList columns{ident(key_)}, marks{QStringLiteral("?")};
+    QStringList columns{Catalog::identifier(key_)}, marks{QStringLiteral("?")};
     for (const QString& c : row.columns) {
-        columns << ident(c);
+        columns << Catalog::identifier(c);
         marks << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(ident(table_), columns.join(QLatin1Char(',')),
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Catalog::identifier(table_), columns.join(QLatin1Char(',')),
                                                                           marks.join(QLatin1Char(',')));
     auto insert = [&](qint64 key) { Statement(db_).exec(sql, QVariantList{key} + row.values); };
     if (generator.isEmpty()) return insertWithNextKey(db_, table_, key_, insert);
