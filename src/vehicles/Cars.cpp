@@ -40,15 +40,15 @@ std::optional<qint64> keyOf(Database& db, const QString& registration)
 bool covered(Database& db, Cover cover, qint64 car, const QDate& from, const QDate& to)
 {
     // The period strictly contains both dates.
+    const bool insurance = cover == Cover::Insurance;
+    const QString key = insurance ? QStringLiteral("ID_UB") : QStringLiteral("ID_PR");
+    const QString table = insurance ? QStringLiteral("Ubezpieczenia") : QStringLiteral("Przeglady");
+    const QString start = Catalog::identifier(insurance ? QStringLiteral("DataOD") : QStringLiteral("Data_Od"));
+    const QString end = Catalog::identifier(insurance ? QStringLiteral("DataDO") : QStringLiteral("Data_Do"));
     Statement st(db);
-    if (cover == Cover::Insurance)
-        st.exec(QStringLiteral("Select Count(\"ID_UB\") from \"Ubezpieczenia\" where (\"DataOD\"<? and \"DataDO\">? and \"DataOD\"<? and "
-                               "\"DataDO\">? and \"ID_S\"=?)"),
-                {from, from, to, to, car});
-    else
-        st.exec(QStringLiteral("Select Count(\"ID_PR\") from \"Przeglady\" where (\"Data_Od\"<? and \"Data_Do\">? and \"Data_Od\"<? and "
-                               "\"Data_Do\">? and \"ID_S\"=?)"),
-                {from, from, to, to, car});
+    st.exec(QStringLiteral("Select Count(%1) from %2 where (%3<? and %4>? and %3<? and %4>? and \"ID_S\"=?)")
+                .arg(Catalog::identifier(key), Catalog::identifier(table), start, end),
+            {from, from, to, to, car});
     return st.asInteger() != 0;
 }
 
