@@ -149,9 +149,9 @@ void fillDemo(Database& db)
             row.open(QStringLiteral("Select \"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_D\"=%1").arg(trip));
             const QDate from = row.field(0).asDate(), to = row.field(1).asDate();
             ExchangeRates::store(db, {{today.addDays(-8), QStringLiteral("231/A/NBP/%1").arg(today.year()), QStringLiteral("EUR"),
-                                       CurrencyRate::millionths(4268100)},
+                                       *CurrencyRate::fromDecimal(QStringLiteral("4.2681"))},
                                       {today.addDays(-1), QStringLiteral("236/A/NBP/%1").arg(today.year()), QStringLiteral("EUR"),
-                                       CurrencyRate::millionths(4241700)}});
+                                       *CurrencyRate::fromDecimal(QStringLiteral("4.2417"))}});
             const auto germany = ForeignRates::all(db);
             ForeignTrip::Data abroad;
             for (const auto& c : germany)

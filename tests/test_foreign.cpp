@@ -200,8 +200,8 @@ TEST(CurrencyRates, TextsAndConversion)
         const char* text;
         const char* read;  // nullptr: refused
     };
-    const Case cases[] = {{"4.3215", "4.3215"}, {"4,3215", "4.3215"}, {"4.3", "4.3000"}, {"0.011234", "0.011234"},
-                          {"0", nullptr},       {"-4.3", nullptr},     {"abc", nullptr},  {"4.1234567", nullptr}, {"", nullptr}};
+    const Case cases[] = {{"4.3215", "4.3215"}, {"4,3215", "4.3215"}, {"4.3", "4.3000"}, {"0.011234", "0.011234"}, {"0.00028155", "0.00028155"}, {"3.0390000000", "3.0390"},
+                          {"0", nullptr},       {"-4.3", nullptr},     {"abc", nullptr},  {"4.12345678901", nullptr}, {"", nullptr}};
     for (const Case& c : cases) {
         const auto r = CurrencyRate::fromDecimal(QLatin1String(c.text));
         if (!c.read) {
@@ -255,6 +255,48 @@ TEST(CentralBankRatesFile, EveryPublishedFormIsRead)
     // The archive quotes the forint per 100: the rate of one forint is kept.
     EXPECT_EQ(described(CentralBankRates::parse(ArchiveXml, QStringLiteral("a123z260626.xml"))),
               (QStringList{eur, QStringLiteral("2026-06-26 123/A/NBP/2026 HUF 0.011234")}));
+}
+
+// The bank's own files, in its three forms: every rate to its last published decimal (the rupiah's
+// eight, the archive's quote per 10 000 units), a byte-order mark read over, and a conversion at the
+// whole rate.
+TEST(CentralBankRatesFile, TheBanksFilesLoadWholeToTheirLastDecimal)
+{
+    struct Case {
+        const char* file;
+        int rates;
+        const char* idr;
+    };
+    const Case cases[] = {{"a-2026-06-25_2026-06-26.json", 12, "2026-06-26 123/A/NBP/2026 IDR 0.0003039"},
+                          {"a-2026-06-26.xml", 6, "2026-06-26 123/A/NBP/2026 IDR 0.0003039"},
+                          {"a123z260626.xml", 6, "2026-06-26 123/A/NBP/2026 IDR 0.0003039"}};
+    for (const Case& c : cases) {
+        const QStringList rates = described(CentralBankRates::read(QStringLiteral(NBP_DIR "/") + QLatin1String(c.file)));
+        EXPECT_EQ(rates.size(), c.rates) << c.file;
+        EXPECT_TRUE(rates.contains(QLatin1String(c.idr))) << c.file << ": " << rates.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(rates.contains(QStringLiteral("2026-06-26 123/A/NBP/2026 HUF 0.011234"))) << c.file;
+        EXPECT_TRUE(rates.contains(QStringLiteral("2026-06-26 123/A/NBP/2026 USD 3.9876"))) << c.file;
+    }
+    const QStringList json = described(CentralBankRates::read(QStringLiteral(NBP_DIR "/a-2026-06-25_2026-06-26.json")));
+    EXPECT_TRUE(json.contains(QStringLiteral("2026-06-25 122/A/NBP/2026 IDR 0.00030692"))) << json.join(QLatin1Char('|')).toStdString();
+
+    // Stored and read back whole; one million rupiah at 0.00030692 is 306.92 zł, not 307.00.
+    TestDb t;
+    ExchangeRates::store(t.db(), CentralBankRates::read(QStringLiteral(NBP_DIR "/a-2026-06-25_2026-06-26.json")));
+    const auto idr = ExchangeRates::find(t.db(), QStringLiteral("IDR"), QDate(2026, 6, 25));
+    ASSERT_TRUE(idr);
+    EXPECT_EQ(idr->rate.text(), QStringLiteral("0.00030692"));
+    EXPECT_EQ(idr->rate.toZloty(zl("1000000")).text(), QStringLiteral("306.92"));
+    // The other two forms of the same table are the same rates: nothing new, nothing refused.
+    for (const char* file : {"a-2026-06-26.xml", "a123z260626.xml"}) {
+        const ExchangeRates::Loaded again = ExchangeRates::store(t.db(), CentralBankRates::read(QStringLiteral(NBP_DIR "/") + QLatin1String(file)));
+        EXPECT_EQ(again.stored, 0) << file;
+        EXPECT_EQ(again.alreadyThere, 6) << file;
+    }
+    // A quote per unit that would need more than ten decimals is refused, not rounded.
+    EXPECT_THROW(CentralBankRates::parse(QByteArray(ArchiveXml).replace("<przelicznik>100</przelicznik>", "<przelicznik>3</przelicznik>"),
+                                         QStringLiteral("a.xml")),
+                 AppError);
 }
 
 TEST(CentralBankRatesFile, ABrokenFileIsRefusedWholeInPolish)
@@ -457,8 +499,8 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
 {
     employeeWithInsuredCar();
     const QDate yesterday = QDate::currentDate().addDays(-1);
-    ExchangeRates::store(db, {{QDate(2026, 5, 29), QStringLiteral("103/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4300000)},
-                              {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4250000)}});
+    ExchangeRates::store(db, {{QDate(2026, 5, 29), QStringLiteral("103/A/NBP/2026"), QStringLiteral("EUR"), *CurrencyRate::fromDecimal(QStringLiteral("4.3"))},
+                              {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("EUR"), *CurrencyRate::fromDecimal(QStringLiteral("4.25"))}});
     QDir().mkpath(QStringLiteral("frm"));
     QFile::copy(QStringLiteral(FRM_DIR "/3.fr3"), QStringLiteral("frm/3.fr3"));
     const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("rozliczenie.pdf"));
@@ -606,7 +648,7 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     st.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(tripId));
     EXPECT_EQ(st.asMoney().text(), QStringLiteral("713.13"));
     st.exec(QStringLiteral("select \"Kurs\" || '|' || \"Kurs_Ostateczny\" from \"DelegacjeZagraniczne\" where \"ID_D\"=%1").arg(tripId));
-    EXPECT_EQ(st.asString(), QStringLiteral("4.250000|1"));
+    EXPECT_EQ(st.asString(), QStringLiteral("4.2500000000|1"));
     EXPECT_EQ(listed(true), QStringLiteral("Niemcy|713.13"));
 }
 
@@ -624,9 +666,9 @@ TEST_F(ForeignWindows, ATripThroughTwoCountriesTakesItsCurrencyInvoicesFromTheBa
 {
     employeeWithInsuredCar();
     const QDate yesterday = QDate::currentDate().addDays(-1);
-    ExchangeRates::store(db, {{QDate(2026, 5, 29), QStringLiteral("103/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4300000)},
-                              {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("EUR"), CurrencyRate::millionths(4250000)},
-                              {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("CHF"), CurrencyRate::millionths(4500000)}});
+    ExchangeRates::store(db, {{QDate(2026, 5, 29), QStringLiteral("103/A/NBP/2026"), QStringLiteral("EUR"), *CurrencyRate::fromDecimal(QStringLiteral("4.3"))},
+                              {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("EUR"), *CurrencyRate::fromDecimal(QStringLiteral("4.25"))},
+                              {yesterday, QStringLiteral("240/A/NBP/2026"), QStringLiteral("CHF"), *CurrencyRate::fromDecimal(QStringLiteral("4.5"))}});
     t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Diety\",\"Zaliczka\",\"Data_Od\",\"Data_Do\") "
                           "VALUES (50,1,'K/50',1,0,0,0,'2026-06-01','2026-06-04')"));
     QByteArray hotel = sampleEInvoice(QStringLiteral("5260250274"), QStringLiteral("CHF")).toUtf8();
@@ -761,7 +803,7 @@ TEST_F(ForeignWindows, AnEInvoiceInTheTripsCurrencyIsBookedInIt)
     t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Diety\",\"Zaliczka\",\"Data_Od\",\"Data_Do\") "
                           "VALUES (7,1,'Z/7',1,0,0,0,'2026-06-01','2026-06-01')"));
     ExchangeRates::store(db, {{QDate::currentDate().addDays(-3), QStringLiteral("238/A/NBP/2026"), QStringLiteral("EUR"),
-                               CurrencyRate::millionths(4250000)}});
+                               *CurrencyRate::fromDecimal(QStringLiteral("4.25"))}});
     ForeignTrip::Data abroad;
     abroad.country = QStringLiteral("Niemcy");
     abroad.currency = QStringLiteral("EUR");

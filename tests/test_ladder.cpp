@@ -3,6 +3,8 @@
 #include "schema/SchemaLadder.h"
 #include "platform/Error.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include <gtest/gtest.h>
@@ -37,7 +39,7 @@ void bringTo(TestDb& t, const char* version)
 
 void expectCurrent(TestDb& t)
 {
-    EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 3.9);
+    EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1")).toDouble(), 4.0);
     EXPECT_EQ(t.scalar(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=2")).toInt(), 1);
     // The columns and triggers of the later steps are in place.
     t.exec(QStringLiteral("Select \"Paliwo\",\"ID_DZIAL\",\"ID_PROD\" from \"Faktury\""));
@@ -60,7 +62,7 @@ TEST(Ladder, FromADatabaseWithoutConfShowsEveryStepAndEndsAtCurrent)
         SchemaLadder(t.db(), shown).run();
         EXPECT_EQ(messages.texts(QStringLiteral("info")),
                   messagesFrom({"0.9", "1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2.0", "2.1",
-                                "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9"}));
+                                "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9", "4.0"}));
         EXPECT_TRUE(messages.errors().isEmpty());
     }
     expectCurrent(t);
@@ -71,7 +73,7 @@ TEST(Ladder, FromADatabaseWithoutConfShowsEveryStepAndEndsAtCurrent)
     // Every step was committed: an independent client sees the result.
     t.db().disconnect();
     const QString out = isql(t.path(), QStringLiteral("select \"ID_C\", \"Ver\" from \"Conf\" order by 1;"));
-    EXPECT_TRUE(out.contains(QLatin1String("3.9000"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("4.0000"))) << out.toStdString();
 }
 
 TEST(Ladder, AtCurrentVersionRunsNothingAndSaysNothing)
@@ -81,7 +83,7 @@ TEST(Ladder, AtCurrentVersionRunsNothingAndSaysNothing)
     SchemaLadder ladder(t.db(), shown);
     ladder.run();
     EXPECT_TRUE(messages.boxes.empty());
-    EXPECT_EQ(ladder.versionText(), QStringLiteral("3.9"));
+    EXPECT_EQ(ladder.versionText(), QStringLiteral("4"));
 }
 
 TEST(Ladder, OlderVersionsResumeAtTheRightStep)
@@ -90,11 +92,11 @@ TEST(Ladder, OlderVersionsResumeAtTheRightStep)
     const Case cases[] = {
         // 1.0 reads as "1", below every later text test.
         {"1.0", messagesFrom({"1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "2.0", "2.1", "2.2", "2.3",
-                              "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9"})},
+                              "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9", "4.0"})},
         // "1.9" sorts before "2", and "2" before "2.1".
-        {"1.9", messagesFrom({"2.0", "2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9"})},
-        {"2.0", messagesFrom({"2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9"})},
-        {"3.0", messagesFrom({"3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9"})},
+        {"1.9", messagesFrom({"2.0", "2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9", "4.0"})},
+        {"2.0", messagesFrom({"2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9", "4.0"})},
+        {"3.0", messagesFrom({"3.1", "3.2", "3.3", "3.4", "3.5", "3.6", "3.7", "3.8", "3.9", "4.0"})},
     };
     for (const Case& c : cases) {
         TestDb t(TestDb::Kind::Base);
@@ -202,4 +204,44 @@ TEST(Ladder, AStepLeftHalfDoneIsFinished)
     EXPECT_TRUE(messages.errors().isEmpty());
     EXPECT_EQ(cut.scalar(QStringLiteral("Select \"Uwagi\" from \"Stawki\" where \"ID_ST\"=9")).toString().trimmed(), QStringLiteral("brak uwag"));
     expectCurrent(cut);
+}
+
+// Rates of a 3.9 database keep their values and take the bank's eight decimals; the rules and the
+// trail that named the old columns are there again, also when a start was cut off half way.
+TEST(Ladder, RateColumnsTakeTenDecimalsAndKeepTheirValuesAndTrail)
+{
+    for (const bool cutOff : {false, true}) {
+        TestDb t(TestDb::Kind::Base);
+        bringTo(t, "3.9");
+        t.exec(QStringLiteral("INSERT INTO \"KursyWalut\" (\"ID_KW\",\"Data\",\"Waluta\",\"Kurs\",\"Tabela\") VALUES (1,'2026-06-26','HUF',0.011234,'123/A/NBP/2026')"));
+        if (cutOff) {
+            // The new column was filled and the old one dropped, then the start stopped.
+            t.exec(QStringLiteral("ALTER TABLE \"KursyWalut\" ADD \"Kurs_N\" NUMERIC(18,10)"));
+            t.exec(QStringLiteral("UPDATE \"KursyWalut\" SET \"Kurs_N\"=\"Kurs\""));
+            t.exec(QStringLiteral("DROP TRIGGER \"HZ_KursyWalut\""));
+            t.exec(QStringLiteral("DROP TRIGGER \"ZAMK_KursyWalut\""));
+            t.exec(QStringLiteral("ALTER TABLE \"KursyWalut\" DROP \"Kurs\""));
+        }
+        ScriptedMessages messages;
+        SchemaLadder(t.db(), shown).run();
+        EXPECT_TRUE(messages.errors().isEmpty()) << cutOff;
+        expectCurrent(t);
+        EXPECT_EQ(t.scalar(QStringLiteral("Select cast(\"Kurs\" as varchar(30)) from \"KursyWalut\"")).toString(), QStringLiteral("0.0112340000"));
+        if (!cutOff) {  // the column keeps its place for readers by position
+            DataSet order(t.db());
+            order.open(QStringLiteral("Select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME='KursyWalut' order by RDB$FIELD_POSITION"));
+            QStringList names;
+            for (int r = 0; r < order.recordCount(); ++r) names << order.value(r, 0).asString();
+            EXPECT_EQ(names, (QStringList{"ID_KW", "Data", "Waluta", "Kurs", "Tabela"}));
+        }
+        for (const char* table : {"KursyWalut", "DelegacjeZagraniczne", "DelegacjeEtapy"})
+            EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE "
+                                              "where rf.RDB$RELATION_NAME='%1' and rf.RDB$FIELD_NAME starting with 'Kurs' "
+                                              "and rf.RDB$FIELD_NAME<>'Kurs_Tabela' and rf.RDB$FIELD_NAME<>'Kurs_Data' "
+                                              "and rf.RDB$FIELD_NAME<>'Kurs_Ostateczny' and f.RDB$FIELD_SCALE=-10").arg(QLatin1String(table))).toInt(), 1)
+                << table;
+        EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('HZ_KursyWalut','ZAMK_KursyWalut')")).toInt(), 2);
+        t.db().action([&] { Statement(t.db()).exec(QStringLiteral("UPDATE \"KursyWalut\" SET \"Kurs\"=0.00028155")); });
+        EXPECT_EQ(t.scalar(QStringLiteral("Select count(*) from \"HistoriaZmian\" where \"Tabela\"='KursyWalut'")).toInt(), 1);
+    }
 }

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -32,9 +33,12 @@ struct Reading {
     CurrencyRate rate(const QString& element, const QString& text, int units = 1) const
     {
         const auto r = CurrencyRate::fromDecimal(text);
-        if (!r) refuse(QStringLiteral("%1 „%2” nie jest kursem").arg(element, text));
+        if (!r) refuse(QStringLiteral("%1 „%2” nie jest kursem (liczba większa od zera, najwyżej %3 miejsc po przecinku)")
+                           .arg(element, text).arg(CurrencyRate::Decimals));
         if (units <= 0) refuse(QStringLiteral("przelicznik „%1” nie jest liczbą jednostek").arg(units));
-        return units == 1 ? *r : r->perUnit(units);
+        const auto unit = r->perUnit(units);
+        if (!unit) refuse(QStringLiteral("%1 „%2” za %3 jednostek nie daje dokładnego kursu jednej jednostki").arg(element, text).arg(units));
+        return *unit;
     }
     QString table(const QString& element, const QString& text) const
     {
@@ -46,7 +50,11 @@ struct Reading {
 // The web service's JSON: one table object, a list of them, or one currency's series.
 QList<Rate> fromJson(const QJsonDocument& doc, const Reading& r)
 {
-    auto text = [](const QJsonValue& v) { return v.isDouble() ? QString::number(v.toDouble(), 'f', 6) : v.toString(); };
+    // A number as the file wrote it: the shortest decimal that reads back as the same double is the
+    // published one ("0.00030692", never rounded to a fixed number of places).
+    auto text = [](const QJsonValue& v) {
+        return v.isDouble() ? QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest) : v.toString();
+    };
     QList<Rate> rates;
     auto readTable = [&](const QJsonObject& t) {
         if (t.value(QLatin1String("table")).toString() != QLatin1String("A"))
@@ -136,15 +144,17 @@ QList<Rate> fromXml(const QByteArray& bytes, const Reading& r)
 QList<Rate> parse(const QByteArray& bytes, const QString& fileName)
 {
     const Reading r{fileName};
-    const QByteArray start = bytes.trimmed().left(1);
+    // A file saved by an editor may begin with the UTF-8 byte-order mark.
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const QByteArray start = body.trimmed().left(1);
     QList<Rate> rates;
     if (start == "[" || start == "{") {
         QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
         if (error.error != QJsonParseError::NoError) r.refuse(QStringLiteral("błąd JSON przy znaku %1: %2").arg(error.offset).arg(error.errorString()));
         rates = fromJson(doc, r);
     } else if (start == "<") {
-        rates = fromXml(bytes, r);
+        rates = fromXml(body, r);
     } else {
         r.refuse(QStringLiteral("to ani XML, ani JSON"));
     }

@@ -60,18 +60,19 @@ Money Money::share(qint64 numerator, qint64 denominator) const
 
 std::optional<CurrencyRate> CurrencyRate::fromDecimal(const QString& text)
 {
-    static const QRegularExpression shape(QStringLiteral("^(\\d{1,9})(?:[.,](\\d{1,6}))?$"));
+    static const QRegularExpression shape(QStringLiteral("^(\\d{1,8})(?:[.,](\\d{1,10}))?$"));
     const auto m = shape.match(text.trimmed());
     if (!m.hasMatch()) return std::nullopt;
-    const qint64 r = m.captured(1).toLongLong() * 1000000 + (m.captured(2) + QStringLiteral("000000")).left(6).toLongLong();
+    const qint64 r = m.captured(1).toLongLong() * Scale + (m.captured(2) + QString(Decimals, QLatin1Char('0'))).left(Decimals).toLongLong();
     if (r <= 0) return std::nullopt;
     return CurrencyRate(r);
 }
 
 QString CurrencyRate::text() const
 {
-    if (m_ % 100 == 0) return QStringLiteral("%1.%2").arg(m_ / 1000000).arg((m_ % 1000000) / 100, 4, 10, QLatin1Char('0'));
-    return QStringLiteral("%1.%2").arg(m_ / 1000000).arg(m_ % 1000000, 6, 10, QLatin1Char('0'));
+    QString decimals = QStringLiteral("%1").arg(m_ % Scale, Decimals, 10, QLatin1Char('0'));
+    while (decimals.size() > 4 && decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
+    return QStringLiteral("%1.%2").arg(m_ / Scale).arg(decimals);
 }
 
 namespace {

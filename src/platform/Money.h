@@ -54,21 +54,28 @@ private:
     qint64 g_ = 0;
 };
 
-// An exchange rate of the central bank: złoty for one unit of a currency ("4.3215"; a currency
-// quoted per 100 units comes to six decimals, "0.011234"), kept as a whole number of millionths.
+// An exchange rate of the central bank: złoty for one unit of a currency, kept exactly as published
+// ("4.3215"; the web service gives IDR to eight decimals, "0.00028155"; the archive's quote of 3.0390
+// per 10 000 units is 0.00030390 a unit), as a whole number of ten-billionths.
 class CurrencyRate {
 public:
+    static constexpr qint64 Scale = 10000000000;  // ten decimals
+    static constexpr int Decimals = 10;
     constexpr CurrencyRate() = default;
-    static constexpr CurrencyRate millionths(qint64 m) { return CurrencyRate(m); }
-    // "4.3215" or "4,3215" (up to six decimals, above zero); nothing otherwise.
+    // "4.3215" or "4,3215" (up to ten decimals, above zero); nothing otherwise.
     static std::optional<CurrencyRate> fromDecimal(const QString& text);
-    constexpr qint64 millionths() const { return m_; }
     bool isValid() const { return m_ > 0; }
-    QString text() const;  // four decimals, six where they are needed: "4.3215", "0.011234"
-    // `amount` of the currency in złoty, rounded half away from zero at the grosz.
-    Money toZloty(Money amount) const { return amount.share(m_, 1000000); }
-    // The rate of one unit when this is the rate of `units` units (the archive's per-100 quotes).
-    CurrencyRate perUnit(int units) const { return CurrencyRate((m_ * 2 + units) / (units * 2)); }
+    // Four decimals at least, every published one beyond: "4.3215", "0.011234", "0.00028155".
+    QString text() const;
+    // `amount` of the currency in złoty at the whole rate, rounded half away from zero at the grosz.
+    Money toZloty(Money amount) const { return amount.share(m_, Scale); }
+    // The rate of one unit when this is the rate of `units` units (the archive's quotes per 100 or
+    // 10 000 units); nothing when that unit rate would need more than ten decimals.
+    std::optional<CurrencyRate> perUnit(int units) const
+    {
+        if (units <= 0 || m_ % units != 0) return std::nullopt;
+        return CurrencyRate(m_ / units);
+    }
     constexpr bool operator==(CurrencyRate o) const { return m_ == o.m_; }
 
 private:

@@ -4,6 +4,7 @@
 #include "dictionaries/ForeignRates.h"
 #include "trips/PrivateCar.h"
 #include "platform/Error.h"
+#include "platform/Money.h"
 #include "platform/Text.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -11,6 +12,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Catalog.h"
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -433,6 +435,21 @@ void SchemaLadder::climb(const QString& lastStep)
             db_.action([&] { setVersion(QStringLiteral("3.9")); });
         });
 
+        // Exchange rates exactly as the central bank publishes them (IDR to eight decimals, the
+        // archive's quotes per 10 000 units): the rate columns take ten decimals. The engine does not
+        // widen a numeric's scale in place, so each column is copied into a new one that takes its
+        // name and place; the trail and rule triggers that name it are remade afterwards.
+        ownStep("4.0", Test::Text, [&] {
+            {
+                const DatabaseRules::AsTool rewriting(db_);
+                for (const auto& [table, column] : {std::pair{"KursyWalut", "Kurs"}, std::pair{"DelegacjeZagraniczne", "Kurs"},
+                                                    std::pair{"DelegacjeZagraniczne", "Zaliczka_Kurs"}, std::pair{"DelegacjeEtapy", "Kurs"}})
+                    widenScale(QLatin1String(table), QLatin1String(column), CurrencyRate::Decimals);
+            }
+            DatabaseRules::install(db_);
+            db_.action([&] { setVersion(QStringLiteral("4.0")); });
+        }, "4");
+
         for (const Rung& r : rungs) {
             // Steps up to 1.7 read the version by a quoted key, later ones by a number.
             read_ = Text::toFloat(QLatin1String(r.version)) < 1.8 ? Read::Quoted : Read::Plain;
@@ -497,6 +514,44 @@ void SchemaLadder::widenText(const QString& table, const QString& column, int le
     exec(QStringLiteral("ALTER TABLE \"%1\" ALTER COLUMN \"%2\" TYPE %3(%4)")
              .arg(table, column, type == 14 ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR"))
              .arg(length));
+}
+
+void SchemaLadder::widenScale(const QString& table, const QString& column, int decimals)
+{
+    const QString fresh = column + QStringLiteral("_N");
+    auto scaleOf = [&](const QString& name) -> std::optional<int> {
+        DataSet f(db_);
+        f.open(QStringLiteral("Select -coalesce(f.RDB$FIELD_SCALE,0) from RDB$RELATION_FIELDS rf "
+                              "join RDB$FIELDS f on f.RDB$FIELD_NAME=rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME=? and rf.RDB$FIELD_NAME=?"),
+               {table, name});
+        if (f.recordCount() == 0) return std::nullopt;
+        return int(f.field(0).asInteger());
+    };
+    const auto old = scaleOf(column);
+    if (old && *old >= decimals) return;
+    const QString t = Catalog::identifier(table), c = Catalog::identifier(column), n = Catalog::identifier(fresh);
+    if (old) {
+        // The column's place, kept for readers by position.
+        Statement place(db_);
+        place.exec(QStringLiteral("Select RDB$FIELD_POSITION from RDB$RELATION_FIELDS where RDB$RELATION_NAME=? and RDB$FIELD_NAME=?"),
+                   {table, column});
+        const qint64 position = place.asInteger() + 1;
+        if (!scaleOf(fresh)) exec(QStringLiteral("ALTER TABLE %1 ADD %2 NUMERIC(18,%3)").arg(t, n).arg(decimals));
+        db_.action([&] { exec(QStringLiteral("UPDATE %1 SET %2=%3").arg(t, n, c)); });
+        // The triggers that name the column go with it; the caller remakes them.
+        DataSet triggers(db_);
+        triggers.open(QStringLiteral("Select distinct trim(RDB$DEPENDENT_NAME) from RDB$DEPENDENCIES where RDB$DEPENDED_ON_NAME=? "
+                                     "and RDB$FIELD_NAME=? and RDB$DEPENDENT_TYPE=2"),
+                      {table, column});
+        for (int r = 0; r < triggers.recordCount(); ++r)
+            exec(QStringLiteral("DROP TRIGGER %1").arg(Catalog::identifier(triggers.value(r, 0).asString())));
+        exec(QStringLiteral("ALTER TABLE %1 DROP %2").arg(t, c));
+        exec(QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(t, n, c));
+        exec(QStringLiteral("ALTER TABLE %1 ALTER %2 POSITION %3").arg(t, c).arg(position));
+    } else if (scaleOf(fresh)) {
+        // A start cut off after the old column went: the new one takes its name.
+        exec(QStringLiteral("ALTER TABLE %1 ALTER %2 TO %3").arg(t, n, c));
+    }
 }
 
 void SchemaLadder::makeDecimal(const QString& table, const QString& column)

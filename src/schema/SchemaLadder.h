@@ -16,7 +16,7 @@ class Database;
 // order of names (UnicodeColumns). A failure says, in Polish, which version was not reached.
 class SchemaLadder {
 public:
-    static constexpr const char* CurrentVersion = "3.9";
+    static constexpr const char* CurrentVersion = "4.0";
 
     // Hears each step's announcement before the step runs.
     class Listener {
@@ -45,6 +45,9 @@ private:
     void createTrigger(const char* name, const char* table, const char* key);
     // Makes a text column at least `length` characters long, keeping its kind and character set.
     void widenText(const QString& table, const QString& column, int length);
+    // Gives a decimal column `decimals` places, keeping its values, name and place (a table without
+    // the column is left alone).
+    void widenScale(const QString& table, const QString& column, int decimals);
     // Lets a whole-number column hold grosze.
     void makeDecimal(const QString& table, const QString& column);
     void exec(const QString& sql);
