@@ -180,7 +180,8 @@ void fillDemo(Database& db)
             exec(db, QStringLiteral("UPDATE \"Delegacje\" SET \"Miasto\"='Berlin' where \"ID_D\"=%1").arg(trip));
             exec(db, QStringLiteral("INSERT INTO \"Faktury\" VALUES (%1,%2,%3,0,%4,'Hotel Berlin Mitte',0,'RE-2026-0815',%5,0,NULL,0)")
                          .arg(q(inv), q(firstPerson), q(trip), q(firstCompany + 2), q(to)));
-            exec(db, QStringLiteral("INSERT INTO \"FakturyWaluta\" VALUES (%1,'EUR',%2,1)").arg(q(inv)).arg(QStringLiteral("312.40")));
+            exec(db, QStringLiteral("INSERT INTO \"FakturyWaluta\" (\"ID_F\",\"Waluta\",\"Kwota_Waluta\",\"Nocleg\",\"Noclegi\") VALUES (%1,'EUR',%2,1,%3)")
+                         .arg(q(inv), QStringLiteral("312.40"), q(std::max<qint64>(1, from.daysTo(to)))));
             ++inv;
             ForeignTrip::convert(db, trip, QDate(), false);
         }

@@ -56,6 +56,7 @@ TEST(ForeignPerDiem, TimeAbroadAndMeals)
         ForeignPerDiem::Meals meals;
         const char* amount;
         int startedDays;
+        bool fullBoard = false;
     };
     const Case cases[] = {
         {"2026-06-01 11:00", {}, "16.33", 1},           // 5 h: a third even below 8 h
@@ -72,9 +73,15 @@ TEST(ForeignPerDiem, TimeAbroadAndMeals)
         {"2026-06-02 06:00", {1, 1, 1}, "12.25", 1},    // full board: 25 % is still due
         {"2026-06-04 06:00", {3, 3, 3}, "36.75", 3},    // three days of full board
         {"2026-06-01 11:00", {1, 1, 1}, "0.00", 1},     // never below nothing
+        // The meals of a short last day take at most its third: 65.33 − 36.75 − 16.33.
+        {"2026-06-02 11:00", {2, 2, 2}, "12.25", 2},
+        {"2026-06-02 11:00", {1, 0, 2}, "28.58", 2},    // a second dinner on the last day, within its third: 65.33 − 22.05 − 14.70
+        // Free full board: a quarter of the per diem due, 2 dobas 4 h: (98 + 16.33) × 25 %.
+        {"2026-06-03 10:00", {}, "28.58", 3, true},
+        {"2026-06-03 10:00", {3, 3, 3}, "28.58", 3, true},  // meals not counted besides
     };
     for (const Case& c : cases) {
-        const auto r = ForeignPerDiem::perDiem(at("2026-06-01 06:00"), at(c.back), zl("49"), c.meals, QStringLiteral("EUR"));
+        const auto r = ForeignPerDiem::perDiem(at("2026-06-01 06:00"), at(c.back), zl("49"), c.meals, QStringLiteral("EUR"), c.fullBoard);
         EXPECT_EQ(r.amount.text(), QLatin1String(c.amount)) << c.back << " " << r.breakdown.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(r.startedDays, c.startedDays) << c.back;
         EXPECT_TRUE(r.breakdown.last().endsWith(QStringLiteral("%1 EUR").arg(QLatin1String(c.amount)))) << c.back;
@@ -135,7 +142,8 @@ TEST(ForeignStages, EachCountryByItsOwnRatesAndTheLimitsOfACurrencyTogether)
     EXPECT_EQ(d.currencies(), (QStringList{"EUR", "CHF"}));
     EXPECT_EQ(d.country, QStringLiteral("Niemcy"));  // the destination's fields are the first stage's
 
-    const ForeignTrip::Figures f = ForeignTrip::compute(d, {{QStringLiteral("CHF"), zl("250")}});
+    // A hotel invoice that does not say its nights meets the limit of the stage's invoiced nights.
+    const ForeignTrip::Figures f = ForeignTrip::compute(d, {{7, QStringLiteral("CHF"), zl("250"), 0, QDate(2026, 6, 3)}});
     ASSERT_EQ(f.stages.size(), 2);
     // Germany 36 h: a doba and 12 h (a half) = 73.50, a breakfast −7.35; Switzerland 38 h: a doba and 14 h = 2 × 88.
     EXPECT_EQ(f.stages[0].until, at("2026-06-02 20:00"));
@@ -146,20 +154,37 @@ TEST(ForeignStages, EachCountryByItsOwnRatesAndTheLimitsOfACurrencyTogether)
     ASSERT_EQ(f.currencies.size(), 2);
     EXPECT_EQ(f.currencies[0].allowances.text(), QStringLiteral("118.45"));  // 66.15 + 42.50 + 9.80
     EXPECT_EQ(f.currencies[1].hotelExcess.text(), QStringLiteral("30.00"));  // 250 over a night's 220
-    EXPECT_EQ(f.currencies[1].allowances.text(), QStringLiteral("163.60"));  // 176 + 17.60 − 30
-    EXPECT_EQ(f.allowancesText(), QStringLiteral("118.45 EUR + 163.60 CHF"));
+    EXPECT_EQ(f.hotelRefunds.value(7).text(), QStringLiteral("220.00"));
+    EXPECT_EQ(f.currencies[1].allowances.text(), QStringLiteral("193.60"));  // 176 + 17.60: the excess is not taken from the per diem
+    EXPECT_EQ(f.allowancesText(), QStringLiteral("118.45 EUR + 193.60 CHF"));
     const QStringList lines = f.lines(d);
     EXPECT_TRUE(lines.contains(QStringLiteral("Podróż zagraniczna: Niemcy, Szwajcaria"))) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Kurs CHF: jeszcze nieustalony")));
 
-    // Two countries in euro: each limit for its own night, together.
+    // The limit is a limit a night, each invoice against its own nights in the country of its date:
+    // 200 for a night in Germany refunds 170, 150 for a night in Austria 150 (its limit 150), 400 for
+    // two nights in Germany 340; invoices that do not say their nights share the stages' invoiced nights.
     ForeignTrip::Stage austria = stage("2026-06-02 20:00", "Austria", "EUR", "57", "150");
     germany.invoiceNights = 1;
     austria.invoiceNights = 1;
     d.setStages({germany, austria});
-    EXPECT_EQ(ForeignTrip::compute(d, {{QStringLiteral("EUR"), zl("340")}}).currencies.value(0).hotelExcess.text(), QStringLiteral("20.00"));
+    struct Case {
+        QList<ForeignTrip::HotelInvoice> invoices;
+        const char* refunded;
+    };
+    const Case cases[] = {
+        {{{1, "EUR", zl("200"), 1, QDate(2026, 6, 2)}, {2, "EUR", zl("150"), 1, QDate(2026, 6, 3)}}, "320.00"},
+        {{{1, "EUR", zl("200"), 1, QDate(2026, 6, 2)}, {2, "EUR", zl("160"), 1, QDate(2026, 6, 3)}}, "320.00"},
+        {{{1, "EUR", zl("400"), 2, QDate(2026, 6, 1)}}, "340.00"},
+        {{{1, "EUR", zl("340"), 0, QDate(2026, 6, 3)}}, "320.00"},  // pooled: 170 + 150
+    };
+    for (const Case& c : cases) {
+        const ForeignTrip::Figures byNight = ForeignTrip::compute(d, c.invoices);
+        EXPECT_EQ(byNight.currencies.value(0).hotelRefund.text(), QLatin1String(c.refunded)) << c.refunded;
+        EXPECT_EQ(byNight.currencies.value(0).allowances, ForeignTrip::compute(d).currencies.value(0).allowances);  // the per diem untouched
+    }
     d.consentAboveLimit = true;
-    EXPECT_EQ(ForeignTrip::compute(d, {{QStringLiteral("EUR"), zl("340")}}).currencies.value(0).hotelExcess.text(), QStringLiteral("0.00"));
+    EXPECT_EQ(ForeignTrip::compute(d, cases[0].invoices).currencies.value(0).hotelExcess.text(), QStringLiteral("0.00"));
 
     // A later stage must begin after the one before it and before the border on the way back.
     EXPECT_TRUE(ForeignTrip::orderProblem(d).isEmpty());
@@ -351,10 +376,10 @@ TEST(ForeignDictionaries, DeliveredCountriesAndRatesOfMissingDays)
         const char* used;  // nullptr: none
     };
     const Case cases[] = {
-        {"2026-06-26", "4.2999 zł (tabela 123/A/NBP/2026 z 2026-06-26)"},
-        {"2026-06-28", "4.2999 zł (tabela 123/A/NBP/2026 z 2026-06-26); brak kursu z 2026-06-28, użyto ostatniego wcześniejszego"},
-        {"2026-06-29", "4.3101 zł (tabela 124/A/NBP/2026 z 2026-06-29)"},
-        {"2026-07-15", "4.3202 zł (tabela 125/A/NBP/2026 z 2026-06-30); brak kursu z 2026-07-15, użyto ostatniego wcześniejszego"},
+        {"2026-06-26", "4.2999 zł, kurs z tabeli 123/A/NBP/2026 z dnia 2026-06-26"},
+        {"2026-06-28", "4.2999 zł, kurs z tabeli 123/A/NBP/2026 z dnia 2026-06-26 (brak tabeli z dnia 2026-06-28)"},
+        {"2026-06-29", "4.3101 zł, kurs z tabeli 124/A/NBP/2026 z dnia 2026-06-29"},
+        {"2026-07-15", "4.3202 zł, kurs z tabeli 125/A/NBP/2026 z dnia 2026-06-30 (brak tabeli z dnia 2026-07-15)"},
         {"2026-06-25", nullptr},
     };
     for (const Case& c : cases) {
@@ -365,6 +390,17 @@ TEST(ForeignDictionaries, DeliveredCountriesAndRatesOfMissingDays)
         }
         ASSERT_TRUE(used) << c.day;
         EXPECT_EQ(used->describe(), QString::fromUtf8(c.used)) << c.day;
+    }
+    // A conversion takes a table at most 7 days older than the wanted day; older, it stops and says
+    // which tables to load.
+    EXPECT_EQ(ExchangeRates::forConversion(t.db(), QStringLiteral("EUR"), QDate(2026, 7, 7), QString()).date, QDate(2026, 6, 30));
+    try {
+        ExchangeRates::forConversion(t.db(), QStringLiteral("EUR"), QDate(2026, 7, 8), QString());
+        ADD_FAILURE() << "a table of 8 days before was taken";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Brak kursu EUR z dnia 2026-07-08: najbliższa wcześniejsza tabela jest z dnia 2026-06-30, ponad 7 dni "
+                                           "wcześniej, więc nie nadaje się do przeliczenia. Wczytaj tabele A NBP z dni od 2026-07-01 do 2026-07-08 "
+                                           "(Słowniki > Kursy walut > Pobierz z NBP…)."));
     }
     // A stored rate is never replaced by loading a file: the same file again changes nothing, a file
     // with another rate for a stored day is refused whole (the forint keeps its six decimals).
@@ -590,13 +626,13 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
         main.hide();
         return text;
     };
-    EXPECT_EQ(listed(false), QStringLiteral("Niemcy (kurs wstępny)|713.13"));  // the same rate for now
+    EXPECT_EQ(listed(false), QStringLiteral("Niemcy (kurs wstępny)|670.63"));  // the same rate for now
 
     TForm4& settlement = showSettlement(tripId, 1, QStringLiteral("Z/1/2026"), QStringLiteral("Jan Kowalski"));
     settlement.BitBtn2->click();  // "Rozlicz": converted at the rate of the day before, now final
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
     settlement.show();
-    EXPECT_TRUE(settlement.Zagranica->text().contains(QStringLiteral("Należności za granicą: 102.50 EUR = 435.63 zł")))
+    EXPECT_TRUE(settlement.Zagranica->text().contains(QStringLiteral("Należności za granicą (diety i ryczałty): 122.50 EUR = 520.63 zł")))
         << settlement.Zagranica->text().toStdString();
     settlement.BitBtn3Click();
     const QString text = pdfText(pdf);
@@ -609,20 +645,23 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
                                     QStringLiteral("Dieta zagraniczna: 107.80 EUR"),
                                     QStringLiteral("Ryczałt na komunikację miejscową (3 × 10% diety): 14.70 EUR = 62.48 zł"),
                                     QStringLiteral("Hotel wg faktur: 360.00 EUR = 1530.00 zł"),
-                                    QStringLiteral("Ponad limit noclegu (2 × 170.00): −20.00 EUR = 85.00 zł"),
-                                    QStringLiteral("Należności za granicą: 102.50 EUR = 435.63 zł"),
+                                    // each night up to its limit: 200 → 170, 160 → 160
+                                    QStringLiteral("Ponad limit noclegu, bez zwrotu (koszt pracownika): 30.00 EUR = 127.50 zł"),
+                                    QStringLiteral("Hotel do zwrotu: 330.00 EUR = 1402.50 zł"),
+                                    QStringLiteral("Należności za granicą (diety i ryczałty): 122.50 EUR = 520.63 zł"),
                                     QStringLiteral("Zaliczka w walucie (2026-05-29): 300.00 EUR = 1275.00 zł"),
-                                    QStringLiteral("Kurs EUR 4.2500 zł (tabela 240/A/NBP/2026 z %1)").arg(day),
-                                    QStringLiteral("200.00 EUR"), QStringLiteral("850.00"), QStringLiteral("160.00 EUR"), QStringLiteral("680.00"),
-                                    QStringLiteral("1530.00"), QStringLiteral("458.13"), QStringLiteral("1275.00"), QStringLiteral("713.13"),
-                                    QStringLiteral("siedemset trzynaście złotych 13/100")})
+                                    QStringLiteral("Kurs EUR: 4.2500 zł, kurs z tabeli 240/A/NBP/2026 z dnia %1").arg(day),
+                                    QStringLiteral("Przeliczenie po kursie średnim NBP z ostatniego dnia roboczego przed dniem rozliczenia"),
+                                    QStringLiteral("200.00 EUR"), QStringLiteral("722.50"), QStringLiteral("160.00 EUR"), QStringLiteral("680.00"),
+                                    QStringLiteral("1402.50"), QStringLiteral("543.13"), QStringLiteral("1275.00"), QStringLiteral("670.63"),
+                                    QStringLiteral("sześćset siedemdziesiąt złotych 63/100")})
         EXPECT_TRUE(text.simplified().contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("kurs wstępny")));
-    EXPECT_EQ(listed(true), QStringLiteral("Niemcy|713.13"));
+    EXPECT_EQ(listed(true), QStringLiteral("Niemcy|670.63"));
     // The main list's balance is the same figure.
     Statement st(db);
     st.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(tripId));
-    EXPECT_EQ(st.asMoney().text(), QStringLiteral("713.13"));
+    EXPECT_EQ(st.asMoney().text(), QStringLiteral("670.63"));
 
     // The rate the trip was settled with is not changed by anybody's window or statement...
     try {
@@ -646,10 +685,10 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     EXPECT_EQ(messages.texts(QStringLiteral("ask")), QStringList{QStringLiteral("Delegacja Z/1/2026 jest rozliczona (%1). Zmienić rozliczoną delegację?")
                                                                      .arg(QDate::currentDate().toString(Qt::ISODate))});
     st.exec(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1").arg(tripId));
-    EXPECT_EQ(st.asMoney().text(), QStringLiteral("713.13"));
+    EXPECT_EQ(st.asMoney().text(), QStringLiteral("670.63"));
     st.exec(QStringLiteral("select \"Kurs\" || '|' || \"Kurs_Ostateczny\" from \"DelegacjeZagraniczne\" where \"ID_D\"=%1").arg(tripId));
     EXPECT_EQ(st.asString(), QStringLiteral("4.2500000000|1"));
-    EXPECT_EQ(listed(true), QStringLiteral("Niemcy|713.13"));
+    EXPECT_EQ(listed(true), QStringLiteral("Niemcy|670.63"));
 }
 
 // A trip to Germany and on to Switzerland entered through the window, its euro advance paid out in
@@ -721,7 +760,7 @@ TEST_F(ForeignWindows, ATripThroughTwoCountriesTakesItsCurrencyInvoicesFromTheBa
     trip.ZagranicaBtn->click();
     for (const char* line : {"Etap 1: Niemcy, 2026-06-01 08:00 – 2026-06-02 20:00, dieta 49.00 EUR za dobę, limit noclegu 170.00 EUR",
                              "Etap 2: Szwajcaria, 2026-06-02 20:00 – 2026-06-04 10:00, dieta 88.00 CHF za dobę, limit noclegu 220.00 CHF",
-                             "Należności za granicą: 118.45 EUR", "Należności za granicą: 193.60 CHF"})
+                             "Należności za granicą (diety i ryczałty): 118.45 EUR", "Należności za granicą (diety i ryczałty): 193.60 CHF"})
         EXPECT_TRUE(stagesShown.contains(QString::fromUtf8(line))) << line << "\n" << stagesShown.toStdString();
     EXPECT_TRUE(trip.ZagranicaInfo->text().contains(QStringLiteral("Niemcy, Szwajcaria, należności 118.45 EUR + 193.60 CHF")))
         << trip.ZagranicaInfo->text().toStdString();
@@ -751,19 +790,21 @@ TEST_F(ForeignWindows, ATripThroughTwoCountriesTakesItsCurrencyInvoicesFromTheBa
     EXPECT_EQ(importTrips, QStringList{QStringLiteral("Z/2/2026")});  // not the domestic K/50 of the same days
     EXPECT_EQ(t.scalar(QStringLiteral("select \"Kwota_Waluta\" || ' ' || \"Waluta\" || ' ' || \"Nocleg\" from \"FakturyWaluta\"")).toString(),
               QStringLiteral("250.00 CHF 1"));
-    EXPECT_EQ(money(QStringLiteral("select \"Kwota\" from \"Faktury\" where \"ID_D\"=%1")), QStringLiteral("1125.00"));
-    EXPECT_EQ(money(QStringLiteral("select \"Diety\" from \"Delegacje\" where \"ID_D\"=%1")), QStringLiteral("1262.11"));
+    // The invoice counts at its refunded 220 CHF (a night's limit); the per diem is not touched.
+    EXPECT_EQ(money(QStringLiteral("select \"Kwota\" from \"Faktury\" where \"ID_D\"=%1")), QStringLiteral("990.00"));
+    EXPECT_EQ(money(QStringLiteral("select \"Diety\" from \"Delegacje\" where \"ID_D\"=%1")), QStringLiteral("1397.11"));
     EXPECT_EQ(money(QStringLiteral("select ") + TripQueries::balance() + QStringLiteral(" from \"Delegacje\" where \"ID_D\"=%1")),
               QStringLiteral("1527.11"));
 
     TForm4& settlement = showSettlement(tripId, 1, QStringLiteral("Z/2/2026"), QStringLiteral("Jan Kowalski"));
     const QString shown = settlement.Zagranica->text();
-    for (const QString& line : {QStringLiteral("Należności za granicą: 118.45 EUR = 503.41 zł"),
-                                QStringLiteral("Ponad limit noclegu (limit 220.00): −30.00 CHF = 135.00 zł"),
-                                QStringLiteral("Należności za granicą: 163.60 CHF = 736.20 zł"),
+    for (const QString& line : {QStringLiteral("Należności za granicą (diety i ryczałty): 118.45 EUR = 503.41 zł"),
+                                QStringLiteral("Ponad limit noclegu, bez zwrotu (koszt pracownika): 30.00 CHF = 135.00 zł"),
+                                QStringLiteral("Hotel do zwrotu: 220.00 CHF = 990.00 zł"),
+                                QStringLiteral("Należności za granicą (diety i ryczałty): 193.60 CHF = 871.20 zł"),
                                 QStringLiteral("Zaliczka w walucie (2026-05-29) wypłacona w złotych: 200.00 EUR = 860.00 zł po kursie z dnia "
-                                               "wypłaty 4.3000 zł (tabela 103/A/NBP/2026 z 2026-05-29)"),
-                                QStringLiteral("Kurs CHF 4.5000 zł (tabela 240/A/NBP/2026 z %1)").arg(yesterday.toString(Qt::ISODate))})
+                                               "wypłaty 4.3000 zł, kurs z tabeli 103/A/NBP/2026 z dnia 2026-05-29"),
+                                QStringLiteral("Kurs CHF: 4.5000 zł, kurs z tabeli 240/A/NBP/2026 z dnia %1").arg(yesterday.toString(Qt::ISODate))})
         EXPECT_TRUE(shown.contains(line)) << line.toStdString() << "\n" << shown.toStdString();
     settlement.hide();
 }

@@ -346,7 +346,7 @@ TEST(OlderDatabases, AnOfficesYearKeepsItsBalancesAndTakesTheNewKindsOfTrips)
               QStringLiteral("345.00"));  // 300 km at 1.15 zł
 
     // A trip to Germany, with the central bank's rate of the day before.
-    ExchangeRates::store(db, {{QDate::currentDate().addDays(-40), QStringLiteral("1/A/NBP/2026"), QStringLiteral("EUR"), *CurrencyRate::fromDecimal(QStringLiteral("4.25"))}});
+    ExchangeRates::store(db, {{QDate::currentDate().addDays(-3), QStringLiteral("1/A/NBP/2026"), QStringLiteral("EUR"), *CurrencyRate::fromDecimal(QStringLiteral("4.25"))}});
     const QDate start = QDate::currentDate().addDays(-30);
     ScriptedModal modal([&](QDialog& d) {
         if (auto* abroad = qobject_cast<ForeignTripForm*>(&d)) {

@@ -89,7 +89,7 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     app.start.show();  // runs FormShow, which schedules the update check
     ASSERT_TRUE(waitUntil([&] { return !app.start.UpdatePending; }));
     const QStringList infos = app.messages.texts(QStringLiteral("info"));
-    ASSERT_EQ(infos.size(), 34);
+    ASSERT_EQ(infos.size(), 35);
     EXPECT_EQ(infos.last(), QStringLiteral("blad polaczenia"));
     EXPECT_EQ(app.messages.errors().size(), 1u) << app.messages.errors().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(app.start.IBQuery1->recordCount(), 2);
@@ -103,7 +103,7 @@ TEST(Start, ShowRunsTheLadderListsEmployeesAndInfoShowsBothVersions)
     ASSERT_EQ(app.messages.boxes.size(), 1u);
     const QStringList lines = app.messages.boxes[0].text.split(QLatin1Char('\r'));
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("wersja aplikacji: 3.9"));
+    EXPECT_EQ(lines[0], QStringLiteral("wersja aplikacji: 4.0"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("wersja serwera: ")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("3.0"))) << lines[1].toStdString();
     app.start.hide();

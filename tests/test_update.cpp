@@ -149,7 +149,7 @@ TEST_F(UpdateCheck, ANewerVersionIsOfferedDownloadedWholeAndStarted)
 TEST_F(UpdateCheck, VersionsAreComparedAsNumbers)
 {
     struct Case { const char* remote; bool offered; };
-    const Case cases[] = {{"3.2", false}, {"3.2\r\n", false}, {" 3.1 ", false}, {"abc", false}, {"3.10", true}, {"4", true}};
+    const Case cases[] = {{"3.2", false}, {"4.0\r\n", false}, {" 3.10 ", false}, {"abc", false}, {"4.10", true}, {"5", true}};
     for (const Case& c : cases) {
         ftp.put(QStringLiteral("Ver.txt"), c.remote);
         messages.boxes.clear();

@@ -15,9 +15,9 @@ const QString AdvanceDayValue = QStringLiteral("dzien_zaliczki");
 
 QString Used::describe() const
 {
-    QString text = table.isEmpty() ? QStringLiteral("%1 zł (wpisany ręcznie, z %2)").arg(rate.text(), date.toString(Qt::ISODate))
-                                   : QStringLiteral("%1 zł (tabela %2 z %3)").arg(rate.text(), table, date.toString(Qt::ISODate));
-    if (date != asked) text += QStringLiteral("; brak kursu z %1, użyto ostatniego wcześniejszego").arg(asked.toString(Qt::ISODate));
+    QString text = table.isEmpty() ? QStringLiteral("%1 zł, kurs wpisany ręcznie z dnia %2").arg(rate.text(), date.toString(Qt::ISODate))
+                                   : QStringLiteral("%1 zł, kurs z tabeli %2 z dnia %3").arg(rate.text(), table, date.toString(Qt::ISODate));
+    if (date != asked) text += QStringLiteral(" (brak tabeli z dnia %1)").arg(asked.toString(Qt::ISODate));
     return text;
 }
 
@@ -31,6 +31,22 @@ std::optional<Used> find(Database& db, const QString& currency, const QDate& day
     const auto rate = CurrencyRate::fromDecimal(q.value(0, 2).asString());
     if (!rate) return std::nullopt;
     return Used{currency, day, q.value(0, 0).value().toDate(), q.value(0, 1).asString().trimmed(), *rate};
+}
+
+Used forConversion(Database& db, const QString& currency, const QDate& day, const QString& which)
+{
+    const auto used = find(db, currency, day);
+    const QString load = QStringLiteral("Wczytaj tabele A NBP z dni od %1 do %2 (Słowniki > Kursy walut > Pobierz z NBP…).")
+                             .arg((used ? used->date.addDays(1) : day.addDays(-MaxAgeDays)).toString(Qt::ISODate), day.toString(Qt::ISODate));
+    if (!used)
+        throw AppError(QStringLiteral("Brak kursu %1 z dnia %2%3 ani z dnia wcześniejszego. %4").arg(currency, day.toString(Qt::ISODate), which, load));
+    if (used->date < day.addDays(-MaxAgeDays))
+        throw AppError(QStringLiteral("Brak kursu %1 z dnia %2%3: najbliższa wcześniejsza tabela jest z dnia %4, ponad %5 dni wcześniej, "
+                                      "więc nie nadaje się do przeliczenia. %6")
+                           .arg(currency, day.toString(Qt::ISODate), which, used->date.toString(Qt::ISODate))
+                           .arg(MaxAgeDays)
+                           .arg(load));
+    return *used;
 }
 
 Loaded store(Database& db, const QList<CentralBankRates::Rate>& rates)

@@ -19,11 +19,17 @@ struct Used {
     QDate date;
     QString table;
     CurrencyRate rate;
-    // "4.3215 zł (tabela 123/A/NBP/2026 z 2026-06-26)", and when the day had none:
-    // "…; brak kursu z 2026-06-27, użyto ostatniego wcześniejszego"
+    // "4.3215 zł, kurs z tabeli 123/A/NBP/2026 z dnia 2026-06-26", and when the day had none:
+    // "… (brak tabeli z dnia 2026-06-27)"
     QString describe() const;
 };
 std::optional<Used> find(Database& db, const QString& currency, const QDate& day);
+// A table older than this before the wanted day is not taken: the tables between are missing.
+constexpr int MaxAgeDays = 7;
+// The rate a conversion takes for `day`: the day's own or the nearest earlier one at most
+// MaxAgeDays before it. Throws AppError in Polish saying which tables to load when there is none
+// (`which` names the day's purpose in the message).
+Used forConversion(Database& db, const QString& currency, const QDate& day, const QString& which);
 // Stores the rates of a batch of files in one action, whole or not at all. A rate stored before is
 // never replaced: the same rate again is passed over; a different one for the same day and currency
 // refuses the whole batch (AppError naming the currencies and both values), as does a batch that

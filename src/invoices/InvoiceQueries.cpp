@@ -50,8 +50,9 @@ qint64 insert(Database& db, const NewInvoice& i)
         // A currency left by an invoice deleted under this key (before it was removed with it) is not this one's.
         Statement(db).exec(QStringLiteral("Delete from \"FakturyWaluta\" where \"ID_F\"=?"), {key});
         if (inCurrency)
-            Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyWaluta\" (\"ID_F\",\"Waluta\",\"Kwota_Waluta\",\"Nocleg\") VALUES (?,?,?,?)"),
-                               {key, i.currency, Sql::bind(i.amount), i.lodging ? 1 : 0});
+            Statement(db).exec(QStringLiteral("INSERT INTO \"FakturyWaluta\" (\"ID_F\",\"Waluta\",\"Kwota_Waluta\",\"Nocleg\",\"Noclegi\") VALUES (?,?,?,?,?)"),
+                               {key, i.currency, Sql::bind(i.amount), i.lodging ? 1 : 0,
+                                i.lodging && i.nights > 0 ? QVariant(i.nights) : QVariant()});
     });
 }
 

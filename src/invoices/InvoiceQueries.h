@@ -33,6 +33,7 @@ struct NewInvoice {
     QDate date;
     QString currency;      // a foreign trip's currency the amount is in; empty: złoty
     bool lodging = false;  // a hotel invoice (the country's limit counts it)
+    int nights = 0;        // the nights a hotel invoice pays for (0: not said)
 };
 // Inserts it with the next key; the key. An invoice in a currency keeps its amount beside it, its
 // złoty amount is left to the trip's conversion (ForeignTrip::convert, the caller's next step).

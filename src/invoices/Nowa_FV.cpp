@@ -15,6 +15,7 @@
 #include "platform/ui/Guard.h"
 #include <QAction>
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,18 +61,25 @@ TForm5::TForm5(Database& db, TDzialForm& departments, TProgramForm& products, TF
     currencyRow_ = new QWidget(this);
     Waluta = new QComboBox(currencyRow_);
     Nocleg = new QCheckBox(QStringLiteral("&nocleg (hotel)"), currencyRow_);
-    Nocleg->setToolTip(QStringLiteral("Faktura za hotel: zwracana do limitu noclegu kraju podróży"));
+    Nocleg->setToolTip(QStringLiteral("Faktura za hotel: zwracana do limitu noclegu kraju podróży za każdą noc"));
+    Noce = new QSpinBox(currencyRow_);
+    Noce->setRange(1, 366);
+    Noce->setSuffix(QStringLiteral(" noc(e)"));
+    Noce->setToolTip(QStringLiteral("Za ile nocy jest faktura: limit noclegu liczy się za każdą noc"));
+    Noce->setEnabled(false);
+    connect(Nocleg, &QCheckBox::toggled, Noce, &QWidget::setEnabled);
     auto* amountRow = new QHBoxLayout(currencyRow_);
     amountRow->setContentsMargins(0, 0, 0, 0);
     amountRow->addWidget(new QLabel(QStringLiteral("Waluta"), currencyRow_));
     amountRow->addWidget(Waluta);
     amountRow->addWidget(Nocleg);
+    amountRow->addWidget(Noce);
     amountRow->addStretch();
     currencyRow_->hide();
     layOut({Edit1, Edit3, DBGrid2, Edit4, DateTimePicker1, Edit2, BitBtn1, PaliwoEdit, Edit6, Edit5},
            QStringLiteral("Faktury do tej delegacji"), {BitBtn2, ZPliku}, 820, 640);
     Ui::addBelow(Edit4, currencyRow_);
-    Ui::tabOrder({Edit1, Edit3, DBGrid2, Edit4, Waluta, Nocleg, DateTimePicker1, BitBtn1, PaliwoEdit, DBGrid1, BitBtn2, ZPliku, BitBtnPrint, BitBtn4,
+    Ui::tabOrder({Edit1, Edit3, DBGrid2, Edit4, Waluta, Nocleg, Noce, DateTimePicker1, BitBtn1, PaliwoEdit, DBGrid1, BitBtn2, ZPliku, BitBtnPrint, BitBtn4,
                   CBAuto, CBDel, CBPracownik, BitBtn3});
 
     connect(Edit3, &QWidget::customContextMenuRequested, this,
@@ -106,6 +114,7 @@ void TForm5::FormShow()
     Waluta->clear();
     if (abroad) Waluta->addItems(abroad->currencies() << QStringLiteral("PLN"));
     Nocleg->setChecked(false);
+    Noce->setValue(1);
     currencyRow_->setVisible(bool(abroad));
     Edit1->setFocus();
 }
@@ -134,7 +143,7 @@ void TForm5::BitBtn2Click()
             return false;
         const QString currency = currencyRow_->isVisible() ? Waluta->currentText() : QString();
         const qint64 key = InvoiceQueries::insert(db, {EmployeeId, TripId, company, Edit3->text(), amount, fuel, Edit1->text(),
-                                                       DateTimePicker1->date(), currency, Nocleg->isChecked()});
+                                                       DateTimePicker1->date(), currency, Nocleg->isChecked(), Noce->value()});
         // An invoice in a currency gets its złoty amount from the trip's conversion, with the trip's other figures.
         if (!currency.isEmpty() && currency != QLatin1String("PLN")) ForeignTrip::convert(db, TripId, QDate(), false);
         if (fromFile) InvoiceRegister::keepKsefNumber(db, ImportedKsef, QStringLiteral("Faktury"), key);
@@ -151,6 +160,7 @@ void TForm5::BitBtn2Click()
     Edit4->setText(QStringLiteral("0"));
     PaliwoEdit->setText(QStringLiteral("0.00"));
     Nocleg->setChecked(false);
+    Noce->setValue(1);
     DateTimePicker1->setDate(QDate::currentDate());
     BitBtn2->setDefault(false);
     Edit1->setFocus();

@@ -2,6 +2,7 @@
 #include "invoices/InvoiceForms.h"
 
 class QCheckBox;
+class QSpinBox;
 class QComboBox;
 class QDateEdit;
 class TFirmy;
@@ -36,6 +37,7 @@ public:
     // (the hotel limit counts those). An amount in the currency is converted with the trip.
     QComboBox* Waluta;
     QCheckBox* Nocleg;
+    QSpinBox* Noce;  // the nights the hotel invoice pays for
 
     void FormShow() override;
     void Pokaz() override;

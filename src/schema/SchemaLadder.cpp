@@ -439,7 +439,17 @@ void SchemaLadder::climb(const QString& lastStep)
         // archive's quotes per 10 000 units): the rate columns take ten decimals. The engine does not
         // widen a numeric's scale in place, so each column is copied into a new one that takes its
         // name and place; the trail and rule triggers that name it are remade afterwards.
+        // The part abroad also records free full board and which day's rate was asked for; a hotel
+        // invoice in a currency, the nights it pays for (the limit is a limit a night).
         ownStep("4.0", Test::Text, [&] {
+            for (const auto& [table, column, type] : {std::tuple{"DelegacjeZagraniczne", "Pelne_Wyzywienie", "SMALLINT"},
+                                                      std::tuple{"DelegacjeZagraniczne", "Kurs_Dzien", "DATE"},
+                                                      std::tuple{"DelegacjeEtapy", "Pelne_Wyzywienie", "SMALLINT"},
+                                                      std::tuple{"DelegacjeEtapy", "Kurs_Dzien", "DATE"},
+                                                      std::tuple{"FakturyWaluta", "Noclegi", "SMALLINT"}})
+                if (Catalog::tableExists(db_, QLatin1String(table)) && !Catalog::columnExists(db_, QLatin1String(table), QLatin1String(column)))
+                    exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(Catalog::identifier(QLatin1String(table)), Catalog::identifier(QLatin1String(column)),
+                                                                        QLatin1String(type)));
             {
                 const DatabaseRules::AsTool rewriting(db_);
                 for (const auto& [table, column] : {std::pair{"KursyWalut", "Kurs"}, std::pair{"DelegacjeZagraniczne", "Kurs"},

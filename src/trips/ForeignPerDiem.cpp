@@ -2,7 +2,13 @@
 #include "platform/Text.h"
 
 namespace ForeignPerDiem {
-Result perDiem(const QDateTime& borderOut, const QDateTime& borderBack, Money rate, Meals meals, const QString& currency)
+int startedDays(const QDateTime& borderOut, const QDateTime& borderBack)
+{
+    const qint64 minutes = std::max<qint64>(0, borderOut.secsTo(borderBack) / 60);
+    return int((minutes + 24 * 60 - 1) / (24 * 60));
+}
+
+Result perDiem(const QDateTime& borderOut, const QDateTime& borderBack, Money rate, Meals meals, const QString& currency, bool fullBoard)
 {
     Result r;
     const qint64 minutes = std::max<qint64>(0, borderOut.secsTo(borderBack) / 60);
@@ -25,15 +31,28 @@ Result perDiem(const QDateTime& borderOut, const QDateTime& borderBack, Money ra
         r.breakdown << QStringLiteral("%1 × %2 = %3 %4")
                            .arg(Text::counted(days, QStringLiteral("pełna doba"), QStringLiteral("pełne doby"), QStringLiteral("pełnych dób")),
                                 rate.text(), amount.text(), currency);
+    Money part;
     if (rest > 0) {
-        const Money part = rest <= eight ? rate.share(1, 3) : rest <= twelve ? rate.share(1, 2) : rate;
+        part = rest <= eight ? rate.share(1, 3) : rest <= twelve ? rate.share(1, 2) : rate;
         const QString which = rest <= eight ? QStringLiteral("1/3 diety") : rest <= twelve ? QStringLiteral("1/2 diety") : QStringLiteral("cała dieta");
         amount += part;
         r.breakdown << QStringLiteral("Rozpoczęta doba (%1): %2 = %3 %4").arg(hours(rest), which, part.text(), currency);
     }
-    const Money meal = rate.share(15 * meals.breakfasts + 30 * meals.lunches + 30 * meals.dinners, 100);
-    if (meal > Money()) r.breakdown << QStringLiteral("Zapewnione posiłki: −%1 %2").arg(meal.text(), currency);
-    r.amount = std::max(Money(), amount - meal);
+    if (fullBoard) {
+        r.amount = amount.share(25, 100);
+        r.breakdown << QStringLiteral("Zapewnione całodzienne wyżywienie: 25% z %1 %2").arg(amount.text(), currency);
+    } else {
+        // A doba's meals take their share of its per diem: those of the full dobas first, the rest on
+        // the started doba, where they take at most what it earns.
+        auto share = [&](int b, int l, int d) { return rate.share(15 * b + 30 * l + 30 * d, 100); };
+        const int fb = int(std::min<qint64>(meals.breakfasts, days)), fl = int(std::min<qint64>(meals.lunches, days)),
+                  fd = int(std::min<qint64>(meals.dinners, days));
+        const Money onFullDays = share(fb, fl, fd);
+        const Money onRest = std::min(part, share(meals.breakfasts - fb, meals.lunches - fl, meals.dinners - fd));
+        const Money meal = onFullDays + onRest;
+        if (meal > Money()) r.breakdown << QStringLiteral("Zapewnione posiłki: −%1 %2").arg(meal.text(), currency);
+        r.amount = std::max(Money(), amount - meal);
+    }
     r.breakdown << QStringLiteral("Dieta zagraniczna: %1 %2").arg(r.amount.text(), currency);
     return r;
 }

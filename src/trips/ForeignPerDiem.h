@@ -18,8 +18,11 @@ struct Result {
 };
 // Each full doba the full per diem; of a started rest up to 8 h a third, over 8 h up to 12 h a half,
 // over 12 h the full per diem. Each provided breakfast takes 15 %, lunch 30 %, dinner 30 % of the
-// doba's per diem (full board leaves 25 %); never below 0.
-Result perDiem(const QDateTime& borderOut, const QDateTime& borderBack, Money rate, Meals meals, const QString& currency);
+// doba's per diem; the meals of the full dobas first, and those of the started rest never take more
+// than its part. Free full board leaves 25 % of the per diem due, the meals not counted.
+Result perDiem(const QDateTime& borderOut, const QDateTime& borderBack, Money rate, Meals meals, const QString& currency, bool fullBoard = false);
+// The started dobas abroad: no more provided meals of one kind than these.
+int startedDays(const QDateTime& borderOut, const QDateTime& borderBack);
 // A night without a hotel invoice: 25 % of the country's limit a night (not due where lodging was
 // provided: the caller counts only the nights that were not).
 Money hotelLumpSum(Money limit, int nights);

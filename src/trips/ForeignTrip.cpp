@@ -10,36 +10,38 @@ const QString Columns = QStringLiteral(
     "\"Wyjazd\",\"Powrot\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\",\"Granica_Wyjazd\",\"Granica_Powrot\",\"Sniadania\",\"Obiady\","
     "\"Kolacje\",\"Noclegi_Faktura\",\"Noclegi_Ryczalt\",\"Zgoda_Limit\",\"Komunikacja\",\"Dojazdy\",\"Zaliczka_Waluta\","
     "\"Data_Zaliczki\",\"Dieta_Krajowa\",\"Zaliczka_PLN\",cast(\"Kurs\" as varchar(24)),\"Kurs_Tabela\",\"Kurs_Data\",\"Kurs_Ostateczny\","
-    "\"Zaliczka_W_Zl\",cast(\"Zaliczka_Kurs\" as varchar(24)),\"Zaliczka_Kurs_Tabela\",\"Zaliczka_Kurs_Data\"");
+    "\"Zaliczka_W_Zl\",cast(\"Zaliczka_Kurs\" as varchar(24)),\"Zaliczka_Kurs_Tabela\",\"Zaliczka_Kurs_Data\",\"Pelne_Wyzywienie\",\"Kurs_Dzien\"");
 const QString StageColumns = QStringLiteral(
     "\"Od\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\",\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Faktura\","
-    "\"Noclegi_Ryczalt\",\"Dojazdy\",cast(\"Kurs\" as varchar(24)),\"Kurs_Tabela\",\"Kurs_Data\"");
+    "\"Noclegi_Ryczalt\",\"Dojazdy\",cast(\"Kurs\" as varchar(24)),\"Kurs_Tabela\",\"Kurs_Data\",\"Pelne_Wyzywienie\",\"Kurs_Dzien\"");
 
-// The trip's hotel invoices, summed in each currency.
-QMap<QString, Money> hotelInvoices(Database& db, qint64 trip)
+// The trip's hotel invoices in a currency.
+QList<HotelInvoice> hotelInvoices(Database& db, qint64 trip)
 {
     DataSet q(db);
-    q.open(QStringLiteral("Select w.\"Waluta\",sum(w.\"Kwota_Waluta\") from \"FakturyWaluta\" w join \"Faktury\" f on f.\"ID_F\"=w.\"ID_F\" "
-                          "where f.\"ID_D\"=? and w.\"Nocleg\"=1 group by w.\"Waluta\""),
+    q.open(QStringLiteral("Select w.\"ID_F\",w.\"Waluta\",w.\"Kwota_Waluta\",coalesce(w.\"Noclegi\",0),f.\"Data\" from \"FakturyWaluta\" w "
+                          "join \"Faktury\" f on f.\"ID_F\"=w.\"ID_F\" where f.\"ID_D\"=? and w.\"Nocleg\"=1 order by w.\"ID_F\""),
            {trip});
-    QMap<QString, Money> out;
-    for (int r = 0; r < q.recordCount(); ++r) out.insert(q.value(r, 0).asString().trimmed(), q.value(r, 1).asMoney());
+    QList<HotelInvoice> out;
+    for (int r = 0; r < q.recordCount(); ++r)
+        out << HotelInvoice{q.value(r, 0).asInteger(), q.value(r, 1).asString().trimmed(), q.value(r, 2).asMoney(), int(q.value(r, 3).asInteger()),
+                            q.value(r, 4).value().toDate()};
     return out;
 }
 
 // A stored rate: its text, table and date columns; nothing where the trip was not converted yet.
-std::optional<ExchangeRates::Used> storedRate(const QString& currency, const Field& rate, const Field& table, const Field& day)
+std::optional<ExchangeRates::Used> storedRate(const QString& currency, const Field& rate, const Field& table, const Field& day, const QDate& asked)
 {
     const auto value = CurrencyRate::fromDecimal(rate.asString());
     if (!value) return std::nullopt;
     const QDate d = day.value().toDate();
-    return ExchangeRates::Used{currency, d, d, table.asString().trimmed(), *value};
+    return ExchangeRates::Used{currency, asked.isValid() ? asked : d, d, table.asString().trimmed(), *value};
 }
 }
 
 QList<Stage> Data::stages() const
 {
-    Stage first{borderOut, countryId, country, currency, perDiemRate, hotelLimit, meals, invoiceNights, lumpSumNights, stationTowns};
+    Stage first{borderOut, countryId, country, currency, perDiemRate, hotelLimit, meals, fullBoard, invoiceNights, lumpSumNights, stationTowns};
     return QList<Stage>{first} + later;
 }
 
@@ -53,6 +55,7 @@ void Data::setStages(const QList<Stage>& all)
     perDiemRate = s.perDiemRate;
     hotelLimit = s.hotelLimit;
     meals = s.meals;
+    fullBoard = s.fullBoard;
     invoiceNights = s.invoiceNights;
     lumpSumNights = s.lumpSumNights;
     stationTowns = s.stationTowns;
@@ -88,10 +91,18 @@ QString orderProblem(const Data& d)
                 .arg(QString::number(i + 2), d.later[i].country);
         previous = from;
     }
+    const QList<Stage> all = d.stages();
+    for (int i = 0; i < all.size(); ++i) {
+        const Stage& s = all[i];
+        const int started = ForeignPerDiem::startedDays(s.from, i + 1 < all.size() ? all[i + 1].from : d.borderBack);
+        if (!s.fullBoard && std::max({s.meals.breakfasts, s.meals.lunches, s.meals.dinners}) > started)
+            return QStringLiteral("%1: posiłków jednego rodzaju może być najwyżej tyle, ile rozpoczętych dób za granicą (%2).")
+                .arg(s.country, QString::number(started));
+    }
     return QString();
 }
 
-Figures compute(const Data& d, const QMap<QString, Money>& invoices)
+Figures compute(const Data& d, const QList<HotelInvoice>& invoices)
 {
     Figures f;
     const QList<Stage> all = d.stages();
@@ -100,26 +111,54 @@ Figures compute(const Data& d, const QMap<QString, Money>& invoices)
         StageFigures sf;
         sf.stage = s;
         sf.until = i + 1 < all.size() ? all[i + 1].from : d.borderBack;
-        sf.perDiem = ForeignPerDiem::perDiem(s.from, sf.until, s.perDiemRate, s.meals, s.currency);
+        sf.perDiem = ForeignPerDiem::perDiem(s.from, sf.until, s.perDiemRate, s.meals, s.currency, s.fullBoard);
         sf.hotelLumpSum = ForeignPerDiem::hotelLumpSum(s.hotelLimit, s.lumpSumNights);
         sf.localTransport = d.localTransport ? ForeignPerDiem::localTransport(s.perDiemRate, sf.perDiem.startedDays) : Money();
         sf.stations = ForeignPerDiem::stationTransfers(s.perDiemRate, s.stationTowns);
         f.stages << sf;
     }
+    // The country whose limit an invoice meets: the stage of its currency its date falls in, else the
+    // first stage of its currency.
+    auto stageOf = [&](const HotelInvoice& h) -> const StageFigures* {
+        const StageFigures* first = nullptr;
+        for (const StageFigures& sf : f.stages) {
+            if (sf.stage.currency != h.currency) continue;
+            if (!first) first = &sf;
+            if (h.date.isValid() && sf.stage.from.date() <= h.date && h.date <= sf.until.date()) return &sf;
+        }
+        return first;
+    };
     for (const QString& code : d.currencies()) {
         CurrencyFigures c;
         c.currency = code;
+        Money pooledLimit;  // invoices that do not say their nights share the limit of the stages' invoiced nights
         for (const StageFigures& sf : f.stages) {
             if (sf.stage.currency != code) continue;
             c.allowances += sf.perDiem.amount + sf.hotelLumpSum + sf.localTransport + sf.stations;
-            c.hotelLimit += sf.stage.hotelLimit * sf.stage.invoiceNights;
+            pooledLimit += sf.stage.hotelLimit * sf.stage.invoiceNights;
         }
-        c.hotelInvoices = invoices.value(code);
-        // The limit of all the currency's invoiced nights, the countries' limits each for its own nights.
-        c.hotelExcess = c.hotelInvoices - ForeignPerDiem::hotelRefund(c.hotelInvoices, c.hotelLimit, 1, d.consentAboveLimit);
-        c.allowances -= c.hotelExcess;
+        for (const HotelInvoice& h : invoices) {
+            if (h.currency != code) continue;
+            c.hotelInvoices += h.amount;
+            Money refund = h.amount;
+            if (!d.consentAboveLimit) {
+                if (h.nights > 0) {
+                    const StageFigures* sf = stageOf(h);
+                    refund = std::min(h.amount, (sf ? sf->stage.hotelLimit : Money()) * h.nights);
+                } else {
+                    refund = std::min(h.amount, std::max(Money(), pooledLimit));
+                    pooledLimit -= refund;
+                }
+            }
+            f.hotelRefunds.insert(h.id, refund);
+            c.hotelRefund += refund;
+        }
+        c.hotelExcess = c.hotelInvoices - c.hotelRefund;
         f.currencies << c;
     }
+    // A currency of a hotel invoice that no stage has: refunded whole (no country's limit to meet).
+    for (const HotelInvoice& h : invoices)
+        if (!f.hotelRefunds.contains(h.id)) f.hotelRefunds.insert(h.id, h.amount);
     return f;
 }
 
@@ -170,13 +209,15 @@ QStringList Figures::lines(const Data& d, bool rates) const
         if (sf.stations > Money()) out << QStringLiteral("Ryczałt na dojazdy (%1 × dieta): %2").arg(sf.stage.stationTowns).arg(both(sf.stations, code));
     }
     for (const CurrencyFigures& c : currencies) {
-        if (c.hotelInvoices > Money()) out << QStringLiteral("Hotel wg faktur: %1").arg(both(c.hotelInvoices, c.currency));
-        if (c.hotelExcess > Money()) {
-            const QString limit = several ? QStringLiteral("limit %1").arg(c.hotelLimit.text())
-                                          : QStringLiteral("%1 × %2").arg(d.invoiceNights).arg(d.hotelLimit.text());
-            out << QStringLiteral("Ponad limit noclegu (%1): −%2").arg(limit, both(c.hotelExcess, c.currency));
+        out << QStringLiteral("Należności za granicą (diety i ryczałty): %1").arg(both(c.allowances, c.currency));
+        if (c.hotelInvoices > Money()) {
+            out << QStringLiteral("Hotel wg faktur: %1").arg(both(c.hotelInvoices, c.currency));
+            if (c.hotelExcess > Money())
+                out << QStringLiteral("Ponad limit noclegu, bez zwrotu (koszt pracownika): %1").arg(both(c.hotelExcess, c.currency))
+                    << QStringLiteral("Hotel do zwrotu: %1").arg(both(c.hotelRefund, c.currency));
+            else if (d.consentAboveLimit)
+                out << QStringLiteral("Hotel zwracany w całości (zgoda pracodawcy na hotel ponad limit)");
         }
-        out << QStringLiteral("Należności za granicą: %1").arg(both(c.allowances, c.currency));
     }
     if (d.advance > Money()) {
         if (d.advanceInZloty)
@@ -188,9 +229,16 @@ QStringList Figures::lines(const Data& d, bool rates) const
             out << QStringLiteral("Zaliczka w walucie (%1): %2").arg(d.advanceDate.toString(Qt::ISODate), both(d.advance, d.currency));
     }
     if (!rates) return out;
+    if (converted()) {
+        const QDate asked = currencies.first().rate->asked;
+        out << (d.advance > Money() && asked == d.advanceDate
+                    ? QStringLiteral("Przeliczenie po kursie średnim NBP z dnia wypłaty zaliczki (%1)").arg(asked.toString(Qt::ISODate))
+                    : QStringLiteral("Przeliczenie po kursie średnim NBP z ostatniego dnia roboczego przed dniem %1 (%2)")
+                          .arg(final ? QStringLiteral("rozliczenia") : QStringLiteral("przeliczenia"), asked.addDays(1).toString(Qt::ISODate)));
+    }
     for (const CurrencyFigures& c : currencies) {
         if (c.rate)
-            out << QStringLiteral("Kurs %1 %2%3").arg(c.currency, c.rate->describe(), final ? QString() : QStringLiteral(" — kurs wstępny, ostateczny przy rozliczeniu"));
+            out << QStringLiteral("Kurs %1: %2%3").arg(c.currency, c.rate->describe(), final ? QString() : QStringLiteral(" — kurs wstępny, ostateczny przy rozliczeniu"));
         else
             out << QStringLiteral("Kurs %1: jeszcze nieustalony").arg(c.currency);
     }
@@ -235,10 +283,12 @@ std::optional<Row> readRow(Database& db, qint64 trip)
     d.domesticPerDiem = v(17).asMoney();
     d.domesticAdvance = v(18).asMoney();
     d.advanceInZloty = n(23) != 0;
+    d.fullBoard = n(27) != 0;
+    const QDate asked = v(28).value().toDate();
     Row row;
     row.final = n(22) != 0;
-    if (const auto rate = storedRate(d.currency, v(19), v(20), v(21))) row.rates.insert(d.currency, *rate);
-    row.advanceRate = storedRate(d.currency, v(24), v(25), v(26));
+    if (const auto rate = storedRate(d.currency, v(19), v(20), v(21), asked)) row.rates.insert(d.currency, *rate);
+    row.advanceRate = storedRate(d.currency, v(24), v(25), v(26), d.advanceDate);
 
     DataSet st(db);
     st.open(QStringLiteral("Select %1 from \"DelegacjeEtapy\" where \"ID_D\"=? order by \"Nr\"").arg(StageColumns), {trip});
@@ -256,9 +306,10 @@ std::optional<Row> readRow(Database& db, qint64 trip)
         s.invoiceNights = i(9);
         s.lumpSumNights = i(10);
         s.stationTowns = i(11);
+        s.fullBoard = i(15) != 0;
         d.later << s;
         if (!row.rates.contains(s.currency))
-            if (const auto rate = storedRate(s.currency, c(12), c(13), c(14))) row.rates.insert(s.currency, *rate);
+            if (const auto rate = storedRate(s.currency, c(12), c(13), c(14), c(16).value().toDate())) row.rates.insert(s.currency, *rate);
     }
     row.data = d;
     return row;
@@ -286,14 +337,6 @@ void applyRates(Figures& f, const Data& d, const QMap<QString, ExchangeRates::Us
     }
 }
 
-ExchangeRates::Used rateOf(Database& db, const QString& currency, const QDate& day, const QString& which)
-{
-    const auto used = ExchangeRates::find(db, currency, day);
-    if (!used)
-        throw AppError(QStringLiteral("Brak kursu %1 z dnia %2%3 ani z dnia wcześniejszego. Wczytaj kursy NBP w menu Słowniki > Kursy walut.")
-                           .arg(currency, day.toString(Qt::ISODate), which));
-    return *used;
-}
 }
 
 std::optional<Data> load(Database& db, qint64 trip)
@@ -315,19 +358,19 @@ void store(Database& db, qint64 trip, const std::optional<Data>& data)
     // The conversion columns stay as the last conversion left them (UPDATE OR INSERT names only these).
     st.exec(QStringLiteral("UPDATE OR INSERT INTO \"DelegacjeZagraniczne\" (\"ID_D\",\"Wyjazd\",\"Powrot\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\","
                            "\"Granica_Wyjazd\",\"Granica_Powrot\",\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Faktura\",\"Noclegi_Ryczalt\","
-                           "\"Zgoda_Limit\",\"Komunikacja\",\"Dojazdy\",\"Zaliczka_Waluta\",\"Data_Zaliczki\",\"Dieta_Krajowa\",\"Zaliczka_PLN\",\"Zaliczka_W_Zl\") "
-                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) MATCHING (\"ID_D\")"),
+                           "\"Zgoda_Limit\",\"Komunikacja\",\"Dojazdy\",\"Zaliczka_Waluta\",\"Data_Zaliczki\",\"Dieta_Krajowa\",\"Zaliczka_PLN\",\"Zaliczka_W_Zl\","
+                           "\"Pelne_Wyzywienie\") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) MATCHING (\"ID_D\")"),
             {trip, Sql::bind(d.departure), Sql::bind(d.arrival), d.countryId, d.country, d.currency, Sql::bind(d.perDiemRate), Sql::bind(d.hotelLimit),
              Sql::bind(d.borderOut), Sql::bind(d.borderBack), d.meals.breakfasts, d.meals.lunches, d.meals.dinners, d.invoiceNights, d.lumpSumNights,
              d.consentAboveLimit ? 1 : 0, d.localTransport ? 1 : 0, d.stationTowns, Sql::bind(d.advance), Sql::bind(d.advanceDate),
-             Sql::bind(d.domesticPerDiem), Sql::bind(d.domesticAdvance), d.advanceInZloty ? 1 : 0});
+             Sql::bind(d.domesticPerDiem), Sql::bind(d.domesticAdvance), d.advanceInZloty ? 1 : 0, d.fullBoard ? 1 : 0});
     for (int i = 0; i < d.later.size(); ++i) {
         const Stage& s = d.later[i];
         st.exec(QStringLiteral("INSERT INTO \"DelegacjeEtapy\" (\"ID_D\",\"Nr\",\"Od\",\"ID_DZ\",\"Panstwo\",\"Waluta\",\"Stawka\",\"Limit_Noclegu\","
-                               "\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Faktura\",\"Noclegi_Ryczalt\",\"Dojazdy\") "
-                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                               "\"Sniadania\",\"Obiady\",\"Kolacje\",\"Noclegi_Faktura\",\"Noclegi_Ryczalt\",\"Dojazdy\",\"Pelne_Wyzywienie\") "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                 {trip, i + 1, Sql::bind(s.from), s.countryId, s.country, s.currency, Sql::bind(s.perDiemRate), Sql::bind(s.hotelLimit),
-                 s.meals.breakfasts, s.meals.lunches, s.meals.dinners, s.invoiceNights, s.lumpSumNights, s.stationTowns});
+                 s.meals.breakfasts, s.meals.lunches, s.meals.dinners, s.invoiceNights, s.lumpSumNights, s.stationTowns, s.fullBoard ? 1 : 0});
     }
 }
 
@@ -361,31 +404,35 @@ std::optional<Figures> convert(Database& db, qint64 trip, const QDate& settlemen
         if (const QString code = invoices.value(r, 2).asString().trimmed(); !codes.contains(code)) codes << code;
     QMap<QString, ExchangeRates::Used> rates;
     for (const QString& code : codes)
-        rates.insert(code, settledAtFinalRates && row->rates.contains(code) ? row->rates.value(code) : rateOf(db, code, day, QString()));
+        rates.insert(code, settledAtFinalRates && row->rates.contains(code) ? row->rates.value(code) : ExchangeRates::forConversion(db, code, day, QString()));
     std::optional<ExchangeRates::Used> advanceRate;
     if (settledAtFinalRates && row->advanceRate)
         advanceRate = row->advanceRate;
     else if (d.advanceInZloty && d.advance > Money())
-        advanceRate = rateOf(db, d.currency, d.advanceDate.isValid() ? d.advanceDate : day, QStringLiteral(" (dzień wypłaty zaliczki)"));
+        advanceRate = ExchangeRates::forConversion(db, d.currency, d.advanceDate.isValid() ? d.advanceDate : day,
+                                                   QStringLiteral(" (dzień wypłaty zaliczki)"));
 
     Figures f = compute(d, hotelInvoices(db, trip));
     applyRates(f, d, rates, advanceRate, final);
     Statement st(db);
     st.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Diety\"=?, \"Zaliczka\"=? WHERE \"ID_D\"=?"),
             {Sql::bind(d.domesticPerDiem + f.allowancesZl), Sql::bind(d.domesticAdvance + f.advanceZl), trip});
-    for (int r = 0; r < invoices.recordCount(); ++r)
+    // A hotel invoice counts at what is refunded of it (the part above the limit is the employee's).
+    for (int r = 0; r < invoices.recordCount(); ++r) {
+        const qint64 id = invoices.value(r, 0).asInteger();
+        const Money amount = f.hotelRefunds.value(id, invoices.value(r, 1).asMoney());
         st.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Kwota\"=? WHERE \"ID_F\"=?"),
-                {Sql::bind(rates.value(invoices.value(r, 2).asString().trimmed()).rate.toZloty(invoices.value(r, 1).asMoney())),
-                 invoices.value(r, 0).asInteger()});
+                {Sql::bind(rates.value(invoices.value(r, 2).asString().trimmed()).rate.toZloty(amount)), id});
+    }
     const ExchangeRates::Used& main = rates.value(d.currency);
-    st.exec(QStringLiteral("UPDATE \"DelegacjeZagraniczne\" SET \"Kurs\"=?, \"Kurs_Tabela\"=?, \"Kurs_Data\"=?, \"Kurs_Ostateczny\"=?, "
+    st.exec(QStringLiteral("UPDATE \"DelegacjeZagraniczne\" SET \"Kurs\"=?, \"Kurs_Tabela\"=?, \"Kurs_Data\"=?, \"Kurs_Dzien\"=?, \"Kurs_Ostateczny\"=?, "
                            "\"Zaliczka_Kurs\"=?, \"Zaliczka_Kurs_Tabela\"=?, \"Zaliczka_Kurs_Data\"=? WHERE \"ID_D\"=?"),
-            {main.rate.text(), main.table, main.date, final ? 1 : 0, advanceRate ? QVariant(advanceRate->rate.text()) : QVariant(),
+            {main.rate.text(), main.table, main.date, Sql::bind(main.asked), final ? 1 : 0, advanceRate ? QVariant(advanceRate->rate.text()) : QVariant(),
              advanceRate ? QVariant(advanceRate->table) : QVariant(), advanceRate ? Sql::bind(advanceRate->date) : QVariant(), trip});
     for (int i = 0; i < d.later.size(); ++i) {
         const ExchangeRates::Used& used = rates.value(d.later[i].currency);
-        st.exec(QStringLiteral("UPDATE \"DelegacjeEtapy\" SET \"Kurs\"=?, \"Kurs_Tabela\"=?, \"Kurs_Data\"=? WHERE \"ID_D\"=? and \"Nr\"=?"),
-                {used.rate.text(), used.table, used.date, trip, i + 1});
+        st.exec(QStringLiteral("UPDATE \"DelegacjeEtapy\" SET \"Kurs\"=?, \"Kurs_Tabela\"=?, \"Kurs_Data\"=?, \"Kurs_Dzien\"=? WHERE \"ID_D\"=? and \"Nr\"=?"),
+                {used.rate.text(), used.table, used.date, Sql::bind(used.asked), trip, i + 1});
     }
     return f;
 }

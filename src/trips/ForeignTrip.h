@@ -26,7 +26,8 @@ struct Stage {
     Money perDiemRate, hotelLimit;  // the country's, kept with the trip: a later change of the table
                                     // does not change a trip already entered
     ForeignPerDiem::Meals meals;
-    int invoiceNights = 0;          // nights with a hotel invoice (the limit counts them)
+    bool fullBoard = false;         // free full board: a quarter of the per diem, meals not counted
+    int invoiceNights = 0;          // nights with a hotel invoice (the limit of invoices that do not say their nights)
     int lumpSumNights = 0;          // nights without an invoice and without lodging provided
     int stationTowns = 0;           // towns with the station / airport lump sum
 };
@@ -39,6 +40,7 @@ struct Data {
     QDateTime departure, arrival;   // leaving home and coming back
     QDateTime borderOut, borderBack;
     ForeignPerDiem::Meals meals;
+    bool fullBoard = false;
     int invoiceNights = 0;
     int lumpSumNights = 0;
     bool consentAboveLimit = false; // the employer agreed to a hotel above the limit
@@ -66,17 +68,27 @@ struct StageFigures {
     Money hotelLumpSum, localTransport, stations;
 };
 
+// A hotel invoice of the trip in a currency.
+struct HotelInvoice {
+    qint64 id = 0;
+    QString currency;
+    Money amount;
+    int nights = 0;  // the nights it pays for; 0: not said (older invoices: the stage's invoiced nights count)
+    QDate date;
+};
+
 // What is due in one currency, and its złoty side once there is a rate.
 struct CurrencyFigures {
     QString currency;
-    Money hotelInvoices, hotelLimit, hotelExcess;   // the hotel invoices, the limit of their nights, what is above it
-    Money allowances;                               // per diem + lump sums − excess
+    Money hotelInvoices, hotelRefund, hotelExcess;  // the hotel invoices, what of them is refunded, what is above the limit
+    Money allowances;                               // per diem + lump sums (never less than nothing)
     std::optional<ExchangeRates::Used> rate;
     Money allowancesZl;
 };
 
 struct Figures {
     QList<StageFigures> stages;
+    QMap<qint64, Money> hotelRefunds;               // each hotel invoice's refunded part, in its currency
     QList<CurrencyFigures> currencies;              // the destination's first
     std::optional<ExchangeRates::Used> advanceRate; // the advance paid in złoty: its own day's rate
     bool final = false;                             // converted at the settlement's rate
@@ -89,8 +101,11 @@ struct Figures {
     QStringList lines(const Data& data, bool rates = true) const;
 };
 
-// The figures in the currencies (no rate yet), given the trip's hotel invoices in each currency.
-Figures compute(const Data& data, const QMap<QString, Money>& hotelInvoices = {});
+// The figures in the currencies (no rate yet), given the trip's hotel invoices. The limit is a limit
+// a night: an invoice is refunded up to its country's limit times its nights (the country of the
+// stage its date falls in), unless the employer agreed to more; what is above it is a cost the
+// employee bears, never taken from the per diem.
+Figures compute(const Data& data, const QList<HotelInvoice>& hotelInvoices = {});
 // The journey in Poland (home to the border and back) by the domestic rules at the doba rate `rate`.
 PerDiem::Result domestic(const Data& data, Money rate);
 // The order of times a trip abroad must keep; a Polish refusal naming what is out of order, or nothing.

@@ -49,6 +49,10 @@ ForeignTripForm::ForeignTripForm(Database& db, QWidget* parent) : Form(QStringLi
     Sniadania = count();
     Obiady = count();
     Kolacje = count();
+    PelneWyzywienie = tick(QStringLiteral("zapewnione &całodzienne bezpłatne wyżywienie (25% diety)"));
+    connect(PelneWyzywienie, &QCheckBox::toggled, this, [this](bool on) {
+        for (QSpinBox* b : {Sniadania, Obiady, Kolacje}) b->setEnabled(!on);
+    });
     NoclegiFaktura = count();
     NoclegiRyczalt = count();
     ZgodaLimit = tick(QStringLiteral("pracodawca zgodził się na hotel ponad limit"));
@@ -90,6 +94,7 @@ ForeignTripForm::ForeignTripForm(Database& db, QWidget* parent) : Form(QStringLi
     form->addRow(QStringLiteral("Zapewnione ś&niadania"), Sniadania);
     form->addRow(QStringLiteral("Zapewnione o&biady"), Obiady);
     form->addRow(QStringLiteral("Zapewnione &kolacje"), Kolacje);
+    form->addRow(QString(), PelneWyzywienie);
     form->addRow(QStringLiteral("Noclegi z &fakturą"), NoclegiFaktura);
     form->addRow(QString(), ZgodaLimit);
     form->addRow(QStringLiteral("Noclegi bez faktury (&ryczałt)"), NoclegiRyczalt);
@@ -176,6 +181,7 @@ ForeignTrip::Stage ForeignTripForm::shownStage() const
     }
     s.from = stage_ == 0 ? GranicaWyjazd->dateTime() : Od->dateTime();
     s.meals = {Sniadania->value(), Obiady->value(), Kolacje->value()};
+    s.fullBoard = PelneWyzywienie->isChecked();
     s.invoiceNights = NoclegiFaktura->value();
     s.lumpSumNights = NoclegiRyczalt->value();
     s.stationTowns = Dojazdy->value();
@@ -188,7 +194,7 @@ void ForeignTripForm::showStage(int index)
     const ForeignTrip::Stage& s = stages_[index];
     {
         std::vector<QSignalBlocker> blocks;
-        for (QObject* o : std::initializer_list<QObject*>{Panstwo, Od, Sniadania, Obiady, Kolacje, NoclegiFaktura, NoclegiRyczalt, Dojazdy})
+        for (QObject* o : std::initializer_list<QObject*>{Panstwo, Od, Sniadania, Obiady, Kolacje, PelneWyzywienie, NoclegiFaktura, NoclegiRyczalt, Dojazdy})
             blocks.emplace_back(o);
         const int country = countryIds_.indexOf(s.countryId);
         Panstwo->setCurrentIndex(country >= 0 ? country : 0);
@@ -198,6 +204,8 @@ void ForeignTripForm::showStage(int index)
         Sniadania->setValue(s.meals.breakfasts);
         Obiady->setValue(s.meals.lunches);
         Kolacje->setValue(s.meals.dinners);
+        PelneWyzywienie->setChecked(s.fullBoard);
+        for (QSpinBox* b : {Sniadania, Obiady, Kolacje}) b->setEnabled(!s.fullBoard);
         NoclegiFaktura->setValue(s.invoiceNights);
         NoclegiRyczalt->setValue(s.lumpSumNights);
         Dojazdy->setValue(s.stationTowns);
@@ -225,6 +233,7 @@ void ForeignTripForm::addStage()
     const QDateTime back = GranicaPowrot->dateTime();
     next.from = std::min(next.from.addDays(1), next.from.addSecs(next.from.secsTo(back) / 2));
     next.meals = {};
+    next.fullBoard = false;
     next.invoiceNights = next.lumpSumNights = next.stationTowns = 0;
     stages_ << next;
     showStage(stages_.size() - 1);

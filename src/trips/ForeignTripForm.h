@@ -34,6 +34,7 @@ public:
     QSpinBox* Sniadania;
     QSpinBox* Obiady;
     QSpinBox* Kolacje;
+    QCheckBox* PelneWyzywienie;     // free full board in the stage's country: 25 % of the per diem
     QSpinBox* NoclegiFaktura;
     QSpinBox* NoclegiRyczalt;
     QCheckBox* ZgodaLimit;

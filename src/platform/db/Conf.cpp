@@ -7,7 +7,9 @@ std::optional<QString> version(Database& db)
     Statement st(db);
     st.exec(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1"));
     if (st.value().isNull()) return std::nullopt;
-    return st.asString();
+    // The column is a number: 4.0 reads as "4", said as the version is written.
+    const QString text = st.asString();
+    return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
 }
 
 bool updateCheck(Database& db)
