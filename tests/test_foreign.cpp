@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include "dictionaries/ExchangeRates.h"
+#include "dictionaries/RateDownload.h"
+#include "HttpPeer.h"
 #include "dictionaries/ForeignRates.h"
 #include "formats/CentralBankRates.h"
 #include "platform/Error.h"
@@ -504,6 +506,88 @@ TEST_F(ForeignWindows, TheRatesWindowReadsTheBanksFilesWhole)
     EXPECT_EQ(ExchangeRates::day(db), ExchangeRates::Day::AdvancePaid);
     form.show();
     EXPECT_TRUE(form.DzienZaliczki->isChecked());
+}
+
+// The bank's web service, played by a loopback peer with the service's own answers: a range of days in
+// requests of 93 days, days without a table, its error answers, a slow answer, a broken one, and no
+// service at all.
+TEST(RateDownload, TheServicesAnswersAndFailures)
+{
+    QFile range(QStringLiteral(NBP_DIR "/a-2026-06-25_2026-06-26.json"));
+    ASSERT_TRUE(range.open(QIODevice::ReadOnly));
+    const QByteArray tables = range.readAll();
+    HttpPeer peer;
+    const QString base = peer.address() + QStringLiteral("/api");
+    const std::atomic_bool notCancelled{false};
+    auto path = [](const char* from, const char* to) { return QStringLiteral("/api/exchangerates/tables/A/%1/%2/?format=json").arg(QLatin1String(from), QLatin1String(to)); };
+    peer.answer(path("2026-06-20", "2026-09-20"), {200, tables});
+    peer.answer(path("2026-09-21", "2026-09-27"), {404, "404 NotFound - Not Found - Brak danych"});
+    QList<int> steps;
+    const auto rates = RateDownload::fetch(base, QDate(2026, 6, 20), QDate(2026, 9, 27), notCancelled, [&](int done, int total) { steps << done << total; });
+    EXPECT_EQ(rates.size(), 12);
+    EXPECT_EQ(peer.requests(), (QStringList{path("2026-06-20", "2026-09-20"), path("2026-09-21", "2026-09-27")}));
+    EXPECT_EQ(steps, (QList<int>{1, 2, 2, 2}));
+    EXPECT_EQ(RateDownload::requests(QDate(2026, 1, 1), QDate(2026, 12, 31)), 4);
+
+    struct Case {
+        HttpPeer::Reply reply;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{400, "400 BadRequest - Przekroczony limit 93 dni / Limit of 93 days has been exceeded"},
+         "odpowiedział błędem 400 dla dni 2026-10-01 – 2026-10-02: 400 BadRequest - Przekroczony limit 93 dni"},
+        {{500, ""}, "odpowiedział błędem 500 dla dni 2026-10-01 – 2026-10-02. Nie zapisano żadnego kursu."},
+        {{200, "<html><body>Przerwa techniczna</body></html>"}, "przysłał odpowiedź, której nie można odczytać"},
+        {{200, tables, 0, true}, "zostało zerwane w trakcie odpowiedzi"},
+        {{200, tables, 3000}, "nie odpowiedział w ciągu 1 s"},
+    };
+    for (const Case& c : cases) {
+        peer.answer(path("2026-10-01", "2026-10-02"), c.reply);
+        try {
+            RateDownload::fetch(base, QDate(2026, 10, 1), QDate(2026, 10, 2), notCancelled, {}, 1);
+            ADD_FAILURE() << "accepted: " << c.said;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.said))) << c.said << "\n" << e.text().toStdString();
+        }
+    }
+    // Nobody listening: the machine is offline or the address is wrong.
+    try {
+        RateDownload::fetch(QStringLiteral("http://127.0.0.1:9/api"), QDate(2026, 10, 1), QDate(2026, 10, 2), notCancelled, {}, 2);
+        ADD_FAILURE() << "no service, no error";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Nie można połączyć się z http://127.0.0.1:9/api/exchangerates/tables/A/2026-10-01/2026-10-02/"))
+                    && e.text().contains(QStringLiteral("sprawdź połączenie z internetem")))
+            << e.text().toStdString();
+    }
+}
+
+// "Pobierz z NBP…" in the rates window: the range and the address asked for, the tables stored, the
+// address kept as the setting, the list newest first.
+TEST_F(ForeignWindows, TheRatesWindowFetchesTheTablesOfARange)
+{
+    QFile range(QStringLiteral(NBP_DIR "/a-2026-06-25_2026-06-26.json"));
+    ASSERT_TRUE(range.open(QIODevice::ReadOnly));
+    HttpPeer peer;
+    peer.answer(QStringLiteral("/exchangerates/tables/A/2026-06-22/2026-06-28/?format=json"), {200, range.readAll()});
+    TExchangeRatesForm& form = *windows->ExchangeRatesForm;
+    form.show();
+    ScriptedModal modal([&](QDialog& d) {
+        auto* ask = qobject_cast<TRateDownloadForm*>(&d);
+        if (!ask) return 0;
+        EXPECT_EQ(ask->Adres->text(), RateDownload::DefaultAddress);
+        ask->Od->setDate(QDate(2026, 6, 22));
+        ask->Do->setDate(QDate(2026, 6, 28));
+        ask->Adres->setText(peer.address());
+        ask->OkBtn->click();
+        return d.result();
+    });
+    form.Pobierz->click();
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Pobrano tabel: 2, kursów nowych: 12 (już zapisanych, takich samych: 0).")});
+    EXPECT_EQ(form.IBTable1->recordCount(), 12);
+    EXPECT_EQ(form.IBTable1->fieldByName(QStringLiteral("Data")).value().toDate(), QDate(2026, 6, 26));  // the newest first
+    EXPECT_EQ(RateDownload::address(db), peer.address());
+    EXPECT_EQ(ExchangeRates::find(db, QStringLiteral("IDR"), QDate(2026, 6, 25))->rate.text(), QStringLiteral("0.00030692"));
 }
 
 // "Diety zagraniczne": the delivered table, corrected in place when the regulation changes.

@@ -24,7 +24,8 @@ void TableDataSet::openTable()
     QString sql = QStringLiteral("Select * from ") + Catalog::identifier(table_);
     if (!filterField_.isEmpty())
         sql += QStringLiteral(" where ") + Catalog::identifier(filterField_) + QStringLiteral("='") + Sql::quote(filterValue_) + QLatin1Char('\'');
-    sql += QStringLiteral(" order by ") + Catalog::identifier(orderBy_);
+    sql += QStringLiteral(" order by ") + Catalog::identifier(orderBy_) + (descending_ ? QStringLiteral(" desc") : QString());
+    if (orderBy_ != key_ && !key_.isEmpty()) sql += QStringLiteral(", ") + Catalog::identifier(key_);
     post();
     changed_.clear();
     editRow_ = -1;

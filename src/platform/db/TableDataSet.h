@@ -14,7 +14,13 @@ public:
     TableDataSet(Database& db, const QString& table, const QString& keyField, QObject* parent = nullptr);
     // Limits the rows to those whose `field` equals `value` (master-detail); empty field: all rows.
     void setFilter(const QString& field, const QString& value);
-    void setOrderBy(const QString& field) { orderBy_ = field; }
+    // The rows in the order of `field` (rows of equal value by the table's key); newest first where
+    // `descending`.
+    void setOrderBy(const QString& field, bool descending = false)
+    {
+        orderBy_ = field;
+        descending_ = descending;
+    }
     // Columns the user may not change.
     void setReadOnlyFields(const QStringList& fields) { readOnly_ = fields; }
 
@@ -50,6 +56,7 @@ private:
     QString columnText(int col, const QString& typed) const;
     QHash<int, QString> labels_;  // the grid's titles of the columns typed into
     QString table_, key_, filterField_, filterValue_, orderBy_;
+    bool descending_ = false;
     QStringList readOnly_;
     State state_ = State::Inactive;
     int editRow_ = -1;

@@ -1,6 +1,7 @@
 #include "platform/net/FtpClient.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/net/Curl.h"
 #include "platform/net/FtpError.h"
 #include <QFile>
 #include <QUrl>
@@ -24,22 +25,12 @@ int recordReply(CURL*, curl_infotype type, char* data, size_t size, void* reply)
     return 0;
 }
 
-int checkCancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto* cancelled = static_cast<const std::atomic_bool*>(flag);
-    return cancelled && cancelled->load() ? 1 : 0;
-}
-
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
 }
 
 void FtpClient::download(const QStringList& folders, const QString& remoteName, const QString& localPath, int timeLimitSeconds,
                          const std::atomic_bool* cancelled) const
 {
-    static CurlGlobal global;
+    Curl::ensureInitialised();
     QString path;
     for (const QString& folder : folders) path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(folder));
     path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(remoteName));
@@ -67,7 +58,7 @@ void FtpClient::download(const QStringList& folders, const QString& remoteName, 
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &reply);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);               // (the debug function above sees the replies only then)
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Curl::checkCancelled);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);

@@ -8,6 +8,12 @@ namespace Ui {
 void runWithProgress(const QString& label, const std::function<void(const std::atomic_bool& cancelled)>& work,
                      QWidget* parent)
 {
+    runWithSteps(label, [&](const std::atomic_bool& cancelled, const StepReport&) { work(cancelled); }, parent);
+}
+
+void runWithSteps(const QString& label, const std::function<void(const std::atomic_bool& cancelled, const StepReport& report)>& work,
+                  QWidget* parent)
+{
     std::atomic_bool cancelled{false};
     std::exception_ptr failure;
     QEventLoop loop;
@@ -26,7 +32,13 @@ void runWithProgress(const QString& label, const std::function<void(const std::a
     progress.show();
     std::thread worker([&] {
         try {
-            work(cancelled);
+            work(cancelled, [&progress](int done, int total) {
+                // Widgets belong to the program's thread: the bar moves there.
+                QMetaObject::invokeMethod(&progress, [&progress, done, total] {
+                    progress.setMaximum(total);
+                    progress.setValue(done);
+                }, Qt::QueuedConnection);
+            });
         } catch (...) {
             failure = std::current_exception();
         }

@@ -11,4 +11,8 @@ namespace Ui {
 // which the work checks to end early. The work must not touch widgets.
 void runWithProgress(const QString& label, const std::function<void(const std::atomic_bool& cancelled)>& work,
                      QWidget* parent = nullptr);
+// The same with a bar: the work reports how far it is (`done` of `total` steps) from its thread.
+using StepReport = std::function<void(int done, int total)>;
+void runWithSteps(const QString& label, const std::function<void(const std::atomic_bool& cancelled, const StepReport& report)>& work,
+                  QWidget* parent = nullptr);
 }

@@ -1,0 +1,46 @@
+#include "platform/net/HttpClient.h"
+#include "platform/net/Curl.h"
+#include <algorithm>
+
+namespace Http {
+namespace {
+size_t append(char* data, size_t size, size_t count, void* body)
+{
+    static_cast<QByteArray*>(body)->append(data, qsizetype(size * count));
+    return size * count;
+}
+}
+
+Answer get(const QString& url, int timeLimitSeconds, const std::atomic_bool* cancelled)
+{
+    Curl::ensureInitialised();
+    const QByteArray address = url.toUtf8();
+    Answer answer;
+    char errors[CURL_ERROR_SIZE] = {};
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(std::min(15, timeLimitSeconds)));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(timeLimitSeconds));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Curl::checkCancelled);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "delegacje");
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl_easy_cleanup(curl);
+    if (code == CURLE_OK) return answer;
+    if (code == CURLE_ABORTED_BY_CALLBACK) throw Error(QStringLiteral("Pobieranie z %1 przerwane.").arg(url), Error::Kind::Cancelled);
+    const QString detail = QString::fromUtf8(*errors ? errors : curl_easy_strerror(code));
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        throw Error(QStringLiteral("%1 nie odpowiedział w ciągu %2 s (%3).").arg(url).arg(timeLimitSeconds).arg(detail), Error::Kind::TimedOut);
+    if (code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING)
+        throw Error(QStringLiteral("Połączenie z %1 zostało zerwane w trakcie odpowiedzi (%2).").arg(url, detail), Error::Kind::Connection);
+    throw Error(QStringLiteral("Nie można połączyć się z %1: sprawdź połączenie z internetem (%2).").arg(url, detail), Error::Kind::Connection);
+}
+}
