@@ -6,5 +6,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 cd "$root/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
-# The Debian package of both builds (build/delegacje_3.9-1_amd64.deb).
+# The Debian package of both builds (build/delegacje_4.0-1_amd64.deb).
 cmake --build "$root/build" --target package

@@ -12,6 +12,7 @@
 #include "invoices/Nowa_FV.h"
 #include "invoices/Edycja_FV.h"
 #include "invoices/ImportEFaktur.h"
+#include "invoices/Szukanie_Fv.h"
 #include <QTableWidget>
 #include "trips/ForeignTripForm.h"
 #include "trips/ForeignTrip.h"
@@ -677,6 +678,17 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     }
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
     invoices.hide();
+
+    // The amount in the currency is shown and found: "200" finds the 200 EUR invoice, whose złoty
+    // amount is its refunded part.
+    TSzukajFvForm& search = *windows->SzukajFvForm;
+    search.show();
+    search.KwotaEdit->setText(QStringLiteral("200"));
+    search.Szukaj();
+    ASSERT_EQ(search.IBQuery1->recordCount(), 1);
+    EXPECT_EQ(search.IBQuery1->fieldByName(QStringLiteral("Nr_Fv")).asString(), QStringLiteral("H/1"));
+    EXPECT_EQ(search.IBQuery1->fieldByName(QStringLiteral("Waluta")).asString(), QStringLiteral("200.00 EUR"));
+    search.hide();
 
     // Corrected in "Edycja Faktury": typed in euro, converted with the trip.
     TForm6& edit = *windows->Form6;

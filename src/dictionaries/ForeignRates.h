@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Money.h"
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -11,6 +12,8 @@ class Database;
 // confirm it (`certainty`: 2 two sources agree, 1 one, 0 none found) and corrected by the user when
 // the regulation changes.
 namespace ForeignRates {
+// The day the delivered table's rates came into force.
+inline const QDate InForceSince{2013, 3, 1};
 struct Country {
     qint64 id = 0;
     QString name;       // "Niemcy"

@@ -1,4 +1,8 @@
 #include "dictionaries/ForeignRatesForm.h"
+#include "dictionaries/ForeignRates.h"
+#include <QBoxLayout>
+#include <QDate>
+#include <QLabel>
 
 TForeignRatesForm::TForeignRatesForm(Database& db, QWidget* parent)
     : TableEditForm(db,
@@ -7,8 +11,7 @@ TForeignRatesForm::TForeignRatesForm(Database& db, QWidget* parent)
                       {QStringLiteral("Panstwo"), QStringLiteral("Państwo"), true, 250},
                       {QStringLiteral("Waluta"), QStringLiteral("Waluta"), true, 60},
                       {QStringLiteral("Dieta"), QStringLiteral("Dieta (doba)"), true, 90, GridColumn::Format::Money},
-                      {QStringLiteral("Limit_Noclegu"), QStringLiteral("Limit noclegu"), true, 100, GridColumn::Format::Money},
-                      {QStringLiteral("Pewnosc"), QStringLiteral("Pewność"), true, 70}},
+                      {QStringLiteral("Limit_Noclegu"), QStringLiteral("Limit noclegu"), true, 100, GridColumn::Format::Money}},
                      QStringLiteral("Dodaj państwo"),
                      {{QStringLiteral("Panstwo"), QStringLiteral("Waluta"), QStringLiteral("Dieta"), QStringLiteral("Limit_Noclegu"),
                        QStringLiteral("Pewnosc")},
@@ -16,7 +19,14 @@ TForeignRatesForm::TForeignRatesForm(Database& db, QWidget* parent)
                      QStringLiteral("Zapisać zmienioną dietę zagraniczną?")},
                     parent)
 {
-    DBGrid1->setToolTip(QStringLiteral("Pewność: 2 – dwa źródła publiczne zgodne, 1 – jedno źródło, 0 – brak potwierdzenia po 2022 r. "
-                                       "(sprawdź w rozporządzeniu)"));
-    resize(720, 520);
+    // The delivered rates are the regulation's of 29 January 2013, in force since 1 March 2013; a
+    // later amendment is typed in here.
+    auto* inForce = new QLabel(QStringLiteral("Diety i limity noclegów za dobę w walucie państwa, wg rozporządzenia w sprawie należności "
+                                              "przysługujących pracownikowi z tytułu podróży służbowej z 29 stycznia 2013 r., obowiązujące "
+                                              "od %1. Po zmianie rozporządzenia popraw je tutaj: delegacje już wpisane zachowują swoje stawki.")
+                                   .arg(ForeignRates::InForceSince.toString(Qt::ISODate)),
+                               this);
+    inForce->setWordWrap(true);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, inForce);
+    resize(620, 560);
 }

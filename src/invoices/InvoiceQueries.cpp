@@ -4,6 +4,7 @@
 #include "platform/db/Keys.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Statement.h"
+#include "trips/ForeignTrip.h"
 
 namespace InvoiceQueries {
 QString departmentName()
@@ -12,28 +13,33 @@ QString departmentName()
                           "'TEMAR' END as DZIAL");
 }
 
+using ForeignTrip::currencyColumn;
+using ForeignTrip::currencyJoin;
+
 void openList(DataSet& list, List which, qint64 trip, qint64 employee)
 {
     const QString common = QStringLiteral("\"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\",cast(\"Paliwo\" as "
                                           "numeric(18,2)) as Paliwo, ");
+    // The amount in the currency goes last: the windows read the columns before it by position.
+    const QString currency = QStringLiteral(",") + currencyColumn();
     const QString join = QStringLiteral(" from \"Faktury\" JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"Faktury\".\"Wystawil\" and \"ID_D\"=? and \"ID_P\"=?");
     QString sql;
     switch (which) {
     case List::NewInvoice:
-        sql = QStringLiteral("Select ") + common + departmentName() + QStringLiteral(",\"ID_PROD\",\"ID_DZIAL\"") + join
-              + QStringLiteral(" and \"Roz\"='0')  Order by \"Faktury\".\"ID_F\";");
+        sql = QStringLiteral("Select ") + common + departmentName() + QStringLiteral(",\"ID_PROD\",\"ID_DZIAL\"") + currency + join
+              + QStringLiteral(" and \"Roz\"='0')") + currencyJoin() + QStringLiteral(" Order by \"Faktury\".\"ID_F\";");
         break;
     case List::EditInvoice:
         sql = QStringLiteral("Select ") + common + QStringLiteral("\"Wystawil\", ") + departmentName()
-              + QStringLiteral(",\"ID_PROD\",\"ID_DZIAL\",\"Firmy\".\"ID_F\"") + join + QStringLiteral(" and \"Roz\"='0')  Order by \"Faktury\".\"ID_F\";");
+              + QStringLiteral(",\"ID_PROD\",\"ID_DZIAL\",\"Firmy\".\"ID_F\"") + currency + join + QStringLiteral(" and \"Roz\"='0')") + currencyJoin() + QStringLiteral(" Order by \"Faktury\".\"ID_F\";");
         break;
     case List::Shown:
-        sql = QStringLiteral("Select ") + common + departmentName() + QStringLiteral(",coalesce(\"ID_PROD\",0),\"ID_DZIAL\"") + join
-              + QStringLiteral(")  Order by \"Faktury\".\"ID_F\";");
+        sql = QStringLiteral("Select ") + common + departmentName() + QStringLiteral(",coalesce(\"ID_PROD\",0),\"ID_DZIAL\"") + currency + join
+              + QStringLiteral(")") + currencyJoin() + QStringLiteral(" Order by \"Faktury\".\"ID_F\";");
         break;
     case List::Deletable:
-        sql = QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\", \"Firmy\".\"ID_F\"") + join
-              + QStringLiteral(") Order by \"Faktury\".\"ID_F\";");
+        sql = QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",\"Firmy\".\"Nazwa\",\"Towar\",\"Kwota\",\"Data\", \"Firmy\".\"ID_F\"") + currency + join
+              + QStringLiteral(")") + currencyJoin() + QStringLiteral(" Order by \"Faktury\".\"ID_F\";");
         break;
     }
     list.open(sql, {trip, employee});
@@ -198,13 +204,14 @@ void openSearch(DataSet& list, const Search& s)
 {
     const QString any = QStringLiteral("%");
     QStringList lines;
-    QVariantList params{any + s.number + any, s.goods + any, s.amount + any, any + s.tripNumber + any, s.town + any};
+    // An amount is found in złoty or in the invoice's own currency ("200" finds 200.00 EUR).
+    QVariantList params{any + s.number + any, s.goods + any, s.amount + any, s.amount + any, any + s.tripNumber + any, s.town + any};
     lines << QStringLiteral("Select \"Nr_Fv\",\"Faktury\".\"ID_D\",(Select \"Delegacje\".\"Nr_Del\" from \"Delegacje\" where \"Delegacje\".\"ID_D\"="
                             "\"Faktury\".\"ID_D\") as \"DEL\",(Select \"Delegacje\".\"Miasto\" from \"Delegacje\" where "
-                            "\"Delegacje\".\"ID_D\"=\"Faktury\".\"ID_D\") as \"Miasto\",\"Faktury\".\"Roz\",\"Kwota\",\"Wystawil\",\"Towar\","
-                            "\"Data\" from \"Faktury\" JOIN \"Delegacje\"")
+                            "\"Delegacje\".\"ID_D\"=\"Faktury\".\"ID_D\") as \"Miasto\",\"Faktury\".\"Roz\",\"Kwota\",") + currencyColumn()
+                     + QStringLiteral(",\"Wystawil\",\"Towar\",\"Data\" from \"Faktury\"") + currencyJoin() + QStringLiteral(" JOIN \"Delegacje\"")
           << QStringLiteral(" ON (")
-          << QStringLiteral(" \"Delegacje\".\"ID_D\"=\"Faktury\".\"ID_D\" and \"Nr_Fv\" like ?  and \"Towar\" like ?  and \"Kwota\" like ?  "
+          << QStringLiteral(" \"Delegacje\".\"ID_D\"=\"Faktury\".\"ID_D\" and \"Nr_Fv\" like ?  and \"Towar\" like ?  and (\"Kwota\" like ? or w.\"Kwota_Waluta\" like ?)  "
                             "and \"Nr_Del\" like ? ")
           << QStringLiteral(" and \"Delegacje\".\"Miasto\" like ? ");
     if (s.seller != 0) {

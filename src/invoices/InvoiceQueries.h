@@ -23,6 +23,7 @@ enum class List {
 };
 void openList(DataSet& list, List which, qint64 trip, qint64 employee);
 
+
 // A trip invoice as the new-invoice window writes it. Inside the caller's action.
 struct NewInvoice {
     qint64 employee = 0, trip = 0;

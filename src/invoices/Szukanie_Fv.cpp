@@ -33,6 +33,7 @@ TSzukajFvForm::TSzukajFvForm(Database& db, TFirmy& companies, QWidget* parent)
                            {QStringLiteral("Towar"), QString(), true, 160},
                            {QStringLiteral("Data"), QString(), true, 85},
                            {QStringLiteral("Kwota"), QString(), true, 85},
+                           {QStringLiteral("Waluta"), QStringLiteral("W walucie"), true, 100},
                            {QStringLiteral("Wystawil"), QString(), false, 30},
                            {QStringLiteral("ID_D"), QString(), false, 30},
                            {QStringLiteral("Roz"), QString(), false, 30}});

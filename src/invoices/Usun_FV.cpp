@@ -20,6 +20,7 @@ TForm9::TForm9(Database& db, QWidget* parent) : Form(QStringLiteral("Usuń Faktu
                          {QStringLiteral("Nazwa"), QString(), true, 180},
                          {QStringLiteral("Towar"), QString(), true, 140},
                          {QStringLiteral("Kwota"), QString(), true, 80},
+                         {QStringLiteral("Waluta"), QStringLiteral("W walucie"), true, 100},
                          {QStringLiteral("Data"), QString(), true, 85}});
     BitBtn1 = new QPushButton(QStringLiteral("Usuń"), this);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);

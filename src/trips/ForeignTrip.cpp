@@ -339,6 +339,10 @@ void applyRates(Figures& f, const Data& d, const QMap<QString, ExchangeRates::Us
 
 }
 
+QString currencyColumn() { return QStringLiteral("coalesce(w.\"Kwota_Waluta\" || ' ' || w.\"Waluta\",'') as \"Waluta\""); }
+
+QString currencyJoin() { return QStringLiteral(" LEFT JOIN \"FakturyWaluta\" w ON w.\"ID_F\"=\"Faktury\".\"ID_F\" "); }
+
 std::optional<Data> load(Database& db, qint64 trip)
 {
     const auto row = readRow(db, trip);

@@ -111,6 +111,11 @@ PerDiem::Result domestic(const Data& data, Money rate);
 // The order of times a trip abroad must keep; a Polish refusal naming what is out of order, or nothing.
 QString orderProblem(const Data& data);
 
+// An invoice's amount in its own currency ("200.00 EUR", empty for złoty) as the column "Waluta" of the
+// invoice lists, and the join after "Faktury" it needs.
+QString currencyColumn();
+QString currencyJoin();
+
 std::optional<Data> load(Database& db, qint64 trip);
 // Stores (or, given none, removes) the trip's part abroad; inside the trip's action.
 void store(Database& db, qint64 trip, const std::optional<Data>& data);

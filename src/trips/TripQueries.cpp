@@ -1,5 +1,6 @@
 #include "trips/TripQueries.h"
 #include <algorithm>
+#include "trips/ForeignTrip.h"
 #include "trips/Legs.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Keys.h"
@@ -114,10 +115,9 @@ void TripQueries::openForSettlement(DataSet& row, qint64 trip, qint64 employee)
 void TripQueries::openInvoicesForSettlement(DataSet& list, qint64 trip)
 {
     list.open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",coalesce(\"Firmy\".\"Nazwa\",'(firma usunięta)') as \"Nazwa\","
-                             "\"Towar\",\"Kwota\",\"Data\",coalesce(w.\"Kwota_Waluta\" || ' ' || w.\"Waluta\",'') as \"Waluta\" "
-                             "from \"Faktury\" LEFT JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = "
-                             "\"Faktury\".\"Wystawil\") LEFT JOIN \"FakturyWaluta\" w ON w.\"ID_F\"=\"Faktury\".\"ID_F\" "
-                             "where \"Faktury\".\"ID_D\"=? Order by \"Faktury\".\"ID_F\";"),
+                             "\"Towar\",\"Kwota\",\"Data\",") + ForeignTrip::currencyColumn()
+                  + QStringLiteral(" from \"Faktury\" LEFT JOIN \"Firmy\" ON (\"Firmy\".\"ID_F\" = \"Faktury\".\"Wystawil\")") + ForeignTrip::currencyJoin()
+                  + QStringLiteral("where \"Faktury\".\"ID_D\"=? Order by \"Faktury\".\"ID_F\";"),
               {trip});
 }
 
@@ -142,7 +142,9 @@ int TripQueries::handOver(Database& db, qint64 trip, qint64 employee, const QDat
 
 void TripQueries::openInvoicesOf(DataSet& list, qint64 trip)
 {
-    list.open(QStringLiteral("Select \"ID_F\",\"Nr_Fv\",\"Kwota\",\"Data\" from \"Faktury\" where \"ID_D\"=?"), {trip});
+    list.open(QStringLiteral("Select \"Faktury\".\"ID_F\",\"Nr_Fv\",\"Kwota\",") + ForeignTrip::currencyColumn() + QStringLiteral(",\"Data\" from \"Faktury\"")
+                  + ForeignTrip::currencyJoin() + QStringLiteral("where \"ID_D\"=?"),
+              {trip});
 }
 
 void TripQueries::openOpenTripsOf(DataSet& list, qint64 employee)
