@@ -37,6 +37,9 @@
 #include <QRadioButton>
 #include "dictionaries/ExchangeRates.h"
 #include "dictionaries/RateDownload.h"
+#include "dictionaries/Miasto.h"
+#include <QKeyEvent>
+#include <QCoreApplication>
 #include "HttpPeer.h"
 #include "dictionaries/ForeignRates.h"
 #include "formats/CentralBankRates.h"
@@ -589,6 +592,36 @@ TEST_F(ForeignWindows, TheRatesWindowFetchesTheTablesOfARange)
     EXPECT_EQ(form.IBTable1->fieldByName(QStringLiteral("Data")).value().toDate(), QDate(2026, 6, 26));  // the newest first
     EXPECT_EQ(RateDownload::address(db), peer.address());
     EXPECT_EQ(ExchangeRates::find(db, QStringLiteral("IDR"), QDate(2026, 6, 25))->rate.text(), QStringLiteral("0.00030692"));
+}
+
+// The place of a foreign trip: the chooser lists the places of that country from earlier trips and
+// takes a new one typed; for a domestic trip it lists the Polish towns, and Enter on a row chooses it.
+TEST_F(ForeignWindows, TheCityChooserTakesAPlaceAbroad)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Miasto\",\"Roz\") VALUES (90,1,'Z/9','Berlin','0')"));
+    t.exec(QStringLiteral("INSERT INTO \"DelegacjeZagraniczne\" (\"ID_D\",\"Panstwo\",\"Waluta\") VALUES (90,'Niemcy','EUR')"));
+    TForm13& cities = *windows->Form13;
+    QStringList listed;
+    ScriptedModal modal([&](QDialog& d) {
+        if (&d != &cities) return 0;
+        listed.clear();
+        for (int r = 0; r < cities.IBQuery1->recordCount(); ++r) listed << cities.IBQuery1->value(r, 0).asString();
+        if (cities.Wpisana->isVisible()) {
+            cities.MiastoEdit->setText(QStringLiteral("Monachium"));
+            cities.Wpisana->click();
+        } else {
+            cities.MiastoEdit->setText(QStringLiteral("Gdy"));
+            cities.BitBtn1->click();
+            cities.DBGrid1->setFocus();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(cities.DBGrid1, &enter);
+        }
+        return d.result();
+    });
+    EXPECT_EQ(cities.choose(QString(), QStringLiteral("Niemcy")), std::optional<QString>(QStringLiteral("Monachium")));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Berlin")});
+    EXPECT_EQ(cities.choose(QString()), std::optional<QString>(QStringLiteral("Gdynia")));
+    EXPECT_GT(listed.size(), 100);  // every Polish town at first
 }
 
 // "Diety zagraniczne": the delivered table, corrected in place when the regulation changes.

@@ -42,7 +42,7 @@ AddressDictionary::AddressDictionary(const QString& caption, const QString& name
     Dodaj_btn = new QPushButton(QStringLiteral("Dodaj"), this);
     Edytuj_Btn = new QPushButton(QStringLiteral("Modyfikuj"), this);
     Edytuj_Btn->setEnabled(false);
-    Wybierz_btn = new QPushButton(QStringLiteral("Wybierz"), this);
+    Wybierz_btn = new QPushButton(QStringLiteral("&Wybierz"), this);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
     Szukaj_btn->setDefault(true);  // Enter in a box searches
     for (QPushButton* b : {Dodaj_btn, Edytuj_Btn, Wybierz_btn, BitBtn3}) b->setAutoDefault(false);
@@ -61,9 +61,11 @@ AddressDictionary::AddressDictionary(const QString& caption, const QString& name
     connect(Edytuj_Btn, &QPushButton::clicked, this, guarded([this] { Edytuj_BtnClick(); }));
     connect(Wybierz_btn, &QPushButton::clicked, this, guarded([this] { Wybierz_btnClick(); }));
     connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
-    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, [this] {
+    auto choose = [this] {
         if (Wybierz_btn->isVisible() && Wybierz_btn->isEnabled()) guard([this] { Wybierz_btnClick(); });
-    });
+    };
+    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, choose);
+    connect(DBGrid1, &DataGrid::rowChosen, this, choose);  // Enter on a row chooses it, as a double click
 }
 
 void AddressDictionary::buildLayout(QWidget* extraBox)

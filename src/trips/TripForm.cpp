@@ -278,7 +278,7 @@ void TripForm::storeForeign(qint64 trip, Money perDiem, Money advance, const QDa
 
 void TripForm::BitBtn1Click()
 {
-    if (const auto city = cities.choose(Edit2->text())) Edit2->setText(*city);
+    if (const auto city = cities.choose(Edit2->text(), Foreign ? Foreign->country : QString())) Edit2->setText(*city);
 }
 
 void TripForm::BitBtn4Click()

@@ -1,4 +1,5 @@
 #include "platform/ui/DataGrid.h"
+#include <QMetaMethod>
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/TableDataSet.h"
@@ -215,6 +216,11 @@ void DataGrid::keyPressEvent(QKeyEvent* e)
     if (table && appendable_ && e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier
         && (data_.recordCount() == 0 || currentIndex().row() == data_.recordCount() - 1)) {
         emit insertRequested();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid() && state() != EditingState
+        && isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowChosen))) {
+        emit rowChosen(currentIndex().row());
         return;
     }
     QTableView::keyPressEvent(e);

@@ -73,6 +73,9 @@ public:
 signals:
     void cellClicked(int row, int column);
     void cellDoubleClicked(int row, int column);
+    // Enter on a row of a list that is chosen from (a chooser connects it; otherwise Enter goes on
+    // to the window's default button).
+    void rowChosen(int row);
     void insertRequested();
 
 protected:
