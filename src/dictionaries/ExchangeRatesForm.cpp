@@ -64,7 +64,7 @@ TExchangeRatesForm::TExchangeRatesForm(Database& db, QWidget* parent)
                      {{QStringLiteral("ID_KW"), QString(), false, 40},
                       {QStringLiteral("Data"), QStringLiteral("Data"), true, 100},
                       {QStringLiteral("Waluta"), QStringLiteral("Waluta"), true, 60},
-                      {QStringLiteral("Kurs"), QStringLiteral("Kurs średni (zł)"), true, 110},
+                      {QStringLiteral("Kurs"), QStringLiteral("Kurs średni (zł)"), true, 110, GridColumn::Format::Rate},
                       {QStringLiteral("Tabela"), QStringLiteral("Tabela NBP"), true, 140}},
                      QStringLiteral("Dodaj kurs z dzisiejszą datą (waluta i kurs do wpisania)"),
                      {{QStringLiteral("Data"), QStringLiteral("Waluta"), QStringLiteral("Kurs"), QStringLiteral("Tabela")},
@@ -76,7 +76,7 @@ TExchangeRatesForm::TExchangeRatesForm(Database& db, QWidget* parent)
     Wczytaj->setAutoDefault(false);
     Wczytaj->setToolTip(QStringLiteral("Tabela A kursów średnich NBP: plik XML lub JSON z serwisu api.nbp.pl albo plik XML z archiwum"));
     IBTable1->setOrderBy(QStringLiteral("Data"), true);
-    Pobierz = new QPushButton(QStringLiteral("&Pobierz z NBP…"), this);
+    Pobierz = new QPushButton(QStringLiteral("Pobierz z &NBP…"), this);
     Pobierz->setAutoDefault(false);
     Pobierz->setToolTip(QStringLiteral("Tabele A kursów średnich z serwisu internetowego NBP za wybrane dni"));
     PobierzForm = new TRateDownloadForm(this);

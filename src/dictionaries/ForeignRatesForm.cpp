@@ -21,7 +21,7 @@ TForeignRatesForm::TForeignRatesForm(Database& db, QWidget* parent)
 {
     // The delivered rates are the regulation's of 29 January 2013, in force since 1 March 2013; a
     // later amendment is typed in here.
-    auto* inForce = new QLabel(QStringLiteral("Diety i limity noclegów za dobę w walucie państwa, wg rozporządzenia w sprawie należności "
+    auto* inForce = new QLabel(QStringLiteral("Dieta za dobę i limit noclegu za noc w walucie państwa, wg rozporządzenia w sprawie należności "
                                               "przysługujących pracownikowi z tytułu podróży służbowej z 29 stycznia 2013 r., obowiązujące "
                                               "od %1. Po zmianie rozporządzenia popraw je tutaj: delegacje już wpisane zachowują swoje stawki.")
                                    .arg(ForeignRates::InForceSince.toString(Qt::ISODate)),

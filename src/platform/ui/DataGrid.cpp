@@ -1,4 +1,5 @@
 #include "platform/ui/DataGrid.h"
+#include "platform/Money.h"
 #include <QMetaMethod>
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -78,11 +79,14 @@ Field DataSetModel::cell(int row, int column) const
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
-    const bool money = !columns_.isEmpty() && columns_[index.column()].format == GridColumn::Format::Money;
+    const GridColumn::Format format = columns_.isEmpty() ? GridColumn::Format::Plain : columns_[index.column()].format;
+    const bool money = format == GridColumn::Format::Money || format == GridColumn::Format::Rate;
     if (role == Qt::DisplayRole) {
         const int col = fieldOf_.value(index.column(), -1);
         const Field f = data_.value(index.row(), col);
-        if (money && !f.isNull()) return f.asMoney().text();
+        if (format == GridColumn::Format::Money && !f.isNull()) return f.asMoney().text();
+        if (format == GridColumn::Format::Rate && !f.isNull())
+            if (const auto rate = CurrencyRate::fromDecimal(f.asString())) return rate->text();
         return data_.displayText(index.row(), col);
     }
     if (role == Qt::EditRole) return data_.value(index.row(), fieldOf_.value(index.column(), -1)).asString();

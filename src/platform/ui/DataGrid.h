@@ -13,7 +13,7 @@ class Field;
 
 // One column of a grid: the data set field it shows, its title, whether it is visible, its width.
 struct GridColumn {
-    enum class Format { Plain, Money };
+    enum class Format { Plain, Money, Rate };  // Rate: an exchange rate with the decimals it has ("4.2417", "0.00030692")
     QString field;
     QString title;          // empty: the field name
     bool visible = true;
