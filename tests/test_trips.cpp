@@ -123,13 +123,14 @@ TEST_F(Trips, TheChecksRefuseAndKeepEverythingTyped)
     const Case cases[] = {
         {"number of another employee's trip", [&] { form->Edit1->setText(QStringLiteral("A/1")); },
          QStringLiteral("Taki numer delegacji już istnieje! Popraw")},
-        {"insurance starting on the first day", [&] {
-             t.exec(QStringLiteral("UPDATE \"Ubezpieczenia\" SET \"DataOD\"='2026-05-10'"));
-         }, QStringLiteral("Brak aktualnego ubezpieczenia")},
-        {"inspection ending on the last day", [&] {
-             t.exec(QStringLiteral("UPDATE \"Przeglady\" SET \"Data_Do\"='2026-05-11'"));
-         }, QStringLiteral("Brak aktualnego przeglądu")},
-        {"car without insurance", [&] { form->IBTable1->setCurrentRow(1); }, QStringLiteral("Brak aktualnego ubezpieczenia")},
+        // A policy holds its first and last day: one ending the day before the trip's last leaves that day out.
+        {"insurance ending the day before the last", [&] {
+             t.exec(QStringLiteral("UPDATE \"Ubezpieczenia\" SET \"DataOD\"='2026-05-10', \"DataDO\"='2026-05-10'"));
+         }, QStringLiteral("Ubezpieczenie samochodu WA 1 nie obejmuje dnia 2026-05-11. Dodaj polisę w menu Samochody > Ubezpieczenie albo wybierz inny samochód.")},
+        {"inspection beginning on the second day", [&] {
+             t.exec(QStringLiteral("UPDATE \"Przeglady\" SET \"Data_Od\"='2026-05-11'"));
+         }, QStringLiteral("Przegląd samochodu WA 1 nie obejmuje dnia 2026-05-10. Dodaj przegląd w menu Samochody > Przeglady albo wybierz inny samochód.")},
+        {"car without insurance", [&] { form->IBTable1->setCurrentRow(1); }, QStringLiteral("nie obejmuje dni 2026-05-10 – 2026-05-11.")},
     };
     for (const Case& c : cases) {
         t.exec(QStringLiteral("UPDATE \"Ubezpieczenia\" SET \"DataOD\"='2026-01-01', \"DataDO\"='2026-12-31'"));
@@ -141,7 +142,8 @@ TEST_F(Trips, TheChecksRefuseAndKeepEverythingTyped)
         c.prepare();
         messages.boxes.clear();
         form->BitBtn2Click();
-        EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{c.message}) << c.name;
+        ASSERT_EQ(messages.texts(QStringLiteral("info")).size(), 1) << c.name;
+        EXPECT_TRUE(messages.texts(QStringLiteral("info")).first().contains(c.message)) << c.name << ": " << messages.texts(QStringLiteral("info")).first().toStdString();
         EXPECT_EQ(trips(), 1) << c.name;
         EXPECT_TRUE(form->isVisible()) << c.name;
         EXPECT_FALSE(form->Edit1->text().isEmpty()) << c.name;

@@ -111,18 +111,20 @@ TEST_F(Insurance, InsertMakesARowForTheCarAndEmployeeThatIsThenFilledIn)
     EXPECT_EQ(form->IBTUbez->fieldByName(QStringLiteral("ID_P")).asString(), QStringLiteral("7"));
     form->reject();
 
-    // The new trip now passes the insurance check for dates strictly inside the period.
+    // The new trip passes the insurance check for the policy's days, its first and last included.
     t.exec(QStringLiteral("INSERT INTO \"Przeglady\" VALUES (0,'1','1','SKP','2026-01-01','2026-12-31')"));
     TForm2& trip = *windows->Form2;
     trip.EmployeeId = 1;
     trip.show();
-    trip.DateTimePicker1->setDate(QDate(2026, 3, 1));
-    trip.DateTimePicker2->setDate(QDate(2026, 3, 30));
+    trip.DateTimePicker1->setDate(QDate(2026, 2, 27));
+    trip.DateTimePicker2->setDate(QDate(2026, 3, 31));
     trip.Edit1->setText(QStringLiteral("T/1"));
     trip.Edit2->setText(QStringLiteral("Kraków"));
     trip.BitBtn2Click();
-    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Brak aktualnego ubezpieczenia")});
-    trip.DateTimePicker1->setDate(QDate(2026, 3, 2));
+    ASSERT_EQ(messages.texts(QStringLiteral("info")).size(), 1);
+    EXPECT_TRUE(messages.texts(QStringLiteral("info")).first().contains(QStringLiteral("nie obejmuje dni 2026-02-27 – 2026-02-28. Dodaj polisę")))
+        << messages.texts(QStringLiteral("info")).first().toStdString();
+    trip.DateTimePicker1->setDate(QDate(2026, 3, 1));
     trip.BitBtn2Click();
     EXPECT_EQ(messages.texts(QStringLiteral("info")).last(), QStringLiteral("Delegacja dodana"));
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();

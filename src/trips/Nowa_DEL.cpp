@@ -56,12 +56,14 @@ void TForm2::BitBtn2Click()
     // A refusal is returned from the action and shown after it: no box while its transaction is open.
     const QString refusal = db.action([&]() -> QString {
         if (TripQueries::numberTaken(db, Edit1->text())) return QStringLiteral("Taki numer delegacji już istnieje! Popraw");
-        // Insurance and inspection must cover the whole trip. The employee's own car is not the company's to insure and inspect.
+        // Insurance and inspection must cover every day of the trip, their first and last day included.
+        // The employee's own car is not the company's to insure and inspect.
         const qint64 carKey = car.toLongLong();
-        if (!own && !Cars::covered(db, Cars::Cover::Insurance, carKey, DateTimePicker1->date(), DateTimePicker2->date()))
-            return QStringLiteral("Brak aktualnego ubezpieczenia");
-        if (!own && !Cars::covered(db, Cars::Cover::Inspection, carKey, DateTimePicker1->date(), DateTimePicker2->date()))
-            return QStringLiteral("Brak aktualnego przeglądu");
+        for (const Cars::Cover cover : {Cars::Cover::Insurance, Cars::Cover::Inspection})
+            if (!own)
+                if (const QString refusal = Cars::coverRefusal(db, cover, carKey, registration, DateTimePicker1->date(), DateTimePicker2->date());
+                    !refusal.isEmpty())
+                    return refusal;
         const qint64 trip = TripQueries::add(db, EmployeeId, {Edit1->text(), registration, advance, DateTimePicker1->date(), DateTimePicker2->date(),
                                                              Edit3->text(), Edit2->text(), HotelId, perDiem});
         PerDiem::store(db, trip, Statutory);

@@ -37,19 +37,45 @@ std::optional<qint64> keyOf(Database& db, const QString& registration)
     return st.asInteger();
 }
 
-bool covered(Database& db, Cover cover, qint64 car, const QDate& from, const QDate& to)
+QStringList uncoveredDays(Database& db, Cover cover, qint64 car, const QDate& from, const QDate& to)
 {
-    // The period strictly contains both dates.
+    // The periods that reach into the trip, both their ends counted; the days none of them holds.
     const bool insurance = cover == Cover::Insurance;
-    const QString key = insurance ? QStringLiteral("ID_UB") : QStringLiteral("ID_PR");
     const QString table = insurance ? QStringLiteral("Ubezpieczenia") : QStringLiteral("Przeglady");
     const QString start = Catalog::identifier(insurance ? QStringLiteral("DataOD") : QStringLiteral("Data_Od"));
     const QString end = Catalog::identifier(insurance ? QStringLiteral("DataDO") : QStringLiteral("Data_Do"));
-    Statement st(db);
-    st.exec(QStringLiteral("Select Count(%1) from %2 where (%3<? and %4>? and %3<? and %4>? and \"ID_S\"=?)")
-                .arg(Catalog::identifier(key), Catalog::identifier(table), start, end),
-            {from, from, to, to, car});
-    return st.asInteger() != 0;
+    const QDate first = std::min(from, to), last = std::max(from, to);
+    DataSet periods(db);
+    periods.open(QStringLiteral("Select %1,%2 from %3 where \"ID_S\"=? and %1<=? and %2>=?").arg(start, end, Catalog::identifier(table)),
+                 {car, last, first});
+    QList<QPair<QDate, QDate>> held;
+    for (int r = 0; r < periods.recordCount(); ++r) held << qMakePair(periods.value(r, 0).value().toDate(), periods.value(r, 1).value().toDate());
+    QStringList gaps;
+    QDate gapStart;
+    auto close = [&](const QDate& day) {
+        if (!gapStart.isValid()) return;
+        gaps << (gapStart == day ? gapStart.toString(Qt::ISODate)
+                                 : QStringLiteral("%1 – %2").arg(gapStart.toString(Qt::ISODate), day.toString(Qt::ISODate)));
+        gapStart = QDate();
+    };
+    for (QDate d = first; d <= last; d = d.addDays(1)) {
+        const bool isHeld = std::any_of(held.begin(), held.end(), [&](const auto& p) { return p.first <= d && d <= p.second; });
+        if (!isHeld && !gapStart.isValid()) gapStart = d;
+        if (isHeld) close(d.addDays(-1));
+    }
+    close(last);
+    return gaps;
+}
+
+QString coverRefusal(Database& db, Cover cover, qint64 car, const QString& registration, const QDate& from, const QDate& to)
+{
+    const QStringList gaps = uncoveredDays(db, cover, car, from, to);
+    if (gaps.isEmpty()) return QString();
+    const bool insurance = cover == Cover::Insurance;
+    return QStringLiteral("%1 samochodu %2 nie obejmuje %3 %4. Dodaj %5 w menu Samochody > %6 albo wybierz inny samochód.")
+        .arg(insurance ? QStringLiteral("Ubezpieczenie") : QStringLiteral("Przegląd"), registration,
+             gaps.size() == 1 && !gaps.first().contains(QLatin1Char(' ')) ? QStringLiteral("dnia") : QStringLiteral("dni"), gaps.join(QStringLiteral(", ")),
+             insurance ? QStringLiteral("polisę") : QStringLiteral("przegląd"), insurance ? QStringLiteral("Ubezpieczenie") : QStringLiteral("Przeglady"));
 }
 
 void openWithRecordsFirst(DataSet& list)

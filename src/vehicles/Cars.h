@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -22,9 +23,13 @@ enum class Order { Stored, ByStatus, ByKey };
 void openForTrip(DataSet& list, Order order);
 // The key of the car with this registration; nothing when none.
 std::optional<qint64> keyOf(Database& db, const QString& registration);
-// Whether an insurance (an inspection) of the car begins before `from` and ends after `to`.
 enum class Cover { Insurance, Inspection };
-bool covered(Database& db, Cover cover, qint64 car, const QDate& from, const QDate& to);
+// The days of `from`..`to` no policy (no inspection) of the car covers, their first and last day
+// counted, as "2026-03-01" or "2026-03-01 – 2026-03-05" ranges; empty when every day is covered.
+QStringList uncoveredDays(Database& db, Cover cover, qint64 car, const QDate& from, const QDate& to);
+// The refusal of a trip whose car is not covered: which days, and where to add the policy; empty
+// when covered.
+QString coverRefusal(Database& db, Cover cover, qint64 car, const QString& registration, const QDate& from, const QDate& to);
 // The mileage record's list: the cars with a record first, then by registration.
 void openWithRecordsFirst(DataSet& list);
 // Adds an active car; returns its key.
