@@ -1,6 +1,7 @@
 // New trip and edit trip: days and per diem from the rates, the checks, the choosers, saving.
 #include "app/Build.h"
 #include "platform/ui/Guard.h"
+#include <QCheckBox>
 #include <QSpinBox>
 #include <QDateTimeEdit>
 #include "platform/Text.h"
@@ -406,9 +407,15 @@ TEST_F(Trips, TheCalculatorsDecisionIsTheTripsAndSurvivesTheEditWindow)
     });
     edit.PrzepisyBtnClick();
     EXPECT_EQ(edit.Edit4->text(), QStringLiteral("78.75"));  // cancelled: nothing changes
+    // New dates keep the hours: 6:00 on the 10th to 20:00 on the 12th, 2 dobas 14 h, a breakfast less.
+    EXPECT_TRUE(edit.Godziny->isChecked());
     edit.DateTimePicker2->setDate(QDate(2026, 5, 12));
+    EXPECT_EQ(edit.Edit4->text(), QStringLiteral("165.00"));
+    EXPECT_EQ(edit.DietyInfo->text(), QStringLiteral("Dieta zmieniona z 78.75 na 165.00 (nowe daty, według godzin wyjazdu i powrotu)."));
+    // Without the hours the per diem is days × the rate, and the window says so.
+    edit.Godziny->setChecked(false);
     EXPECT_EQ(edit.Edit4->text(), QStringLiteral("180"));
-    EXPECT_EQ(edit.DietyInfo->text(), QStringLiteral("Dieta zmieniona z 78.75 na 180.00 (nowe daty, według aktualnych stawek)."));
+    EXPECT_EQ(edit.DietyInfo->text(), QStringLiteral("Bez godzin wyjazdu i powrotu: dni × stawka."));
     edit.BitBtn2Click();
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"DietyPrzepisy\" where \"ID_D\"=%1").arg(trip)), 0);
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();

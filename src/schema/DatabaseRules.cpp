@@ -26,12 +26,12 @@ const char* const ToolWrites =
     "coalesce(rdb$get_context('USER_SESSION', 'DELEGACJE_NARZEDZIE'), '') = '1' and (current_user = 'SYSDBA' or current_role = 'RDB$ADMIN')";
 
 // The parts of a trip: each names its trip by "ID_D".
-const char* const TripParts[] = {"Kilometrowka", "DelegacjeZagraniczne", "DelegacjeEtapy", "DelegacjePrywatne", "DietyPrzepisy"};
+const char* const TripParts[] = {"Kilometrowka", "DelegacjeZagraniczne", "DelegacjeEtapy", "DelegacjePrywatne", "DietyPrzepisy", "DelegacjePolecenie"};
 
 // What the trail records.
 const char* const Traced[] = {"Delegacje",      "Faktury",     "FakturyWaluta", "Kilometrowka", "DelegacjeZagraniczne",
                               "DelegacjeEtapy", "DelegacjePrywatne", "DietyPrzepisy", "EwidencjaPrzebiegu", "StanyLicznika",
-                              "Stawki",         "Ustawienia",  "KursyWalut",    "DietyZagraniczne"};
+                              "Stawki",         "Ustawienia",  "KursyWalut",    "DietyZagraniczne", "DelegacjePolecenie"};
 
 void makeObjects(Database& db)
 {

@@ -440,7 +440,8 @@ void SchemaLadder::climb(const QString& lastStep)
         // widen a numeric's scale in place, so each column is copied into a new one that takes its
         // name and place; the trail and rule triggers that name it are remade afterwards.
         // The part abroad also records free full board and which day's rate was asked for; a hotel
-        // invoice in a currency, the nights it pays for (the limit is a limit a night).
+        // invoice in a currency, the nights it pays for (the limit is a limit a night); a trip, its
+        // order (purpose, who ordered it, the means of transport).
         ownStep("4.0", Test::Text, [&] {
             for (const auto& [table, column, type] : {std::tuple{"DelegacjeZagraniczne", "Pelne_Wyzywienie", "SMALLINT"},
                                                       std::tuple{"DelegacjeZagraniczne", "Kurs_Dzien", "DATE"},
@@ -450,6 +451,13 @@ void SchemaLadder::climb(const QString& lastStep)
                 if (Catalog::tableExists(db_, QLatin1String(table)) && !Catalog::columnExists(db_, QLatin1String(table), QLatin1String(column)))
                     exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(Catalog::identifier(QLatin1String(table)), Catalog::identifier(QLatin1String(column)),
                                                                         QLatin1String(type)));
+            // The trip's order as the form asks for it: purpose, who ordered it, the means of transport.
+            if (!Catalog::tableExists(db_, QStringLiteral("DelegacjePolecenie"))) {
+                exec(QStringLiteral("CREATE TABLE \"DelegacjePolecenie\" (\"ID_D\" INTEGER NOT NULL, \"Cel\" VARCHAR(200), \"Polecil\" VARCHAR(80), "
+                                    "\"Polecil_Stanowisko\" VARCHAR(80), \"Srodek\" VARCHAR(20), \"Klasa\" VARCHAR(20), "
+                                    "CONSTRAINT \"PK_DelegacjePolecenie\" PRIMARY KEY (\"ID_D\"))"));
+                exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"DelegacjePolecenie\" TO ROLE \"DELEGACJE\""));
+            }
             {
                 const DatabaseRules::AsTool rewriting(db_);
                 for (const auto& [table, column] : {std::pair{"KursyWalut", "Kurs"}, std::pair{"DelegacjeZagraniczne", "Kurs"},

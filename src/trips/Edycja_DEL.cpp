@@ -59,8 +59,10 @@ void TForm3::FormShow()
     Statutory = IBQuery1->recordCount() > 0 ? PerDiem::load(db, TripId) : std::nullopt;
     showStatutory();
     showPrivateCar(IBQuery1->recordCount() > 0 ? PrivateCar::load(db, TripId) : std::nullopt);
+    showOrder(IBQuery1->recordCount() > 0 ? TripOrder::load(db, TripId) : std::nullopt);
     // A foreign trip shows its domestic part in złoty in "Diety" and "Zaliczka".
     Foreign = IBQuery1->recordCount() > 0 ? ForeignTrip::load(db, TripId) : std::nullopt;
+    showHours();
     showForeign();
     if (Foreign) {
         showDays();
@@ -88,7 +90,7 @@ void TForm3::BitBtn2Click()
     const std::optional<PrivateCar::Car> own = privateCar();
     if (!ClosedTrips::confirmChange(db, {TripId})) return;
     // Another car takes the trip's legs out of one car's VAT record into another's.
-    const QString car = own ? own->registration : selectedCar(QStringLiteral("Nr_rej"));
+    const QString car = own ? own->registration : TripOrder::needsCompanyCar(transport()) ? selectedCar(QStringLiteral("Nr_rej")) : QString();
     std::optional<MileagePeriods::Closed> before, after;
     if (car.trimmed() != IBQuery1->field(ColSamochod).asString().trimmed()) {
         const QDate firstLeg = Legs::firstDay(db, TripId);
@@ -105,6 +107,7 @@ void TForm3::BitBtn2Click()
                                      HotelId, perDiem};
         if (TripQueries::save(db, trip, row_.where()) == 0) row_.refuse(db);  // changed or deleted at another workstation: nothing is written
         PrivateCar::store(db, TripId, own);
+        TripOrder::store(db, TripId, order());
         PerDiem::store(db, TripId, Statutory);
         // A settled trip keeps its settlement's rate day.
         storeForeign(TripId, perDiem, advance, IBQuery1->fieldByName(QStringLiteral("Data_R")).asDate(),

@@ -38,7 +38,10 @@ void TForm2::FormShow()
     Foreign.reset();
     showForeign();
     showPrivateCar(std::nullopt);
+    showOrder(std::nullopt);
+    showHours();
     computeDaysAndPerDiem();  // last: a missing rate is reported with everything else in place
+    showStatutory();
 }
 
 void TForm2::BitBtn2Click()
@@ -47,12 +50,14 @@ void TForm2::BitBtn2Click()
     const Money advance = TripForm::advance();
     const Money perDiem = TripForm::perDiem();
     const std::optional<PrivateCar::Car> own = privateCar();
-    if (!own && IBTable1->recordCount() == 0) {
-        Messages::info(QStringLiteral("Brak samochodu do wybrania: dodaj samochód w menu Samochody."));
+    // Only a trip in a company car takes one of the company's cars; by train, bus, plane or other there is none.
+    const bool companyCar = TripOrder::needsCompanyCar(transport());
+    if (companyCar && IBTable1->recordCount() == 0) {
+        Messages::info(QStringLiteral("Brak samochodu do wybrania: dodaj samochód w menu Samochody albo wybierz inny środek transportu."));
         return;
     }
-    const QString car = own ? QString() : selectedCar(QStringLiteral("ID_S"));
-    const QString registration = own ? own->registration : selectedCar(QStringLiteral("Nr_rej"));
+    const QString car = companyCar ? selectedCar(QStringLiteral("ID_S")) : QString();
+    const QString registration = own ? own->registration : companyCar ? selectedCar(QStringLiteral("Nr_rej")) : QString();
     // A refusal is returned from the action and shown after it: no box while its transaction is open.
     const QString refusal = db.action([&]() -> QString {
         if (TripQueries::numberTaken(db, Edit1->text())) return QStringLiteral("Taki numer delegacji już istnieje! Popraw");
@@ -60,7 +65,7 @@ void TForm2::BitBtn2Click()
         // The employee's own car is not the company's to insure and inspect.
         const qint64 carKey = car.toLongLong();
         for (const Cars::Cover cover : {Cars::Cover::Insurance, Cars::Cover::Inspection})
-            if (!own)
+            if (companyCar)
                 if (const QString refusal = Cars::coverRefusal(db, cover, carKey, registration, DateTimePicker1->date(), DateTimePicker2->date());
                     !refusal.isEmpty())
                     return refusal;
@@ -69,6 +74,7 @@ void TForm2::BitBtn2Click()
         PerDiem::store(db, trip, Statutory);
         storeForeign(trip, perDiem, advance, QDate(), false);
         PrivateCar::store(db, trip, own);
+        TripOrder::store(db, trip, order());
         return QString();
     });
     if (!refusal.isEmpty()) {

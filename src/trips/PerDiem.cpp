@@ -172,6 +172,13 @@ void PerDiemForm::recompute()
     Wynik->setText(QStringLiteral("Stawka za dobę: %1 zł\n").arg(rate_.text()) + result_.breakdown.join(QLatin1Char('\n')));
 }
 
+Money PerDiem::amountOf(const Decision& d, Money rate)
+{
+    const Money perDiem = statutory(d.departure, d.arrival, rate, d.breakfasts, d.lunches, d.dinners).amount;
+    const int nights = std::min(d.lumpSumNights, lumpSumNights(d.departure, d.arrival));
+    return perDiem + hotelLumpSum(rate, nights) + (d.localTransport ? localTransport(rate, startedDays(d.departure, d.arrival)) : Money());
+}
+
 QString PerDiemForm::amountText() const { return result_.amount.text(); }
 
 void PerDiemForm::OkBtnClick()

@@ -45,6 +45,9 @@ struct Decision {
     // "wyjazd 2026-05-10 08:00, powrót 2026-05-13 10:00, posiłki: 2 obiady"
     QString describe() const;
 };
+// What a decision pays at the doba rate: the per diem with its lump sums (nights only as many as
+// qualify).
+Money amountOf(const Decision& decision, Money rate);
 // The decision stored with a trip; none when its per diem came from the rates.
 std::optional<Decision> load(Database& db, qint64 trip);
 // Stores (or, given none, removes) the decision of a trip; call inside the trip's action.

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -77,6 +78,32 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
             PrywatnyRodzaj->setCurrentIndex(PrywatnyRodzaj->findData(int(PrivateCar::carOf(PrywatnyPojemnosc->value()))));
         privateCarChanged();
     }));
+    Cel = new QLineEdit(this);
+    Cel->setMaxLength(200);
+    Polecil = new QLineEdit(this);
+    Polecil->setPlaceholderText(QStringLiteral("imię i nazwisko"));
+    Polecil->setMaxLength(80);
+    PolecilStanowisko = new QLineEdit(this);
+    PolecilStanowisko->setPlaceholderText(QStringLiteral("stanowisko"));
+    PolecilStanowisko->setMaxLength(80);
+    Srodek = new QComboBox(this);
+    for (const TripOrder::Transport t : TripOrder::transports()) Srodek->addItem(TripOrder::name(t), int(t));
+    Klasa = new QLineEdit(this);
+    Klasa->setPlaceholderText(QStringLiteral("klasa (kolej, samolot)"));
+    Klasa->setMaxLength(20);
+    connect(Srodek, &QComboBox::currentIndexChanged, this, guarded([this] { transportChanged(); }));
+    Godziny = new QCheckBox(QStringLiteral("&godziny:"), this);
+    Godziny->setToolTip(QStringLiteral("Z godzinami wyjazdu i powrotu dieta wg przepisów (poniżej 8 h nie przysługuje, 8–12 h połowa…); "
+                                       "bez nich: dni × stawka"));
+    GodzinaWyjazdu = new QTimeEdit(QTime(8, 0), this);
+    GodzinaPowrotu = new QTimeEdit(QTime(16, 0), this);
+    for (QTimeEdit* e : {GodzinaWyjazdu, GodzinaPowrotu}) {
+        e->setDisplayFormat(QStringLiteral("HH:mm"));
+        connect(e, &QTimeEdit::timeChanged, this, guarded([this] {
+            if (Godziny->isChecked()) hoursChanged();
+        }));
+    }
+    connect(Godziny, &QCheckBox::toggled, this, guarded([this] { hoursChanged(); }));
     BitBtn2 = new QPushButton(saveCaption, this);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
     BitBtn2->setAutoDefault(false);
@@ -105,11 +132,28 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     form->addRow(QStringLiteral("&Zaliczka"), Edit7);
     form->addRow(QStringLiteral("Data &Od"), DateTimePicker1);
     form->addRow(QStringLiteral("Data &Do"), DateTimePicker2);
+    auto* hours = new QHBoxLayout;
+    hours->addWidget(Godziny);
+    hours->addWidget(new QLabel(QStringLiteral("wyjazd"), this));
+    hours->addWidget(GodzinaWyjazdu);
+    hours->addWidget(new QLabel(QStringLiteral("powrót"), this));
+    hours->addWidget(GodzinaPowrotu);
+    hours->addStretch();
+    form->addRow(QStringLiteral("Wyjazd i powrót"), hours);
     form->addRow(QStringLiteral("Ilość Dni"), Edit3);
     form->addRow(QStringLiteral("Diety"), withButton(Edit4, PrzepisyBtn));
     form->addRow(QString(), DietyInfo);
     form->addRow(QStringLiteral("Miejsce"), withButton(Edit2, BitBtn1));
     form->addRow(QStringLiteral("Hotel"), withButton(Edit5, BitBtn4));
+    form->addRow(QStringLiteral("&Cel podróży"), Cel);
+    auto* orderedBy = new QHBoxLayout;
+    orderedBy->addWidget(Polecil, 3);
+    orderedBy->addWidget(PolecilStanowisko, 2);
+    form->addRow(QStringLiteral("Polecenie &wydał"), orderedBy);
+    auto* transport = new QHBoxLayout;
+    transport->addWidget(Srodek, 3);
+    transport->addWidget(Klasa, 2);
+    form->addRow(QStringLiteral("Środek &transportu"), transport);
     auto* abroad = new QHBoxLayout;
     abroad->addWidget(ZagranicaInfo, 1);
     abroad->addWidget(ZagranicaBtn, 0, Qt::AlignTop);
@@ -130,11 +174,13 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    resize(600, 700);
-    // Down the window as it reads: dates, the calculator beside the per diem, city, hotel, car.
+    resize(640, 760);
+    // Down the window as it reads: dates and hours, the calculator beside the per diem, city, hotel,
+    // the order, car.
     QWidget* last = extraRow && extraRow->focusPolicy() != Qt::NoFocus ? extraRow : DBGrid1;
-    Ui::tabOrder({Edit1, Edit7, DateTimePicker1, DateTimePicker2, PrzepisyBtn, BitBtn1, BitBtn4, ZagranicaBtn, DBGrid1, Prywatny, PrywatnyNrRej,
-                  PrywatnyRodzaj, PrywatnyPojemnosc, last, BitBtn2, BitBtn3});
+    Ui::tabOrder({Edit1, Edit7, DateTimePicker1, DateTimePicker2, Godziny, GodzinaWyjazdu, GodzinaPowrotu, PrzepisyBtn, BitBtn1, BitBtn4, Cel,
+                  Polecil, PolecilStanowisko, Srodek, Klasa, ZagranicaBtn, DBGrid1, Prywatny, PrywatnyNrRej, PrywatnyRodzaj, PrywatnyPojemnosc, last,
+                  BitBtn2, BitBtn3});
     showPrivateCar(std::nullopt);
 }
 
@@ -185,6 +231,11 @@ void TripForm::datesChanged()
         return;
     }
     const QString before = Edit4->text();
+    if (Godziny->isChecked()) {  // the hours stay, on the new dates
+        hoursChanged();
+        sayPerDiemChange(before, QStringLiteral("nowe daty, według godzin wyjazdu i powrotu"));
+        return;
+    }
     // The calculator's departure and return belonged to the old dates.
     Statutory.reset();
     try {
@@ -209,7 +260,41 @@ void TripForm::sayPerDiemChange(const QString& before, const QString& why)
 
 void TripForm::showStatutory()
 {
-    DietyInfo->setText(Statutory ? QStringLiteral("Wg przepisów: ") + Statutory->describe() : QString());
+    if (Foreign) return;  // the part in Poland is the foreign trip window's
+    DietyInfo->setText(Statutory ? QStringLiteral("Wg przepisów: ") + Statutory->describe()
+                                 : QStringLiteral("Bez godzin wyjazdu i powrotu: dni × stawka."));
+}
+
+void TripForm::hoursChanged()
+{
+    if (!Godziny->isChecked()) {
+        Statutory.reset();
+        computeDaysAndPerDiem();
+        showStatutory();
+        return;
+    }
+    const QDate from = std::min(DateTimePicker1->date(), DateTimePicker2->date());
+    const QDate to = std::max(DateTimePicker1->date(), DateTimePicker2->date());
+    PerDiem::Decision d = Statutory ? *Statutory : PerDiem::Decision{};
+    d.departure = QDateTime(from, GodzinaWyjazdu->time());
+    d.arrival = QDateTime(to, GodzinaPowrotu->time());
+    if (d.arrival < d.departure) {
+        DietyInfo->setText(QStringLiteral("Powrót nie może być wcześniej niż wyjazd: popraw godziny."));
+        Edit4->clear();
+        return;
+    }
+    Statutory = d;
+    Edit4->setText(PerDiem::amountOf(d, Rates::dayRate(db)).text());
+    showStatutory();
+}
+
+void TripForm::showHours()
+{
+    const QSignalBlocker a(Godziny), b(GodzinaWyjazdu), c(GodzinaPowrotu);
+    Godziny->setChecked(bool(Statutory));
+    GodzinaWyjazdu->setTime(Statutory ? Statutory->departure.time() : QTime(8, 0));
+    GodzinaPowrotu->setTime(Statutory ? Statutory->arrival.time() : QTime(16, 0));
+    for (QWidget* w : std::initializer_list<QWidget*>{Godziny, GodzinaWyjazdu, GodzinaPowrotu}) w->setEnabled(!Foreign);
 }
 
 void TripForm::PrzepisyBtnClick()
@@ -226,6 +311,7 @@ void TripForm::PrzepisyBtnClick()
     setDates(outcome->decision.departure.date(), outcome->decision.arrival.date());
     showDays();
     Edit4->setText(outcome->amount);
+    showHours();
     showStatutory();
     if (!before.isEmpty() && Money::parse(before).text() != outcome->amount)
         DietyInfo->setText(QStringLiteral("Dieta zmieniona z %1 na %2.\n").arg(Money::parse(before).text(), outcome->amount)
@@ -247,6 +333,7 @@ void TripForm::ZagranicaBtnClick()
         Edit4->setText(Foreign->domesticPerDiem.text());
         DietyInfo->clear();
     }
+    showHours();
     showForeign();
 }
 
@@ -322,7 +409,39 @@ QString TripForm::selectedCar(const QString& field) const { return IBTable1->fie
 
 void TripForm::clearEdits()
 {
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7}) e->clear();
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit7, Cel, Polecil, PolecilStanowisko, Klasa}) e->clear();
+}
+
+TripOrder::Transport TripForm::transport() const { return TripOrder::Transport(Srodek->currentData().toInt()); }
+
+void TripForm::transportChanged()
+{
+    const TripOrder::Transport t = transport();
+    {
+        const QSignalBlocker block(Prywatny);
+        Prywatny->setChecked(t == TripOrder::Transport::PrivateCar);
+    }
+    Prywatny->setEnabled(!TripOrder::byTicket(t));
+    privateCarChanged();
+}
+
+TripOrder::Order TripForm::order() const
+{
+    return {Cel->text().simplified(), Polecil->text().simplified(), PolecilStanowisko->text().simplified(), transport(), Klasa->text().simplified()};
+}
+
+void TripForm::showOrder(const std::optional<TripOrder::Order>& o)
+{
+    Cel->setText(o ? o->purpose : QString());
+    Polecil->setText(o ? o->orderedBy : QString());
+    PolecilStanowisko->setText(o ? o->orderedByPosition : QString());
+    Klasa->setText(o ? o->travelClass : QString());
+    const QSignalBlocker block(Srodek);
+    // A trip entered before the order was kept: its car says how it went.
+    const TripOrder::Transport t = o ? o->transport : Prywatny->isChecked() ? TripOrder::Transport::PrivateCar : TripOrder::Transport::CompanyCar;
+    Srodek->setCurrentIndex(Srodek->findData(int(t)));
+    Prywatny->setEnabled(!TripOrder::byTicket(t));
+    DBGrid1->setEnabled(TripOrder::needsCompanyCar(t));
 }
 
 std::optional<PrivateCar::Car> TripForm::privateCar() const
@@ -361,7 +480,13 @@ void TripForm::showPrivateCar(const std::optional<PrivateCar::Car>& car)
 void TripForm::privateCarChanged()
 {
     const bool own = Prywatny->isChecked();
-    DBGrid1->setEnabled(!own);
+    {
+        // The tick and the means of transport say the same.
+        const QSignalBlocker block(Srodek);
+        if (own) Srodek->setCurrentIndex(Srodek->findData(int(TripOrder::Transport::PrivateCar)));
+        else if (transport() == TripOrder::Transport::PrivateCar) Srodek->setCurrentIndex(Srodek->findData(int(TripOrder::Transport::CompanyCar)));
+    }
+    DBGrid1->setEnabled(TripOrder::needsCompanyCar(transport()));
     for (QWidget* w : std::initializer_list<QWidget*>{PrywatnyNrRej, PrywatnyRodzaj, PrywatnyPojemnosc, PrywatnyInfo}) w->setVisible(own);
     if (!own) return;
     const auto kind = PrivateCar::Kind(PrywatnyRodzaj->currentData().toInt());

@@ -4,12 +4,14 @@
 #include "trips/ForeignTrip.h"
 #include "trips/PerDiem.h"
 #include "trips/PrivateCar.h"
+#include "trips/TripOrder.h"
 #include <optional>
 
 class DataGrid;
 class QCheckBox;
 class QComboBox;
 class QSpinBox;
+class QTimeEdit;
 class ForeignTripForm;
 class PerDiemForm;
 class DataSet;
@@ -55,6 +57,17 @@ public:
     QComboBox* PrywatnyRodzaj;
     QSpinBox* PrywatnyPojemnosc;   // cm³: a car's rate follows it
     QLabel* PrywatnyInfo;          // the rate a kilometre and the refund so far
+    // The order: its purpose, who gave it, how the employee travels (a trip by ticket needs no car).
+    QLineEdit* Cel;
+    QLineEdit* Polecil;
+    QLineEdit* PolecilStanowisko;
+    QComboBox* Srodek;
+    QLineEdit* Klasa;
+    // The hours of leaving and coming back: with them the per diem follows the statute (under 8 h
+    // nothing, up to 12 h half…); without them it is days × the rate.
+    QCheckBox* Godziny;
+    QTimeEdit* GodzinaWyjazdu;
+    QTimeEdit* GodzinaPowrotu;
     // The part abroad of a foreign trip; none for a domestic one. "Diety" and "Zaliczka" are then the
     // domestic part in złoty, and the trip stores their sum with the part abroad converted.
     std::optional<ForeignTrip::Data> Foreign;
@@ -110,6 +123,15 @@ protected:
     // Shows a trip's private car in the boxes (none: the company car list).
     void showPrivateCar(const std::optional<PrivateCar::Car>& car);
     void privateCarChanged();
+    // The order as the boxes say it; the boxes showing an order (none: a new trip's defaults).
+    TripOrder::Order order() const;
+    void showOrder(const std::optional<TripOrder::Order>& order);
+    TripOrder::Transport transport() const;
+    void transportChanged();
+    // The hours ticked or changed: the statutory per diem from them (the calculator's meals kept).
+    void hoursChanged();
+    // Shows the decision's hours (unticked without one).
+    void showHours();
     std::optional<PrivateCar::Car> savedPrivate_;  // as the trip was saved
 
     Database& db;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "trips/ForeignTrip.h"
 #include "trips/Legs.h"
+#include "trips/TripOrder.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Keys.h"
 #include "platform/db/Statement.h"
@@ -66,6 +67,7 @@ void TripQueries::remove(Database& db, qint64 trip)
     Statement st(db);
     st.exec(QStringLiteral("Delete from \"Delegacje\" where \"ID_D\"=?"), {trip});
     Legs::removeOfTrip(db, trip);
+    TripOrder::remove(db, trip);
 }
 
 void TripQueries::openTrip(DataSet& row, qint64 trip)

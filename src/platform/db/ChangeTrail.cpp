@@ -9,6 +9,7 @@ QString describedColumns()
         "case h.\"Tabela\" when 'Delegacje' then 'Delegacja' when 'Faktury' then 'Faktura' when 'FakturyWaluta' then 'Faktura (waluta)' "
         "when 'Kilometrowka' then 'Kilometrówka' when 'DelegacjeZagraniczne' then 'Podróż zagraniczna' when 'DelegacjeEtapy' then 'Etap podróży' "
         "when 'DelegacjePrywatne' then 'Samochód prywatny' when 'DietyPrzepisy' then 'Dieta wg przepisów' "
+        "when 'DelegacjePolecenie' then 'Polecenie wyjazdu' "
         "when 'EwidencjaPrzebiegu' then 'Ewidencja przebiegu' when 'StanyLicznika' then 'Stan licznika' else h.\"Tabela\" end as \"Co\", "
         "h.\"Klucz\", case h.\"Zmiana\" when 'I' then 'dodano' when 'U' then 'zmieniono' else 'usunięto' end as \"Zmiana\", "
         "h.\"Kolumna\", h.\"Stara\", h.\"Nowa\"");
