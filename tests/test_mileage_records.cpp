@@ -358,10 +358,12 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     EXPECT_EQ(settlement.Prywatny->text(), QStringLiteral("Samochód prywatny: ") + line);
     const QString settled = printedPdf([&] { settlement.BitBtn3Click(); }, QStringLiteral("rozliczenie.pdf")).simplified();
     // The description wraps around its amount in the table's first column.
-    for (const QString& expected : {QStringLiteral("Diety (z należnościami za granicą w złotych) 45.00 Zwrot za przejazdy samochodem prywatnym (WE 12345"),
-                                    QStringLiteral("1.15 zł/km: 320 km = 368.00 zł) Zaliczka (odejmowana) 0.00"), QStringLiteral("368.00"),
-                                    QStringLiteral("Saldo (plus: do wypłaty pracownikowi, minus: do zwrotu) 413.00"),
-                                    QStringLiteral("czterysta trzynaście złotych 00/100")})
+    for (const QString& expected : {QStringLiteral("Pracownik: Jan Kowalski Stanowisko: Handlowiec"),
+                                    QStringLiteral("Środek transportu: samochód prywatny WE 12345"),
+                                    QStringLiteral("Diety 45.00 1 dzień bez godzin wyjazdu i powrotu: dni × stawka Zwrot za przejazdy samochodem prywatnym (WE 12345"),
+                                    QStringLiteral("1.15 zł/km: 320 km = 368.00 zł)"), QStringLiteral("368.00"),
+                                    QStringLiteral("Razem 413.00 Zaliczka 0.00 Do wypłaty pracownikowi 413.00"),
+                                    QStringLiteral("czterysta trzynaście złotych 00/100"), QStringLiteral("Zatwierdzono do wypłaty 413.00 zł")})
         EXPECT_TRUE(settled.contains(expected)) << expected.toStdString() << "\n" << settled.toStdString();
     settlement.hide();
 

@@ -17,7 +17,14 @@
 #include "platform/ui/DataGrid.h"
 #include "trips/Edycja_DEL.h"
 #include "trips/Nowa_DEL.h"
+#include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QTimeEdit>
+#include "platform/report/ReportPreview.h"
+#include "trips/Roz_Del.h"
+#include "trips/TripOrder.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -468,4 +475,67 @@ TEST(TripStatements, TypedTextIsStoredAsTyped)
     EXPECT_EQ(car->rate.text(), QStringLiteral("1.15"));
     EXPECT_TRUE(TripQueries::numberTaken(db, QStringLiteral("P/1")));
     EXPECT_FALSE(TripQueries::numberTaken(db, QStringLiteral("P/%")));  // "%" is a character of the number here
+}
+
+// A trip as people make it: by train with no car at all, its hours giving the statutory per diem (4 h:
+// nothing, 10 h: half of 45 zł), its order recorded, and the settlement form an accountant files
+// naming all of it.
+TEST_F(Trips, ATrainTripWithItsHoursAndOrderPrintsAsTheForm)
+{
+    QDir().mkpath(QStringLiteral("frm"));
+    QFile::copy(QStringLiteral(FRM_DIR "/3.fr3"), QStringLiteral("frm/3.fr3"));
+    t.exec(QStringLiteral("DELETE FROM \"Ubezpieczenia\""));  // the train needs no car, insured or not
+    struct Case {
+        const char* number;
+        QTime back;
+        const char* perDiem;
+    };
+    const Case cases[] = {{"K/4", QTime(12, 0), "0.00"}, {"K/10", QTime(18, 0), "22.50"}};
+    for (const Case& c : cases) {
+        form->show();
+        setDates("2026-05-10", "2026-05-10");
+        form->Edit1->setText(QLatin1String(c.number));
+        form->Edit2->setText(QStringLiteral("Łódź"));
+        form->Cel->setText(QStringLiteral("Szkolenie BHP"));
+        form->Polecil->setText(QStringLiteral("Anna Nowak"));
+        form->PolecilStanowisko->setText(QStringLiteral("Prezes Zarządu"));
+        form->Srodek->setCurrentIndex(form->Srodek->findData(int(TripOrder::Transport::Train)));
+        EXPECT_FALSE(form->DBGrid1->isEnabled());
+        form->Klasa->setText(QStringLiteral("2"));
+        form->GodzinaWyjazdu->setTime(QTime(8, 0));
+        form->GodzinaPowrotu->setTime(c.back);
+        form->Godziny->setChecked(true);
+        EXPECT_EQ(form->Edit4->text(), QLatin1String(c.perDiem)) << c.number;
+        messages.boxes.clear();
+        form->BitBtn2Click();
+        ASSERT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Delegacja dodana")}) << c.number;
+        const qint64 trip = t.scalar(QStringLiteral("Select \"ID_D\" from \"Delegacje\" where \"Nr_Del\"='%1'").arg(QLatin1String(c.number))).toLongLong();
+        EXPECT_EQ(t.scalar(QStringLiteral("Select \"Samochod\" from \"Delegacje\" where \"ID_D\"=%1").arg(trip)).toString().trimmed(), QString());
+        EXPECT_EQ(Money::parse(t.scalar(QStringLiteral("Select \"Diety\" from \"Delegacje\" where \"ID_D\"=%1").arg(trip)).toString()).text(),
+                  QLatin1String(c.perDiem));
+
+        const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("rozliczenie.pdf"));
+        QFile::remove(pdf);
+        {
+            ScriptedModal modal([&](QDialog& d) {
+                if (auto* preview = qobject_cast<ReportPreview*>(&d)) preview->exportTo(ReportExport::Format::Pdf, pdf);
+                return 0;
+            });
+            TForm4& settlement = showSettlement(trip, 1, QLatin1String(c.number), QStringLiteral("Jan Kowalski"));
+            settlement.BitBtn3Click();
+            settlement.hide();
+        }
+        const QString printed = pdfText(pdf).simplified();
+        for (const QString& expected :
+             {QStringLiteral("Rozliczenie kosztów podróży służbowej"), QStringLiteral("do polecenia wyjazdu służbowego nr %1").arg(QLatin1String(c.number)),
+              QStringLiteral("Pracownik: Jan Kowalski Stanowisko: Handlowiec"),
+              QStringLiteral("Polecenie wydał: Anna Nowak, Prezes Zarządu Cel podróży: Szkolenie BHP"),
+              QStringLiteral("Środek transportu: kolej, klasa 2"), QStringLiteral("miejsce pracy 2026-05-10 08:00 Łódź"),
+              QStringLiteral("miejsce pracy 2026-05-10 %1").arg(c.back.toString(QStringLiteral("HH:mm"))),
+              QStringLiteral("Diety %1 wg przepisów: wyjazd 2026-05-10 08:00").arg(QLatin1String(c.perDiem)), QStringLiteral("Załączników: 0"),
+              QStringLiteral("Sprawdzono pod względem merytorycznym"), QStringLiteral("Sprawdzono pod względem formalnym i rachunkowym"),
+              QStringLiteral("Zatwierdzono do wypłaty %1 zł").arg(QLatin1String(c.perDiem)), QStringLiteral("Podpis pracownika"),
+              QStringLiteral("strona 1 z 1")})
+            EXPECT_TRUE(printed.contains(expected)) << c.number << ": " << expected.toStdString() << "\n" << printed.toStdString();
+    }
 }

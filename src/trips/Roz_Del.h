@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QStringList>
 #include <memory>
 #include "platform/ui/Widgets.h"
@@ -55,6 +56,8 @@ public:
 private:
     QStringList abroadLines_;  // the part abroad, as the window and the printout show it
     QString privateLine_;      // the private car's refund, as the window and the printout show it
+    QMap<QString, QString> form_;  // the settlement form's values beside the trip row (transport, hours, how the per diem came about…)
+    void fillForm(bool abroadHasHotelInvoices);
     void openInvoices();
     void openTrip();  // the trip row the printout shows, with its dates and balance
     QString tripCondition() const;

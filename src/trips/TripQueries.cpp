@@ -105,12 +105,17 @@ int TripQueries::save(Database& db, const Trip& t, const QString& where)
 
 void TripQueries::openForSettlement(DataSet& row, qint64 trip, qint64 employee)
 {
-    row.open(QStringLiteral("Select  \"ID_D\",\"Nr_Del\",\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
+    row.open(QStringLiteral("Select  \"Delegacje\".\"ID_D\",\"Nr_Del\",\"Delegacje\".\"ID_P\",\"Delegacje\".\"Miasto\",\"Samochod\",\"Data_Od\",\"Data_Do\", \"Ilosc_dni\","
                             "\"Hotel\",\"Zaliczka\", ") + invoicesSum() + QStringLiteral(" ,") + balance()
                  + QStringLiteral(" as F_2 ,\"Diety\",\"Roz\",") + PrivateCar::refundTerm() + QStringLiteral(" as \"ZwrotKm\","
-                                  "\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele, \"Delegacje\".\"Data_R\", \"Delegacje\".\"Data_P\" from "
+                                  "\"Hotel\".\"ID_H\",\"Hotel\".\"Nazwa\" as Hotele, \"Delegacje\".\"Data_R\", \"Delegacje\".\"Data_P\", "
+                                  // the employee and the order, as the settlement form names them; its attachments
+                                  "p.\"Imie\" || ' ' || p.\"Nazwisko\" as \"Pracownik\", p.\"Stanowisko\", o.\"Cel\", "
+                                  "trim(o.\"Polecil\" || coalesce(', ' || nullif(o.\"Polecil_Stanowisko\",''),'')) as \"Polecil\", "
+                                  "(Select count(*) from \"Faktury\" f where f.\"ID_D\"=\"Delegacje\".\"ID_D\") as \"Zalacznikow\" from "
                                   "\"Delegacje\" JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"Delegacje\".\"ID_D\"=? "
-                                  "and \"Delegacje\".\"ID_P\"=?) Order by \"Data_Od\";"),
+                                  "and \"Delegacje\".\"ID_P\"=?) LEFT JOIN \"Pracownicy\" p ON p.\"ID_P\"=\"Delegacje\".\"ID_P\" "
+                                  "LEFT JOIN \"DelegacjePolecenie\" o ON o.\"ID_D\"=\"Delegacje\".\"ID_D\" Order by \"Data_Od\";"),
              {trip, employee});
 }
 
