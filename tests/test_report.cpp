@@ -51,6 +51,7 @@ TEST_F(Printing, TheTripListPrintsAsDisplayedWithTotals)
     EXPECT_TRUE(html.contains(QStringLiteral(">105.25</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral(">285.25</td>")));  // the Saldo total of the two listed trips
     EXPECT_TRUE(html.contains(QStringLiteral("Liczba delegacji: 2")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Delegacje: nierozliczone")));  // which list is printed
     EXPECT_FALSE(html.contains(QStringLiteral("Okres")));         // "Druk" is false without the date range
     EXPECT_FALSE(html.contains(QStringLiteral("D/3")));
 

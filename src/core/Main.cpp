@@ -58,7 +58,7 @@ TForm1::TForm1(Database& db, const MainWindows& opens, Edition edition, QWidget*
     frxReport1 = std::make_unique<Report>();
     frxReport1->addDataSet(QStringLiteral("frxDBDataset1"), *IBQuery1);
     frxReport1->addDataSet(QStringLiteral("frxDane_pr"), *IBQuery4);
-    frxReport1->setValueCallback({QStringLiteral("Druk"), QStringLiteral("DataOd"), QStringLiteral("DataDo")}, [this](const QString& name) { return frxReport1GetValue(name); });
+    frxReport1->setValueCallback({QStringLiteral("Druk"), QStringLiteral("DataOd"), QStringLiteral("DataDo"), QStringLiteral("Lista")}, [this](const QString& name) { return frxReport1GetValue(name); });
 
     DBGrid1 = new DataGrid(*IBQuery1, this);
     using F = GridColumn::Format;
@@ -463,6 +463,8 @@ void TForm1::Exportcsv1Click()
 std::optional<QVariant> TForm1::frxReport1GetValue(const QString& name) const
 {
     if (name == QLatin1String("Druk")) return QVariant(SaldoCheck->isChecked());
+    // Which list is printed: the settled trips or those not settled yet.
+    if (name == QLatin1String("Lista")) return QVariant(RB_Roz->isChecked() ? QStringLiteral("rozliczone") : QStringLiteral("nierozliczone"));
     // The range the list is limited to, for templates that print it when "Druk" is true.
     if (name == QLatin1String("DataOd")) return QVariant(Sql::date(Data_OD->date()));
     if (name == QLatin1String("DataDo")) return QVariant(Sql::date(Data_DO->date()));
