@@ -26,7 +26,7 @@ int startedDays(const QDateTime& borderOut, const QDateTime& borderBack);
 // A night without a hotel invoice: 25 % of the country's limit a night (not due where lodging was
 // provided: the caller counts only the nights that were not).
 Money hotelLumpSum(Money limit, int nights);
-// Hotel invoices are refunded up to the limit a night; above it only with the employer's consent.
+// A hotel invoice for `nights` is refunded up to the limit a night; above it only with the employer's consent.
 Money hotelRefund(Money invoices, Money limit, int nights, bool consentAboveLimit);
 // Local transport: 10 % of the per diem for each started doba abroad.
 Money localTransport(Money rate, int startedDays);

@@ -141,14 +141,12 @@ Figures compute(const Data& d, const QList<HotelInvoice>& invoices)
             if (h.currency != code) continue;
             c.hotelInvoices += h.amount;
             Money refund = h.amount;
-            if (!d.consentAboveLimit) {
-                if (h.nights > 0) {
-                    const StageFigures* sf = stageOf(h);
-                    refund = std::min(h.amount, (sf ? sf->stage.hotelLimit : Money()) * h.nights);
-                } else {
-                    refund = std::min(h.amount, std::max(Money(), pooledLimit));
-                    pooledLimit -= refund;
-                }
+            if (h.nights > 0) {
+                const StageFigures* sf = stageOf(h);
+                refund = ForeignPerDiem::hotelRefund(h.amount, sf ? sf->stage.hotelLimit : Money(), h.nights, d.consentAboveLimit);
+            } else if (!d.consentAboveLimit) {
+                refund = std::min(h.amount, std::max(Money(), pooledLimit));
+                pooledLimit -= refund;
             }
             f.hotelRefunds.insert(h.id, refund);
             c.hotelRefund += refund;

@@ -149,11 +149,16 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     auto* orderedBy = new QHBoxLayout;
     orderedBy->addWidget(Polecil, 3);
     orderedBy->addWidget(PolecilStanowisko, 2);
-    form->addRow(QStringLiteral("Polecenie &wydał"), orderedBy);
+    // A row of several boxes names its first one, so that its mnemonic reaches it.
+    auto* orderedByLabel = new QLabel(QStringLiteral("Polecenie &wydał"), this);
+    orderedByLabel->setBuddy(Polecil);
+    form->addRow(orderedByLabel, orderedBy);
     auto* transport = new QHBoxLayout;
     transport->addWidget(Srodek, 3);
     transport->addWidget(Klasa, 2);
-    form->addRow(QStringLiteral("Środek &transportu"), transport);
+    auto* transportLabel = new QLabel(QStringLiteral("Środek &transportu"), this);
+    transportLabel->setBuddy(Srodek);
+    form->addRow(transportLabel, transport);
     auto* abroad = new QHBoxLayout;
     abroad->addWidget(ZagranicaInfo, 1);
     abroad->addWidget(ZagranicaBtn, 0, Qt::AlignTop);
