@@ -393,4 +393,22 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     EXPECT_EQ(money(QStringLiteral("select p.\"Stawka\" from \"DelegacjePrywatne\" p join \"Delegacje\" d on d.\"ID_D\"=p.\"ID_D\" where d.\"Nr_Del\"='P/2'")),
               QStringLiteral("1.20"));
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+
+    // One rounding: three legs of 10.5 km at 0.89 zł are 31.5 km × 0.89 = 28.035 → 28.04 zł (each leg
+    // rounded alone would give 28.05); the settlement and the log show that sum, the log's legs add up to it.
+    EXPECT_TRUE(newTrip("P/3", 899).startsWith(QStringLiteral("Zwrot 0.89 zł za 1 km")));
+    const qint64 third = t.scalar(QStringLiteral("select \"ID_D\" from \"Delegacje\" where \"Nr_Del\"='P/3'")).toLongLong();
+    for (int i = 0; i < 3; ++i) leg(1, third, today, "Warszawa", "Grodzisk", "10.5");
+    EXPECT_EQ(money(QStringLiteral("select \"Zwrot_Km\" from \"Delegacje\" where \"ID_D\"=%1").arg(third)), QStringLiteral("28.04"));
+    TForm4& small = showSettlement(third, 1, QStringLiteral("P/3"), QStringLiteral("Jan Kowalski"));
+    EXPECT_TRUE(small.Prywatny->text().endsWith(QStringLiteral("31.5 km = 28.04 zł"))) << small.Prywatny->text().toStdString();
+    small.hide();
+    log.TripId = third;
+    log.show();
+    log.Podsum->setChecked(true);
+    const QString third_log = printedPdf([&] { log.BitBtnPrintClick(); }, QStringLiteral("kilometrowka3.pdf")).simplified();
+    for (const char* expected : {"Poznań 10.5 9.35 2026", "Poznań 10.5 9.34 2026", "Razem kilometrów 31.5 28.04",
+                                 "Zwrot kosztów przejazdu samochodem prywatnym: 28.04 zł"})
+        EXPECT_TRUE(third_log.contains(QString::fromUtf8(expected))) << expected << "\n" << third_log.toStdString();
+    log.hide();
 }

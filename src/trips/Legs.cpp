@@ -81,7 +81,13 @@ QString printoutHead()
                           "\"Samochod\",\"Imie\",\"Nazwisko\",coalesce(\"Samochody\".\"Marka\",'') as \"Marka\","
                           "coalesce(\"Samochody\".\"Producent\",'') as \"Producent\","
                           "coalesce(\"Samochody\".\"Pojemnosc\",cast(p.\"Pojemnosc\" as varchar(12))) as \"Pojemnosc\",p.\"Stawka\",p.\"Nr_rej\" as \"Prywatny\","
-                          "cast(\"Kilometry\"*p.\"Stawka\" as numeric(18,2)) as \"Zwrot\" "
+                          // A leg's refund is the growth of its trip's refund rounded once on the kilometres so far:
+                          // the legs of a trip add up to exactly what its settlement refunds.
+                          "cast(sum(cast(\"Kilometry\" as numeric(18,2))) over (partition by \"Kilometrowka\".\"ID_D\" "
+                          "order by \"Kilometrowka\".\"Data\",\"ID_K\") * p.\"Stawka\" as numeric(18,2)) - "
+                          "cast((sum(cast(\"Kilometry\" as numeric(18,2))) over (partition by \"Kilometrowka\".\"ID_D\" "
+                          "order by \"Kilometrowka\".\"Data\",\"ID_K\") - cast(\"Kilometry\" as numeric(18,2))) * p.\"Stawka\" "
+                          "as numeric(18,2)) as \"Zwrot\" "
                           "from \"Kilometrowka\" JOIN \"Delegacje\" ON (\"Kilometrowka\".\"ID_D\"=\"Delegacje\".\"ID_D\") "
                           "JOIN \"Pracownicy\" ON (\"Delegacje\".\"ID_P\"=\"Pracownicy\".\"ID_P\") "
                           "LEFT JOIN \"DelegacjePrywatne\" p ON (p.\"ID_D\"=\"Delegacje\".\"ID_D\") "

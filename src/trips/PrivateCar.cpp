@@ -78,10 +78,11 @@ Money refundOf(Database& db, qint64 trip, Money rate)
 {
     DataSet legs(db);
     legs.open(QStringLiteral("Select \"Kilometry\" from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
-    Money sum;
-    for (int r = 0; r < legs.recordCount(); ++r)
-        sum += rate.share(std::llround(legs.value(r, 0).asFloat() * 100), 100);  // kilometres to the hundredth
-    return sum;
+    // The rate times the trip's kilometres (each leg to the hundredth of a kilometre), rounded once:
+    // the settlement, its printout and the log's printout show the same refund.
+    qint64 hundredths = 0;
+    for (int r = 0; r < legs.recordCount(); ++r) hundredths += std::llround(legs.value(r, 0).asFloat() * 100);
+    return rate.share(hundredths, 100);
 }
 
 namespace {

@@ -38,7 +38,7 @@ std::optional<Car> load(Database& db, qint64 trip);
 // Stores (or, given none, removes) the trip's private car and computes its refund; inside the
 // trip's action.
 void store(Database& db, qint64 trip, const std::optional<Car>& car);
-// The refund of the trip's legs at `rate`: each leg's kilometres times the rate, to the grosz, summed.
+// The refund of the trip's legs at `rate`: the rate times their kilometres (each to the hundredth), rounded once to the grosz.
 Money refundOf(Database& db, qint64 trip, Money rate);
 // The kilometres of the trip's legs, to the hundredth.
 double kilometres(Database& db, qint64 trip);
