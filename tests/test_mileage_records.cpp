@@ -373,7 +373,7 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     log.show();
     log.Podsum->setChecked(true);
     const QString logged = printedPdf([&] { log.BitBtnPrintClick(); }, QStringLiteral("kilometrowka.pdf")).simplified();
-    for (const char* expected : {"delegacja P/1", "samochód prywatny pracownika, nr rejestracyjny WE 12345, pojemność silnika 1598 cm³, zwrot 1.15 zł za 1 km",
+    for (const char* expected : {"delegacja P/1", "pojazd prywatny pracownika – samochód osobowy o pojemności powyżej 900 cm³, nr rejestracyjny WE 12345, pojemność silnika 1598 cm³, zwrot 1.15 zł za 1 km",
                                  "Warszawa Poznań Poznań 160 184.00", "Razem kilometrów 320 368.00", "Zwrot kosztów przejazdu samochodem prywatnym: 368.00 zł", "podpis pracownika"})
         EXPECT_TRUE(logged.contains(QString::fromUtf8(expected))) << expected << "\n" << logged.toStdString();
     log.hide();
@@ -411,4 +411,19 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
                                  "Zwrot kosztów przejazdu samochodem prywatnym: 28.04 zł"})
         EXPECT_TRUE(third_log.contains(QString::fromUtf8(expected))) << expected << "\n" << third_log.toStdString();
     log.hide();
+
+    // A car's kind follows its engine: 1598 cm³ is not refunded as a car up to 900 cm³.
+    trip.show();
+    trip.Edit1->setText(QStringLiteral("P/4"));
+    trip.Edit2->setText(QStringLiteral("Poznań"));
+    trip.Prywatny->setChecked(true);
+    trip.PrywatnyNrRej->setText(QStringLiteral("WE 12345"));
+    trip.PrywatnyPojemnosc->setValue(1598);
+    trip.PrywatnyRodzaj->setCurrentIndex(trip.PrywatnyRodzaj->findData(int(PrivateCar::Kind::SmallCar)));
+    messages.boxes.clear();
+    trip.BitBtn2->click();
+    EXPECT_EQ(messages.errors(), QStringList{QStringLiteral("Samochód prywatny: pojemność 1598 cm³ to samochód osobowy o pojemności powyżej 900 cm³; "
+                                                            "popraw rodzaj albo pojemność.")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from \"Delegacje\" where \"Nr_Del\"='P/4'")), 0);
+    trip.hide();
 }

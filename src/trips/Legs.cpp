@@ -1,4 +1,5 @@
 #include "trips/Legs.h"
+#include "trips/PrivateCar.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Keys.h"
 #include "platform/db/Sql.h"
@@ -80,7 +81,8 @@ QString printoutHead()
     return QStringLiteral("Select \"ID_K\",\"Kilometrowka\".\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"Nr_Del\",\"Delegacje\".\"Miasto\","
                           "\"Samochod\",\"Imie\",\"Nazwisko\",coalesce(\"Samochody\".\"Marka\",'') as \"Marka\","
                           "coalesce(\"Samochody\".\"Producent\",'') as \"Producent\","
-                          "coalesce(\"Samochody\".\"Pojemnosc\",cast(p.\"Pojemnosc\" as varchar(12))) as \"Pojemnosc\",p.\"Stawka\",p.\"Nr_rej\" as \"Prywatny\","
+                          "coalesce(\"Samochody\".\"Pojemnosc\",cast(nullif(p.\"Pojemnosc\",0) as varchar(12))) as \"Pojemnosc\",p.\"Stawka\",p.\"Nr_rej\" as \"Prywatny\",")
+           + PrivateCar::kindNameTerm(QStringLiteral("p.\"Rodzaj\"")) + QStringLiteral(" as \"RodzajPojazdu\","
                           // A leg's refund is the growth of its trip's refund rounded once on the kilometres so far:
                           // the legs of a trip add up to exactly what its settlement refunds.
                           "cast(sum(cast(\"Kilometry\" as numeric(18,2))) over (partition by \"Kilometrowka\".\"ID_D\" "

@@ -41,6 +41,13 @@ std::optional<Kind> fromCode(const QString& text)
 }
 
 Kind carOf(int capacity) { return capacity <= 900 ? Kind::SmallCar : Kind::LargeCar; }
+
+QString kindNameTerm(const QString& column)
+{
+    QString term = QStringLiteral("case trim(%1)").arg(column);
+    for (const Known& k : Table) term += QStringLiteral(" when '%1' then '%2'").arg(QLatin1String(k.code), QString::fromUtf8(k.name));
+    return term + QStringLiteral(" end");
+}
 bool byCapacity(Kind kind) { return kind == Kind::SmallCar || kind == Kind::LargeCar; }
 
 Money currentRate(Database& db, Kind kind)

@@ -20,6 +20,9 @@ QString name(Kind kind);
 std::optional<Kind> fromCode(const QString& code);
 // A car by its engine capacity: up to 900 cm³ the lower rate.
 Kind carOf(int capacity);
+// The kind's name from the code column `column` of a statement ("motocykl", "samochód osobowy o
+// pojemności do 900 cm³"…), for printouts that list legs.
+QString kindNameTerm(const QString& column);
 // Whether the kind is a car, whose rate follows its engine capacity.
 bool byCapacity(Kind kind);
 // The current rate of a kind; throws AppError in Polish when "Stawki" has none.

@@ -464,6 +464,13 @@ std::optional<PrivateCar::Car> TripForm::privateCar() const
         PrywatnyPojemnosc->setFocus();
         throw AppError(QStringLiteral("Samochód prywatny: wpisz pojemność silnika (cm³); od niej zależy stawka za kilometr."));
     }
+    // A car's rate follows its engine: a 1600 cm³ car is not refunded as one up to 900 cm³.
+    if (PrivateCar::byCapacity(car.kind) && PrivateCar::carOf(car.capacity) != car.kind) {
+        PrywatnyRodzaj->setFocus();
+        throw AppError(QStringLiteral("Samochód prywatny: pojemność %1 cm³ to %2; popraw rodzaj albo pojemność.")
+                           .arg(car.capacity)
+                           .arg(PrivateCar::name(PrivateCar::carOf(car.capacity))));
+    }
     // The rate the trip was saved with stays while its kind does: a later change of the rates is for new trips.
     car.rate = savedPrivate_ && savedPrivate_->kind == car.kind ? savedPrivate_->rate : PrivateCar::currentRate(db, car.kind);
     return car;
