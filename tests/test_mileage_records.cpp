@@ -152,6 +152,8 @@ TEST_F(MileageRecords, ACompanyCarsQuarterIsPrintedWithItsNumbersReadingsAndDiff
     leg(1, 4, {2026, 3, 15}, "Warszawa", "Łódź", "135");
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
 
+    // A trip whose order says its purpose: the record takes it.
+    t.exec(QStringLiteral("INSERT INTO \"DelegacjePolecenie\" (\"ID_D\",\"Cel\",\"Srodek\") VALUES (6,'Targi','sluzbowy')"));
     TMileageRecordForm& form = *windows->MileageRecordForm;
     form.show();
     form.Rok->setValue(2026);
@@ -185,9 +187,9 @@ TEST_F(MileageRecords, ACompanyCarsQuarterIsPrintedWithItsNumbersReadingsAndDiff
           "Dzień rozpoczęcia prowadzenia ewidencji: 2026-04-01, stan licznika na ten dzień: 45210 km",
           "Dzień zakończenia prowadzenia ewidencji: ewidencja prowadzona nadal", "Okresy rozliczeniowe: kwartały", "Okres rozliczeniowy: II kwartał 2026 (2026-04-01 – 2026-06-30)",
           "Stan licznika na początku okresu: 45210 km",
-          // Each entry: its number, day and purpose, then its route, kilometres and driver (the purpose's city wraps below).
+          // Each entry: its number, day and purpose, then its route, kilometres and driver (the purpose's end wraps below).
           "1 2026-04-02 delegacja D/5 – Warszawa – Kraków 295 Jan Kowalski", "2 2026-04-03 delegacja D/5 – Kraków – Warszawa 295 Jan Kowalski",
-          "3 2026-05-10 delegacja D/6 – Warszawa – Gdańsk 340 Anna Nowak", "4 2026-05-11 delegacja D/6 – Gdańsk – Warszawa 340.5 Anna Nowak",
+          "3 2026-05-10 Targi (delegacja D/ Warszawa – Gdańsk 340 Anna Nowak 6)", "4 2026-05-11 Targi (delegacja D/ Gdańsk – Warszawa 340.5 Anna Nowak 6)",
           "Razem w okresie 1270.5",
           "Stan licznika na koniec okresu: 46485 km", "Liczba km od początku ewidencji: 1270.5",
           "Różnica: licznik 1275 km, wpisy 1270.5 km – różnica 4.5 km", "Potwierdzenie podatnika za okres II kwartał 2026", "strona 1 z 1"})
@@ -203,8 +205,17 @@ TEST_F(MileageRecords, ACompanyCarsQuarterIsPrintedWithItsNumbersReadingsAndDiff
         QStringLiteral("Ewidencja przebiegu (VAT) samochodu WA 1 jest zamknięta stanem licznika z dnia 2026-06-30 (okresy są wydrukowane "
                        "i potwierdzone). Zmiana z dnia 2026-05-10")));
     EXPECT_EQ(legs(), 2);
-    leg(2, 6, {2026, 7, 2}, "Gdańsk", "Sopot", "12");  // after the last reading: not asked
-    EXPECT_EQ(messages.texts(QStringLiteral("ask")).size(), 1);
+    // After the last reading the record does not ask; the day outside the trip's days does (answered yes).
+    leg(2, 6, {2026, 7, 2}, "Gdańsk", "Sopot", "12");
+    ASSERT_EQ(messages.texts(QStringLiteral("ask")).size(), 2);
+    EXPECT_EQ(messages.texts(QStringLiteral("ask"))[1],
+              QStringLiteral("Dzień 2026-07-02 jest poza dniami delegacji (2026-05-10 – 2026-05-11). Zapisać odcinek mimo to?"));
+    EXPECT_EQ(legs(), 3);
+    // A leg longer than a day's driving is asked for too ("Nie": not saved).
+    messages.answers = {false};
+    leg(2, 6, {2026, 5, 11}, "Gdańsk", "Sopot", "12000");
+    ASSERT_EQ(messages.texts(QStringLiteral("ask")).size(), 3);
+    EXPECT_EQ(messages.texts(QStringLiteral("ask"))[2], QStringLiteral("12000 km w jednym odcinku to więcej niż 1500 km. Zapisać odcinek mimo to?"));
     EXPECT_EQ(legs(), 3);
 
     // Deleting a leg of the closed quarter is asked for too ("Nie": it stays); past the windows the

@@ -237,6 +237,24 @@ void TKilom_Form::requireLeg() const
         refuse(LKEdit, QStringLiteral("Liczba kilometrów: wpisz przejechane kilometry (więcej niż 0)."));
 }
 
+bool TKilom_Form::confirmUnusual() const
+{
+    // A leg on a day outside its trip, or of a length no day's driving has, is most likely a typo.
+    const auto [first, last] = Legs::tripDays(db, TripId);
+    const QDate day = Data->date();
+    if (first.isValid() && (day < first || day > last)
+        && !Messages::ask(QStringLiteral("Dzień %1 jest poza dniami delegacji (%2 – %3). Zapisać odcinek mimo to?")
+                              .arg(day.toString(Qt::ISODate), first.toString(Qt::ISODate), last.toString(Qt::ISODate))))
+        return false;
+    const double km = Text::parseNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów"));
+    if (km > MaxPlausibleKilometres
+        && !Messages::ask(QStringLiteral("%1 km w jednym odcinku to więcej niż %2 km. Zapisać odcinek mimo to?")
+                              .arg(LKEdit->text().trimmed())
+                              .arg(MaxPlausibleKilometres)))
+        return false;
+    return true;
+}
+
 Legs::Leg TKilom_Form::typedLeg() const
 {
     return {Data->date(), ZEdit->text(), DoEdit->text(), Text::typedNumber(LKEdit->text(), QStringLiteral("Liczba kilometrów"))};
@@ -245,6 +263,7 @@ Legs::Leg TKilom_Form::typedLeg() const
 void TKilom_Form::AddBitBtnClick()
 {
     requireLeg();
+    if (!confirmUnusual()) return;
     const auto closed = MileagePeriods::ofTrip(db, TripId);
     if (!MileagePeriods::confirmChange(closed, {Data->date()}) || !ClosedTrips::confirmChange(db, {TripId})) return;
     db.action([&] {
@@ -280,6 +299,7 @@ void TKilom_Form::EditBitBtnClick()
         return;
     }
     requireLeg();
+    if (!confirmUnusual()) return;
     const auto closed = MileagePeriods::ofTrip(db, TripId);
     const QDate before = IBQuery1->fieldByName(QStringLiteral("Data")).asDate();  // the leg's row, found above
     if (!MileagePeriods::confirmChange(closed, {before, Data->date()}) || !ClosedTrips::confirmChange(db, {TripId})) return;

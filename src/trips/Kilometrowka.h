@@ -89,6 +89,9 @@ private:
     void suggestPlace(QLineEdit* box);
     void suggestDistance(Legs::Distance which);
     void requireLeg() const;  // throws AppError naming the empty box
+    // Asks before a leg outside its trip's days or longer than MaxPlausibleKilometres; false: not saved.
+    bool confirmUnusual() const;
+    static constexpr int MaxPlausibleKilometres = 1500;
     Legs::Leg typedLeg() const;
     Database& db;
 };

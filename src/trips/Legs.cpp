@@ -37,6 +37,15 @@ void removeOfTrip(Database& db, qint64 trip)
     Statement(db).exec(QStringLiteral("Delete from \"Kilometrowka\" where \"ID_D\"=?"), {trip});
 }
 
+std::pair<QDate, QDate> tripDays(Database& db, qint64 trip)
+{
+    DataSet q(db);
+    q.open(QStringLiteral("Select \"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_D\"=?"), {trip});
+    if (q.recordCount() == 0) return {};
+    const QDate a = q.value(0, 0).asDate(), b = q.value(0, 1).asDate();
+    return {std::min(a, b), std::max(a, b)};
+}
+
 QDate firstDay(Database& db, qint64 trip)
 {
     Statement first(db);

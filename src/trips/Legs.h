@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <utility>
 
 class Database;
 class DataSet;
@@ -19,6 +20,8 @@ qint64 add(Database& db, qint64 trip, qint64 employee, const Leg& leg);
 int save(Database& db, qint64 leg, const Leg& values, const QString& unchanged);
 void remove(Database& db, qint64 leg);
 void removeOfTrip(Database& db, qint64 trip);
+// The trip's first and last day (in either order as typed: the earlier first); invalid when it is gone.
+std::pair<QDate, QDate> tripDays(Database& db, qint64 trip);
 // The day of the trip's first leg; invalid when it has none.
 QDate firstDay(Database& db, qint64 trip);
 // The longest (or shortest) distance driven between two places, either way ("0" when never).

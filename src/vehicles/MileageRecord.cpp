@@ -105,8 +105,9 @@ QList<Entry> entries(Database& db, const Record& r)
 {
     DataSet q(db);
     q.open(QStringLiteral("Select k.\"Data\",d.\"Nr_Del\",d.\"Miasto\",k.\"Skad\",k.\"Dokad\",cast(k.\"Kilometry\"*100 as bigint),"
-                          "trim(p.\"Imie\") || ' ' || trim(p.\"Nazwisko\") "
+                          "trim(p.\"Imie\") || ' ' || trim(p.\"Nazwisko\"),o.\"Cel\" "
                           "from \"Kilometrowka\" k join \"Delegacje\" d on d.\"ID_D\"=k.\"ID_D\" "
+                          "left join \"DelegacjePolecenie\" o on o.\"ID_D\"=d.\"ID_D\" "
                           "join \"Samochody\" s on s.\"Nr_rej\"=d.\"Samochod\" "
                           "left join \"Pracownicy\" p on p.\"ID_P\"=d.\"ID_P\" "
                           "where s.\"ID_S\"=? and k.\"Data\">=? and (cast(? as date) is null or k.\"Data\"<=?) "
@@ -119,9 +120,14 @@ QList<Entry> entries(Database& db, const Record& r)
         e.number = row + 1;
         e.date = q.value(row, 0).asDate();
         const QString city = q.value(row, 2).asString().trimmed();
-        e.purpose = QStringLiteral("delegacja %1").arg(q.value(row, 1).asString().trimmed()) + (city.isEmpty() ? QString() : QStringLiteral(" – ") + city);
+        const QString trip = QStringLiteral("delegacja %1").arg(q.value(row, 1).asString().trimmed());
+        const QString purpose = q.value(row, 7).asString().trimmed();
         e.from = q.value(row, 3).asString().trimmed();
         e.to = q.value(row, 4).asString().trimmed();
+        // The purpose is the trip's, as its order says; a trip without one is named with its place
+        // only where the leg goes to or from it.
+        const bool toThePlace = !city.isEmpty() && (e.to.compare(city, Qt::CaseInsensitive) == 0 || e.from.compare(city, Qt::CaseInsensitive) == 0);
+        e.purpose = !purpose.isEmpty() ? QStringLiteral("%1 (%2)").arg(purpose, trip) : toThePlace ? trip + QStringLiteral(" – ") + city : trip;
         e.km = q.value(row, 5).asInteger();
         e.driver = q.value(row, 6).asString().trimmed();
         out << e;
