@@ -438,3 +438,37 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     EXPECT_EQ(count(QStringLiteral("select count(*) from \"Delegacje\" where \"Nr_Del\"='P/4'")), 0);
     trip.hide();
 }
+
+// An odometer goes only forward: a period's reading below the start or the period before, and an
+// end below the last period's, are refused with both readings named.
+TEST(MileageReadings, NeverGoBack)
+{
+    MileageRecord::Record r;
+    r.started = QDate(2026, 4, 1);
+    r.startReading = 45210;
+    const QMap<QDate, qint64> stored{{QDate(2026, 6, 30), 46485}};
+    struct Case {
+        QList<std::pair<QDate, std::optional<qint64>>> typed;
+        std::optional<qint64> end;
+        const char* said;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{{QDate(2026, 9, 30), 47000}}, std::nullopt, ""},
+        {{{QDate(2026, 9, 30), 46000}}, std::nullopt,
+         "Stan licznika z dnia 2026-09-30 (46000 km) jest mniejszy niż stan z dnia 2026-06-30, poprzedniego okresu (46485 km)"},
+        {{{QDate(2026, 6, 30), 45000}}, std::nullopt, "jest mniejszy niż stan na rozpoczęcie ewidencji 2026-04-01 (45210 km)"},
+        {{{QDate(2026, 6, 30), std::nullopt}, {QDate(2026, 9, 30), 45300}}, std::nullopt, ""},  // a removed reading is not compared
+        {{}, 46400, "Stan licznika na zakończenie ewidencji (46400 km) jest mniejszy niż stan z dnia 2026-06-30"},
+        {{}, 46500, ""},
+    };
+    for (const Case& c : cases) {
+        MileageRecord::Record withEnd = r;
+        withEnd.endReading = c.end;
+        if (c.end) withEnd.ended = QDate(2026, 7, 15);
+        const QString problem = MileageRecord::readingProblem(withEnd, stored, c.typed);
+        if (QLatin1String(c.said).isEmpty())
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        else
+            EXPECT_TRUE(problem.contains(QString::fromUtf8(c.said))) << c.said << "\n" << problem.toStdString();
+    }
+}

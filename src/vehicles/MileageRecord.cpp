@@ -80,6 +80,32 @@ QMap<QDate, qint64> readings(Database& db, qint64 car)
     return out;
 }
 
+QString readingProblem(const Record& r, QMap<QDate, qint64> readings, const QList<std::pair<QDate, std::optional<qint64>>>& typed)
+{
+    for (const auto& [day, reading] : typed) {
+        if (reading) readings.insert(day, *reading);
+        else readings.remove(day);
+    }
+    const QString day = QStringLiteral("yyyy-MM-dd");
+    qint64 previous = r.startReading;
+    QString previousSaid = QStringLiteral("stan na rozpoczęcie ewidencji %1 (%2 km)").arg(r.started.toString(day)).arg(r.startReading);
+    for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
+        if (it.key() < r.started || (r.ended.isValid() && it.key() > r.ended)) continue;
+        if (it.value() < previous)
+            return QStringLiteral("Stan licznika z dnia %1 (%2 km) jest mniejszy niż %3: licznik nie cofa się. Popraw stan.")
+                .arg(it.key().toString(day))
+                .arg(it.value())
+                .arg(previousSaid);
+        previous = it.value();
+        previousSaid = QStringLiteral("stan z dnia %1, poprzedniego okresu (%2 km)").arg(it.key().toString(day)).arg(it.value());
+    }
+    if (r.endReading && *r.endReading < previous)
+        return QStringLiteral("Stan licznika na zakończenie ewidencji (%1 km) jest mniejszy niż %2: licznik nie cofa się. Popraw stan.")
+            .arg(*r.endReading)
+            .arg(previousSaid);
+    return QString();
+}
+
 void storeReading(Database& db, qint64 car, const QDate& periodEnd, std::optional<qint64> reading)
 {
     if (!reading) {

@@ -59,6 +59,11 @@ std::optional<Record> load(Database& db, qint64 car);
 qint64 store(Database& db, const Record& record);
 // The odometer readings at the ends of periods.
 QMap<QDate, qint64> readings(Database& db, qint64 car);
+// An odometer only goes forward: the readings of the record's periods (the stored ones with
+// `typed` over them; a typed nothing removes one) never go below the start reading or the period
+// before, and the end reading never below the last period's. A Polish refusal naming both
+// readings, or nothing.
+QString readingProblem(const Record& record, QMap<QDate, qint64> readings, const QList<std::pair<QDate, std::optional<qint64>>>& typed = {});
 // Stores (or, given none, removes) the reading at the end of the period ending `periodEnd`.
 void storeReading(Database& db, qint64 car, const QDate& periodEnd, std::optional<qint64> reading);
 // The last odometer reading typed on the car's operating-cost invoices on or before `day`, and its day.

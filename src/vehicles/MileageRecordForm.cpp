@@ -254,8 +254,7 @@ void TMileageRecordForm::ZapiszBtnClick()
     if (carId() == 0) throw AppError(QStringLiteral("Brak samochodu: dodaj samochód w menu Samochody."));
     const MileageRecord::Record r = typed();
     if (r.ended.isValid() && r.ended < r.started) throw AppError(QStringLiteral("Zakończenie ewidencji nie może być przed jej rozpoczęciem."));
-    if (r.endReading && *r.endReading < r.startReading)
-        throw AppError(QStringLiteral("Stan licznika na zakończenie (%1 km) jest mniejszy niż na rozpoczęcie (%2 km).").arg(*r.endReading).arg(r.startReading));
+    if (const QString problem = MileageRecord::readingProblem(r, MileageRecord::readings(db, carId())); !problem.isEmpty()) throw AppError(problem);
     // A start after the end of the car's record begins a new record; the ended one stays as it was.
     MileageRecord::Record stored = r;
     const bool anew = record_ && record_->ended.isValid() && r.started > record_->ended;
@@ -356,6 +355,8 @@ void TMileageRecordForm::ZapiszStanyBtnClick()
             throw AppError(QStringLiteral("Stan licznika na koniec okresu %1: „%2” nie jest liczbą kilometrów.").arg(shown_[r].title, text));
         typedReadings << std::pair{shown_[r].last, std::optional<qint64>(value)};
     }
+    if (const QString problem = MileageRecord::readingProblem(*record_, MileageRecord::readings(db, carId()), typedReadings); !problem.isEmpty())
+        throw AppError(problem);
     db.action([&] {
         for (const auto& [day, reading] : typedReadings) MileageRecord::storeReading(db, carId(), day, reading);
     });
