@@ -400,7 +400,11 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     edit.hide();
     EXPECT_EQ(money(QStringLiteral("select \"Stawka\" from \"DelegacjePrywatne\" where \"ID_D\"=%1").arg(first)), QStringLiteral("1.15"));
     EXPECT_EQ(money(QStringLiteral("select \"Zwrot_Km\" from \"Delegacje\" where \"ID_D\"=%1").arg(first)), QStringLiteral("368.00"));
-    EXPECT_TRUE(newTrip("P/2", 1598).startsWith(QStringLiteral("Zwrot 1.20 zł za 1 km")));
+    const QString above = newTrip("P/2", 1598);
+    EXPECT_TRUE(above.startsWith(QStringLiteral("Zwrot 1.20 zł za 1 km")));
+    // Taken, but above the statute: the window says the excess is the employee's taxable income.
+    EXPECT_TRUE(above.endsWith(QStringLiteral("Stawka wyższa niż ustawowa 1.15 zł: nadwyżka 0.05 zł za 1 km jest przychodem pracownika do opodatkowania.")))
+        << above.toStdString();
     EXPECT_EQ(money(QStringLiteral("select p.\"Stawka\" from \"DelegacjePrywatne\" p join \"Delegacje\" d on d.\"ID_D\"=p.\"ID_D\" where d.\"Nr_Del\"='P/2'")),
               QStringLiteral("1.20"));
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
@@ -418,7 +422,8 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     log.show();
     log.Podsum->setChecked(true);
     const QString third_log = printedPdf([&] { log.BitBtnPrintClick(); }, QStringLiteral("kilometrowka3.pdf")).simplified();
-    for (const char* expected : {"Poznań 10.5 9.35 2026", "Poznań 10.5 9.34 2026", "Razem kilometrów 31.5 28.04",
+    // The private car's entries are numbered from 1, whatever their keys, without asking for it.
+    for (const char* expected : {"Nr wpisu Data", "Kwota zwrotu 1 ", "Poznań 10.5 9.35 2 ", "Poznań 10.5 9.34 3 ", "Razem kilometrów 31.5 28.04",
                                  "Zwrot kosztów przejazdu samochodem prywatnym: 28.04 zł"})
         EXPECT_TRUE(third_log.contains(QString::fromUtf8(expected))) << expected << "\n" << third_log.toStdString();
     log.hide();

@@ -42,6 +42,8 @@ std::optional<Kind> fromCode(const QString& text)
 
 Kind carOf(int capacity) { return capacity <= 900 ? Kind::SmallCar : Kind::LargeCar; }
 
+Money statutoryRate(Kind kind) { return Money::grosze(known(kind).statutoryGrosze); }
+
 QString kindNameTerm(const QString& column)
 {
     QString term = QStringLiteral("case trim(%1)").arg(column);

@@ -20,6 +20,9 @@ QString name(Kind kind);
 std::optional<Kind> fromCode(const QString& code);
 // A car by its engine capacity: up to 900 cm³ the lower rate.
 Kind carOf(int capacity);
+// The statutory rate a kilometre of the kind (as delivered); a higher rate the employer pays is
+// taxable income of the employee beyond it.
+Money statutoryRate(Kind kind);
 // The kind's name from the code column `column` of a statement ("motocykl", "samochód osobowy o
 // pojemności do 900 cm³"…), for printouts that list legs.
 QString kindNameTerm(const QString& column);

@@ -505,9 +505,14 @@ void TripForm::privateCarChanged()
     const bool kept = savedPrivate_ && savedPrivate_->kind == kind;
     try {
         const Money rate = kept ? savedPrivate_->rate : PrivateCar::currentRate(db, kind);
-        PrywatnyInfo->setText(QStringLiteral("Zwrot %1 zł za 1 km%2; kilometry wpisuje się w Kilometrówce delegacji.%3")
+        const Money statutory = PrivateCar::statutoryRate(kind);
+        PrywatnyInfo->setText(QStringLiteral("Zwrot %1 zł za 1 km%2; kilometry wpisuje się w Kilometrówce delegacji.%3%4")
                                   .arg(rate.text(), kept ? QStringLiteral(" (stawka z dnia zapisu delegacji)") : QString(),
-                                       savedPrivate_ ? QStringLiteral(" Dotąd: %1 zł.").arg(savedPrivate_->refund.text()) : QString()));
+                                       savedPrivate_ ? QStringLiteral(" Dotąd: %1 zł.").arg(savedPrivate_->refund.text()) : QString(),
+                                       rate > statutory ? QStringLiteral(" Stawka wyższa niż ustawowa %1 zł: nadwyżka %2 zł za 1 km jest "
+                                                                         "przychodem pracownika do opodatkowania.")
+                                                              .arg(statutory.text(), (rate - statutory).text())
+                                                        : QString()));
     } catch (const AppError& e) {
         PrywatnyInfo->setText(e.text());
     }

@@ -66,7 +66,8 @@ mstch::map sumsOf(const DataSet& data, int from, int to, bool words = false)
     return sums;
 }
 
-// Runs of rows with the same value of `field`, each with its first row, rows, sums and count.
+// Runs of rows with the same value of `field`, each with its first row, rows (each with its number
+// "Lp"), sums and count.
 mstch::array groupsOf(const DataSet& data, const QString& field)
 {
     mstch::array groups;
@@ -77,7 +78,11 @@ mstch::array groupsOf(const DataSet& data, const QString& field)
         int to = from + 1;
         while (to < data.recordCount() && data.value(to, col).asString() == value) ++to;
         mstch::array rows;
-        for (int r = from; r < to; ++r) rows.push_back(rowMap(data, r));
+        for (int r = from; r < to; ++r) {
+            mstch::map row = rowMap(data, r);
+            row.emplace("Lp", s(QString::number(r - from + 1)));  // the row's number in its group, from 1
+            rows.push_back(std::move(row));
+        }
         groups.push_back(mstch::map{{"first", rowMap(data, from)},
                                     {"rows", std::move(rows)},
                                     {"sum", sumsOf(data, from, to)},
