@@ -15,6 +15,8 @@
 #include "trips/TripQueries.h"
 #include "trips/Roz_Del.h"
 #include "vehicles/MileageRecord.h"
+#include "staff/Employees.h"
+#include "trips/TripOrder.h"
 #include "vehicles/MileageRecordForm.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -418,12 +420,17 @@ TEST_F(MileageRecords, APrivateCarIsRefundedAKilometreAtTheRateItWasEnteredWith)
     TForm4& small = showSettlement(third, 1, QStringLiteral("P/3"), QStringLiteral("Jan Kowalski"));
     EXPECT_TRUE(small.Prywatny->text().endsWith(QStringLiteral("31.5 km = 28.04 zł"))) << small.Prywatny->text().toStdString();
     small.hide();
+    // The record names the employee's address and each entry's purpose from the trip's order.
+    db.action([&] {
+        Employees::setAddress(db, 1, QStringLiteral("ul. Lipowa 1, 00-001 Warszawa"));
+        TripOrder::store(db, third, {QStringLiteral("Szkolenie"), QString(), QString(), TripOrder::Transport::PrivateCar, QString()});
+    });
     log.TripId = third;
     log.show();
     log.Podsum->setChecked(true);
     const QString third_log = printedPdf([&] { log.BitBtnPrintClick(); }, QStringLiteral("kilometrowka3.pdf")).simplified();
     // The private car's entries are numbered from 1, whatever their keys, without asking for it.
-    for (const char* expected : {"Nr wpisu Data", "Kwota zwrotu 1 ", "Poznań 10.5 9.35 2 ", "Poznań 10.5 9.34 3 ", "Razem kilometrów 31.5 28.04",
+    for (const char* expected : {"Pracownik: Jan Kowalski, adres: ul. Lipowa 1, 00-001 Warszawa", "Szkolenie (Poznań)", "Nr wpisu Data", "Kwota zwrotu 1 ", "Poznań) 10.5 9.35 2 ", "Poznań) 10.5 9.34 3 ", "Razem kilometrów 31.5 28.04",
                                  "Zwrot kosztów przejazdu samochodem prywatnym: 28.04 zł"})
         EXPECT_TRUE(third_log.contains(QString::fromUtf8(expected))) << expected << "\n" << third_log.toStdString();
     log.hide();

@@ -441,7 +441,7 @@ void SchemaLadder::climb(const QString& lastStep)
         // name and place; the trail and rule triggers that name it are remade afterwards.
         // The part abroad also records free full board and which day's rate was asked for; a hotel
         // invoice in a currency, the nights it pays for (the limit is a limit a night); a trip, its
-        // order (purpose, who ordered it, the means of transport).
+        // order (purpose, who ordered it, the means of transport); an employee, the address.
         ownStep("4.0", Test::Text, [&] {
             for (const auto& [table, column, type] : {std::tuple{"DelegacjeZagraniczne", "Pelne_Wyzywienie", "SMALLINT"},
                                                       std::tuple{"DelegacjeZagraniczne", "Kurs_Dzien", "DATE"},
@@ -457,6 +457,12 @@ void SchemaLadder::climb(const QString& lastStep)
                                     "\"Polecil_Stanowisko\" VARCHAR(80), \"Srodek\" VARCHAR(20), \"Klasa\" VARCHAR(20), "
                                     "CONSTRAINT \"PK_DelegacjePolecenie\" PRIMARY KEY (\"ID_D\"))"));
                 exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"DelegacjePolecenie\" TO ROLE \"DELEGACJE\""));
+            }
+            // An employee's address (the private car's record names it), beside the employee's four columns.
+            if (!Catalog::tableExists(db_, QStringLiteral("PracownicyAdresy"))) {
+                exec(QStringLiteral("CREATE TABLE \"PracownicyAdresy\" (\"ID_P\" INTEGER NOT NULL, \"Adres\" VARCHAR(200), "
+                                    "CONSTRAINT \"PK_PracownicyAdresy\" PRIMARY KEY (\"ID_P\"))"));
+                exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"PracownicyAdresy\" TO ROLE \"DELEGACJE\""));
             }
             {
                 const DatabaseRules::AsTool rewriting(db_);

@@ -7,7 +7,8 @@
 namespace Employees {
 void openByKey(DataSet& list)
 {
-    list.open(QStringLiteral("select \"Imie\", \"Nazwisko\", \"Stanowisko\", \"ID_P\" from \"Pracownicy\" Order by \"ID_P\";"));
+    list.open(QStringLiteral("select p.\"Imie\", p.\"Nazwisko\", p.\"Stanowisko\", p.\"ID_P\", a.\"Adres\" from \"Pracownicy\" p "
+                             "left join \"PracownicyAdresy\" a on a.\"ID_P\"=p.\"ID_P\" Order by p.\"ID_P\";"));
 }
 
 void openAll(DataSet& list) { list.open(QStringLiteral("select \"Imie\", \"Nazwisko\", \"Stanowisko\", \"ID_P\" from \"Pracownicy\";")); }
@@ -30,6 +31,23 @@ qint64 add(Database& db, const QString& firstName, const QString& lastName, cons
     });
 }
 
+QString address(Database& db, qint64 employee)
+{
+    Statement st(db);
+    st.exec(QStringLiteral("Select \"Adres\" from \"PracownicyAdresy\" where \"ID_P\"=?"), {employee});
+    return st.asString().trimmed();
+}
+
+void setAddress(Database& db, qint64 employee, const QString& text)
+{
+    const QString kept = text.simplified();
+    if (kept.isEmpty())
+        Statement(db).exec(QStringLiteral("DELETE FROM \"PracownicyAdresy\" where \"ID_P\"=?"), {employee});
+    else
+        Statement(db).exec(QStringLiteral("UPDATE OR INSERT INTO \"PracownicyAdresy\" (\"ID_P\",\"Adres\") VALUES (?,?) MATCHING (\"ID_P\")"),
+                           {employee, kept});
+}
+
 QString uses(Database& db, qint64 employee)
 {
     return describeUses(db,
@@ -43,7 +61,9 @@ int remove(Database& db, qint64 employee)
 {
     Statement st(db);
     st.exec(QStringLiteral("Delete from \"Pracownicy\" where \"ID_P\"=?"), {employee});
-    return st.rowsAffected();
+    const int deleted = st.rowsAffected();
+    setAddress(db, employee, QString());
+    return deleted;
 }
 
 void probeCollation(Database& db)

@@ -20,6 +20,8 @@ public:
     QLineEdit* Edit1;        // "Imie"
     QLineEdit* Edit2;        // "Nazwisko"
     QLineEdit* Edit3;        // "Stanowisko"
+    QLineEdit* Adres;        // the new employee's address (a private car's record names it)
+    QPushButton* ZmienAdres; // "Zmień adres…": the chosen employee's
     DataGrid* DBGrid1;
     QPushButton* BitBtn2;    // "Dodaj"
     QPushButton* BitBtn1;    // "Usuń"
@@ -29,6 +31,7 @@ public:
     void FormShow() override;
     void BitBtn2Click();
     void BitBtn1Click();
+    void ZmienAdresClick();
     void BitBtn3Click() { reject(); }
 
 private:

@@ -89,6 +89,9 @@ QString printoutHead()
 {
     return QStringLiteral("Select \"ID_K\",\"Kilometrowka\".\"Data\",\"Skad\",\"Dokad\",\"Kilometry\",\"Nr_Del\",\"Delegacje\".\"Miasto\","
                           "\"Samochod\",\"Imie\",\"Nazwisko\",coalesce(\"Samochody\".\"Marka\",'') as \"Marka\","
+                          // the employee's address and the trip's purpose, as a private car's record names them
+                          "(Select a.\"Adres\" from \"PracownicyAdresy\" a where a.\"ID_P\"=\"Pracownicy\".\"ID_P\") as \"Adres\","
+                          "(Select o.\"Cel\" from \"DelegacjePolecenie\" o where o.\"ID_D\"=\"Delegacje\".\"ID_D\") as \"CelPodrozy\","
                           "coalesce(\"Samochody\".\"Producent\",'') as \"Producent\","
                           "coalesce(\"Samochody\".\"Pojemnosc\",cast(nullif(p.\"Pojemnosc\",0) as varchar(12))) as \"Pojemnosc\",p.\"Stawka\",p.\"Nr_rej\" as \"Prywatny\",")
            + PrivateCar::kindNameTerm(QStringLiteral("p.\"Rodzaj\"")) + QStringLiteral(" as \"RodzajPojazdu\","
