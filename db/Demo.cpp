@@ -168,7 +168,7 @@ void fillDemo(Database& db)
             abroad.arrival = QDateTime(to, QTime(19, 45));
             abroad.meals = {from.daysTo(to) > 0 ? int(from.daysTo(to)) : 0, 0, 0};
             abroad.invoiceNights = int(from.daysTo(to));
-            abroad.localTransport = true;
+            abroad.localTransport = false;  // by car: no local transport lump sum
             abroad.advance = Money::grosze(20000);
             abroad.advanceDate = from.addDays(-2);
             abroad.domesticPerDiem = Money::grosze(2250);

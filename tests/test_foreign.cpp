@@ -24,6 +24,7 @@
 #include "trips/Roz_Del.h"
 #include "trips/ZmDel.h"
 #include "trips/TripQueries.h"
+#include "trips/TripOrder.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -624,6 +625,29 @@ TEST_F(ForeignWindows, TheCityChooserTakesAPlaceAbroad)
     EXPECT_GT(listed.size(), 100);  // every Polish town at first
 }
 
+// Abroad by car the station and local transport lump sums are not due: the window turns them off and
+// says why; by plane they are offered.
+TEST_F(ForeignWindows, ByCarNoTransportLumpSums)
+{
+    TForm2& trip = *windows->Form2;
+    trip.EmployeeId = 1;
+    trip.show();
+    std::vector<bool> offered;
+    ScriptedModal modal([&](QDialog& d) {
+        auto* abroad = qobject_cast<ForeignTripForm*>(&d);
+        if (!abroad) return 0;
+        offered.push_back(abroad->Komunikacja->isEnabled() && abroad->Dojazdy->isEnabled());
+        if (!abroad->Komunikacja->isEnabled())
+            EXPECT_EQ(abroad->Komunikacja->toolTip(), QStringLiteral("Podróż samochodem: ryczałty na dojazdy i komunikację miejscową nie przysługują."));
+        return int(QDialog::Rejected);
+    });
+    trip.ZagranicaBtn->click();  // a company car, the default
+    trip.Srodek->setCurrentIndex(trip.Srodek->findData(int(TripOrder::Transport::Plane)));
+    trip.ZagranicaBtn->click();
+    EXPECT_EQ(offered, (std::vector<bool>{false, true}));
+    trip.hide();
+}
+
 // "Diety zagraniczne": the delivered table, corrected in place when the regulation changes.
 TEST_F(ForeignWindows, TheCountriesTableIsCorrectedInPlace)
 {
@@ -668,6 +692,7 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
             abroad->Powrot->setDateTime(at("2026-06-04 00:30"));
             abroad->Sniadania->setValue(2);
             abroad->NoclegiFaktura->setValue(2);
+            EXPECT_TRUE(abroad->Komunikacja->isEnabled());  // by plane the local transport lump sum is due
             abroad->Komunikacja->setChecked(true);
             abroad->ZaliczkaWaluta->setText(QStringLiteral("300"));
             abroad->DataZaliczki->setDate(QDate(2026, 5, 29));
@@ -684,6 +709,7 @@ TEST_F(ForeignWindows, AGermanTripIsEnteredAndSettledThroughTheWindows)
     trip.show();
     trip.Edit1->setText(QStringLiteral("Z/1/2026"));
     trip.Edit2->setText(QStringLiteral("Berlin"));
+    trip.Srodek->setCurrentIndex(trip.Srodek->findData(int(TripOrder::Transport::Plane)));
     trip.ZagranicaBtn->click();
     EXPECT_EQ(trip.DateTimePicker1->date(), QDate(2026, 6, 1));
     EXPECT_EQ(trip.DateTimePicker2->date(), QDate(2026, 6, 4));
@@ -854,6 +880,7 @@ TEST_F(ForeignWindows, ATripThroughTwoCountriesTakesItsCurrencyInvoicesFromTheBa
             abroad->Powrot->setDateTime(at("2026-06-04 13:00"));
             abroad->Sniadania->setValue(1);
             abroad->NoclegiRyczalt->setValue(1);
+            EXPECT_TRUE(abroad->Komunikacja->isEnabled());
             abroad->Komunikacja->setChecked(true);
             abroad->ZaliczkaWaluta->setText(QStringLiteral("200"));
             abroad->DataZaliczki->setDate(QDate(2026, 5, 29));
@@ -886,6 +913,7 @@ TEST_F(ForeignWindows, ATripThroughTwoCountriesTakesItsCurrencyInvoicesFromTheBa
     trip.show();
     trip.Edit1->setText(QStringLiteral("Z/2/2026"));
     trip.Edit2->setText(QStringLiteral("Zurych"));
+    trip.Srodek->setCurrentIndex(trip.Srodek->findData(int(TripOrder::Transport::Plane)));
     trip.ZagranicaBtn->click();
     for (const char* line : {"Etap 1: Niemcy, 2026-06-01 08:00 – 2026-06-02 20:00, dieta 49.00 EUR za dobę, limit noclegu 170.00 EUR",
                              "Etap 2: Szwajcaria, 2026-06-02 20:00 – 2026-06-04 10:00, dieta 88.00 CHF za dobę, limit noclegu 220.00 CHF",

@@ -126,8 +126,9 @@ void ForeignTripForm::fillCountries()
     }
 }
 
-ForeignTripForm::Outcome ForeignTripForm::edit(const std::optional<ForeignTrip::Data>& start, const QDate& from, const QDate& to)
+ForeignTripForm::Outcome ForeignTripForm::edit(const std::optional<ForeignTrip::Data>& start, const QDate& from, const QDate& to, bool byCar)
 {
+    byCar_ = byCar;
     fillCountries();
     domesticRate_ = Rates::dayRate(db);
     if (countryIds_.isEmpty())
@@ -157,6 +158,20 @@ ForeignTripForm::Outcome ForeignTripForm::edit(const std::optional<ForeignTrip::
         DataZaliczki->setDate(d.advanceDate.isValid() ? d.advanceDate : from);
         ZaliczkaWZlotych->setChecked(d.advanceInZloty);
     }
+    if (byCar) {
+        // Travelling abroad by car, the employee has no fares to and from stations nor in town.
+        d.localTransport = false;
+        QList<ForeignTrip::Stage> all = d.stages();
+        for (ForeignTrip::Stage& s : all) s.stationTowns = 0;
+        d.setStages(all);
+        const QSignalBlocker block(Komunikacja);
+        Komunikacja->setChecked(false);
+    }
+    const QString carNote = QStringLiteral("Podróż samochodem: ryczałty na dojazdy i komunikację miejscową nie przysługują.");
+    Komunikacja->setEnabled(!byCar);
+    Dojazdy->setEnabled(!byCar);
+    Komunikacja->setToolTip(byCar ? carNote : QString());
+    Dojazdy->setToolTip(byCar ? carNote : QString());
     stages_ = d.stages();
     stage_ = 0;
     showStage(0);

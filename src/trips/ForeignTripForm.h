@@ -53,8 +53,9 @@ public:
         Choice choice = Choice::Cancelled;
         ForeignTrip::Data data;
     };
-    // Opens on the trip's part abroad, or on a new one over the trip's dates.
-    Outcome edit(const std::optional<ForeignTrip::Data>& start, const QDate& from, const QDate& to);
+    // Opens on the trip's part abroad, or on a new one over the trip's dates. By car (`byCar`) the
+    // station and local transport lump sums are not due: they are off and say why.
+    Outcome edit(const std::optional<ForeignTrip::Data>& start, const QDate& from, const QDate& to, bool byCar = false);
     void recompute();
     void OkBtnClick();
     ForeignTrip::Data current() const;
@@ -75,4 +76,5 @@ private:
     Money domesticRate_;  // the current "1d" rate: the journey in Poland
     std::optional<ForeignTrip::Data> start_;
     Choice choice_ = Choice::Cancelled;
+    bool byCar_ = false;
 };

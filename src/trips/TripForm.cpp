@@ -327,7 +327,7 @@ void TripForm::ZagranicaBtnClick()
 {
     const QDate from = std::min(DateTimePicker1->date(), DateTimePicker2->date());
     const QDate to = std::max(DateTimePicker1->date(), DateTimePicker2->date());
-    const auto outcome = Zagranica->edit(Foreign, from, to);
+    const auto outcome = Zagranica->edit(Foreign, from, to, !TripOrder::byTicket(transport()));
     if (outcome.choice == ForeignTripForm::Choice::Domestic) Foreign.reset();
     if (outcome.choice == ForeignTripForm::Choice::Foreign) {
         // The trip's dates follow leaving home and coming back; "Diety" is the part in Poland.
