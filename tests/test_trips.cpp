@@ -2,6 +2,8 @@
 #include "app/Build.h"
 #include "platform/ui/Guard.h"
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QSpinBox>
 #include <QDateTimeEdit>
 #include "platform/Text.h"
@@ -538,4 +540,17 @@ TEST_F(Trips, ATrainTripWithItsHoursAndOrderPrintsAsTheForm)
               QStringLiteral("strona 1 z 1")})
             EXPECT_TRUE(printed.contains(expected)) << c.number << ": " << expected.toStdString() << "\n" << printed.toStdString();
     }
+}
+
+// Enter in the window saves the trip, as its main button does.
+TEST_F(Trips, EnterSavesTheTrip)
+{
+    setDates("2026-05-10", "2026-05-11");
+    form->Edit1->setText(QStringLiteral("E/1"));
+    form->Edit2->setText(QStringLiteral("Radom"));
+    form->Edit1->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->Edit1, &enter);
+    EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Delegacja dodana")});
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Delegacje\" where \"Nr_Del\"='E/1'")), 1);
 }

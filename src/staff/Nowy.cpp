@@ -32,7 +32,8 @@ TForm10::TForm10(Database& db, QWidget* parent) : Form(QStringLiteral("Dodaj/Usu
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
     ZmienAdres = new QPushButton(QStringLiteral("Zmień &adres…"), this);
     ZmienAdres->setToolTip(QStringLiteral("Adres zaznaczonego pracownika (ewidencja przejazdów samochodem prywatnym go podaje)"));
-    for (QPushButton* b : {BitBtn2, BitBtn1, BitBtn3, ZmienAdres}) b->setAutoDefault(false);
+    for (QPushButton* b : {BitBtn1, BitBtn3, ZmienAdres}) b->setAutoDefault(false);
+    BitBtn2->setDefault(true);  // Enter in the boxes adds the employee typed
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Imie"), Edit1);

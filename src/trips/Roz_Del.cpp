@@ -74,9 +74,9 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     Prywatny = new QLabel(this);
     Prywatny->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Prywatny->setWordWrap(true);
-    BitBtn4 = new QPushButton(QStringLiteral("Przekaż"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("Rozlicz"), this);
-    BitBtn3 = new QPushButton(QStringLiteral("Dukuj"), this);
+    BitBtn4 = new QPushButton(QStringLiteral("&Przekaż"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("&Rozlicz"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("&Dukuj"), this);
     BitBtn1 = new QPushButton(QStringLiteral("Koniec"), this);
     for (QPushButton* b : {BitBtn4, BitBtn2, BitBtn3, BitBtn1}) b->setAutoDefault(false);
 

@@ -106,7 +106,8 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     connect(Godziny, &QCheckBox::toggled, this, guarded([this] { hoursChanged(); }));
     BitBtn2 = new QPushButton(saveCaption, this);
     BitBtn3 = new QPushButton(QStringLiteral("Koniec"), this);
-    BitBtn2->setAutoDefault(false);
+    // Enter anywhere in the window saves, as its main button does (a line break has no box here to go to).
+    BitBtn2->setDefault(true);
     BitBtn3->setAutoDefault(false);
 
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, guarded([this] { DateTimePicker1Change(); }));
