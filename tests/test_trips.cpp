@@ -554,3 +554,13 @@ TEST_F(Trips, EnterSavesTheTrip)
     EXPECT_EQ(messages.texts(QStringLiteral("info")), QStringList{QStringLiteral("Delegacja dodana")});
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Delegacje\" where \"Nr_Del\"='E/1'")), 1);
 }
+
+// A new trip has no per diem to change from: typing its dates says how it is computed, not that it
+// changed (only a saved trip's per diem is compared, with what was saved).
+TEST_F(Trips, ANewTripsDatesDoNotSayThePerDiemChanged)
+{
+    setDates("2026-05-10", "2026-05-12");
+    setDates("2026-05-10", "2026-05-11");
+    EXPECT_EQ(form->Edit4->text(), QStringLiteral("90"));
+    EXPECT_EQ(form->DietyInfo->text(), QStringLiteral("Bez godzin wyjazdu i powrotu: dni × stawka."));
+}

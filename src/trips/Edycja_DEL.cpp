@@ -33,6 +33,7 @@ void TForm3::open(qint64 trip)
 
 void TForm3::FormShow()
 {
+    savedPerDiem_.reset();
     IBQuery1->close();
     TripQueries::openTrip(*IBQuery1, TripId);
     Edit1->setText(IBQuery1->field(ColNr_Del).asString());
@@ -73,6 +74,7 @@ void TForm3::FormShow()
     if (IBQuery1->recordCount() > 0 && !IBQuery1->field(ColDiety).isNull()) {
         showDays();
         Edit4->setText(IBQuery1->displayText(IBQuery1->currentRow(), ColDiety));
+        savedPerDiem_ = Edit4->text();
     } else {
         computeDaysAndPerDiem();  // last: a missing rate is reported with everything else in place
     }
@@ -114,6 +116,7 @@ void TForm3::BitBtn2Click()
                      IBQuery1->fieldByName(QStringLiteral("Roz")).asInteger() == 1);
     });
     row_.reread(db);
+    savedPerDiem_ = Foreign ? std::optional<QString>() : std::optional<QString>(Edit4->text());
     showPrivateCar(PrivateCar::load(db, TripId));
     Messages::info(QStringLiteral("Wpis zaktualizowano"));
 }

@@ -34,6 +34,7 @@ void TForm2::FormShow()
     openCars(edition_ == Edition::Second ? Cars::Order::Stored : Cars::Order::ByStatus);
     Edit1->setFocus();
     Statutory.reset();
+    savedPerDiem_.reset();
     DietyInfo->clear();
     Foreign.reset();
     showForeign();

@@ -236,10 +236,9 @@ void TripForm::datesChanged()
         showDays();
         return;
     }
-    const QString before = Edit4->text();
     if (Godziny->isChecked()) {  // the hours stay, on the new dates
         hoursChanged();
-        sayPerDiemChange(before, QStringLiteral("nowe daty, według godzin wyjazdu i powrotu"));
+        sayPerDiemChange(QStringLiteral("nowe daty, według godzin wyjazdu i powrotu"));
         return;
     }
     // The calculator's departure and return belonged to the old dates.
@@ -247,16 +246,19 @@ void TripForm::datesChanged()
     try {
         computeDaysAndPerDiem();
     } catch (...) {
-        sayPerDiemChange(before, QStringLiteral("nowe daty"));
+        sayPerDiemChange(QStringLiteral("nowe daty"));
         throw;
     }
-    sayPerDiemChange(before, QStringLiteral("nowe daty, według aktualnych stawek"));
+    sayPerDiemChange(QStringLiteral("nowe daty, według aktualnych stawek"));
 }
 
-void TripForm::sayPerDiemChange(const QString& before, const QString& why)
+void TripForm::sayPerDiemChange(const QString& why)
 {
+    // Only a saved trip's per diem changes: it is compared with what was saved, whatever dates were
+    // typed on the way; a new trip's has nothing to change from.
     const QString after = Edit4->text();
     auto amount = [](const QString& text) { return text.isEmpty() ? QStringLiteral("brak") : Money::parse(text).text(); };
+    const QString before = savedPerDiem_.value_or(QString());
     if (before.isEmpty() || amount(before) == amount(after)) {
         showStatutory();
         return;

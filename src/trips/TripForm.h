@@ -109,8 +109,9 @@ protected:
     void clearEdits();
     // The days between the pickers' dates, both ends counted, into "Ilość Dni".
     void showDays();
-    // Says beside "Diety" that the per diem changed, from what to what, and why.
-    void sayPerDiemChange(const QString& before, const QString& why);
+    // Says beside "Diety" that a saved trip's per diem changed, from the saved amount to what, and why.
+    void sayPerDiemChange(const QString& why);
+    std::optional<QString> savedPerDiem_;  // the per diem as the trip was saved; none for a new trip
     // Says how the stored statutory per diem came about (nothing for one from the rates).
     void showStatutory();
     void showForeign();
