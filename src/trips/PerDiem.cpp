@@ -152,31 +152,29 @@ std::optional<PerDiemForm::Outcome> PerDiemForm::calculate(const PerDiem::Decisi
 
 void PerDiemForm::recompute()
 {
-    result_ = PerDiem::statutory(Wyjazd->dateTime(), Powrot->dateTime(), rate_, Sniadania->value(), Obiady->value(), Kolacje->value());
-    // The lump sums are added to the per diem (the trip has one amount for both).
-    const int qualifying = PerDiem::lumpSumNights(Wyjazd->dateTime(), Powrot->dateTime());
-    const int nights = std::min(NoclegiRyczalt->value(), qualifying);
-    const Money lodging = PerDiem::hotelLumpSum(rate_, nights);
-    const int days = PerDiem::startedDays(Wyjazd->dateTime(), Powrot->dateTime());
-    const Money transport = Komunikacja->isChecked() ? PerDiem::localTransport(rate_, days) : Money();
-    QStringList lines = result_.breakdown;
-    lines.removeLast();
-    if (NoclegiRyczalt->value() > qualifying)
-        lines << QStringLiteral("Noce co najmniej 6 h między 21:00 a 7:00: %1 — tyle ryczałtów przysługuje").arg(qualifying);
-    if (nights > 0) lines << QStringLiteral("Ryczałt za noclegi (%1 × 150% diety): %2").arg(nights).arg(lodging.text());
-    if (transport > Money()) lines << QStringLiteral("Ryczałt na komunikację miejscową (%1 × 20% diety): %2").arg(days).arg(transport.text());
-    result_.amount += lodging + transport;
-    lines << QStringLiteral("Dieta z ryczałtami: %1 zł").arg(result_.amount.text());
-    if (nights == 0 && transport == Money()) lines.last() = QStringLiteral("Dieta: %1 zł").arg(result_.amount.text());
-    result_.breakdown = lines;
+    result_ = PerDiem::withLumpSums({Wyjazd->dateTime(), Powrot->dateTime(), Sniadania->value(), Obiady->value(), Kolacje->value(),
+                                     NoclegiRyczalt->value(), Komunikacja->isChecked()},
+                                    rate_);
     Wynik->setText(QStringLiteral("Stawka za dobę: %1 zł\n").arg(rate_.text()) + result_.breakdown.join(QLatin1Char('\n')));
 }
 
-Money PerDiem::amountOf(const Decision& d, Money rate)
+PerDiem::Result PerDiem::withLumpSums(const Decision& d, Money rate)
 {
-    const Money perDiem = statutory(d.departure, d.arrival, rate, d.breakfasts, d.lunches, d.dinners).amount;
-    const int nights = std::min(d.lumpSumNights, lumpSumNights(d.departure, d.arrival));
-    return perDiem + hotelLumpSum(rate, nights) + (d.localTransport ? localTransport(rate, startedDays(d.departure, d.arrival)) : Money());
+    Result r = statutory(d.departure, d.arrival, rate, d.breakfasts, d.lunches, d.dinners);
+    // The lump sums are added to the per diem (the trip has one amount for both).
+    const int qualifying = lumpSumNights(d.departure, d.arrival);
+    const int nights = std::min(d.lumpSumNights, qualifying);
+    const Money lodging = hotelLumpSum(rate, nights);
+    const int days = startedDays(d.departure, d.arrival);
+    const Money transport = d.localTransport ? localTransport(rate, days) : Money();
+    r.breakdown.removeLast();
+    if (d.lumpSumNights > qualifying)
+        r.breakdown << QStringLiteral("Noce co najmniej 6 h między 21:00 a 7:00: %1 — tyle ryczałtów przysługuje").arg(qualifying);
+    if (nights > 0) r.breakdown << QStringLiteral("Ryczałt za noclegi (%1 × 150% diety): %2").arg(nights).arg(lodging.text());
+    if (transport > Money()) r.breakdown << QStringLiteral("Ryczałt na komunikację miejscową (%1 × 20% diety): %2").arg(days).arg(transport.text());
+    r.amount += lodging + transport;
+    r.breakdown << (nights == 0 && transport == Money() ? QStringLiteral("Dieta: %1 zł") : QStringLiteral("Dieta z ryczałtami: %1 zł")).arg(r.amount.text());
+    return r;
 }
 
 QString PerDiemForm::amountText() const { return result_.amount.text(); }

@@ -46,8 +46,8 @@ struct Decision {
     QString describe() const;
 };
 // What a decision pays at the doba rate: the per diem with its lump sums (nights only as many as
-// qualify).
-Money amountOf(const Decision& decision, Money rate);
+// qualify), and its computation line by line, as the calculator and the settlement show it.
+Result withLumpSums(const Decision& decision, Money rate);
 // The decision stored with a trip; none when its per diem came from the rates.
 std::optional<Decision> load(Database& db, qint64 trip);
 // Stores (or, given none, removes) the decision of a trip; call inside the trip's action.

@@ -30,25 +30,19 @@ TForm4::TForm4(Database& db, QWidget* parent) : Form(QStringLiteral("Rozliczenie
     frxReport1 = std::make_unique<Report>();
     frxReport1->addDataSet(QStringLiteral("frxDelegacje"), *IBQuery2);
     frxReport1->addDataSet(QStringLiteral("frxFaktury"), *IBQuery1);
-    // The balance of the printed trip in words, as payment documents carry it.
-    // Slownie: the balance in words; Dni: the trip's days with their Polish form ("1 dzień", "3 dni").
+    // Dni: the trip's days with their Polish form ("1 dzień", "3 dni").
     // Zagranica: the part abroad of a foreign trip, line by line in its currency and in złoty (HTML).
     // Prywatny: the employee's own car and its refund a kilometre, when the trip was made in it.
-    // The form's own values (fillForm): Srodek, HotelOpis, GodzWyjazdu, GodzPowrotu, KosztPrzejazdu,
+    // The form's own values (fillForm): Slownie (the amount to pay out or to return, in words, as
+    // payment documents carry it), Srodek, HotelOpis, GodzWyjazdu, GodzPowrotu, KosztPrzejazdu,
     // DietaOpis (HTML), Razem, Rozliczenie ("Do wypłaty pracownikowi" / "Do zwrotu przez pracownika"),
     // KwotaRozliczenia, DoWyplaty (the amount approved for payment, empty when the employee returns).
-    QStringList names{QStringLiteral("Slownie"), QStringLiteral("Dni"), QStringLiteral("Zagranica"), QStringLiteral("Prywatny"),
-                      QStringLiteral("ZmianyPoRozliczeniu")};
-    for (const char* formValue : {"Srodek", "HotelOpis", "GodzWyjazdu", "GodzPowrotu", "KosztPrzejazdu", "DietaOpis", "Razem", "Rozliczenie",
-                                  "KwotaRozliczenia", "DoWyplaty"})
+    QStringList names{QStringLiteral("Dni"), QStringLiteral("Zagranica"), QStringLiteral("Prywatny"), QStringLiteral("ZmianyPoRozliczeniu")};
+    for (const char* formValue : {"Slownie", "Srodek", "HotelOpis", "GodzWyjazdu", "GodzPowrotu", "KosztPrzejazdu", "DietaOpis", "Razem",
+                                  "Rozliczenie", "KwotaRozliczenia", "DoWyplaty"})
         names << QLatin1String(formValue);
     frxReport1->setValueCallback(names, [this](const QString& name) -> std::optional<QVariant> {
         if (form_.contains(name)) return QVariant(form_.value(name));
-        // The amount in words is the amount to pay out or to return; the form says which.
-        if (name == QLatin1String("Slownie")) {
-            const Money balance = IBQuery2->fieldByName(QStringLiteral("F_2")).asMoney();
-            return QVariant((balance < Money() ? Money() - balance : balance).inWords());
-        }
         if (name == QLatin1String("Dni")) return QVariant(Text::days(IBQuery2->fieldByName(QStringLiteral("Ilosc_dni")).asInteger()));
         if (name == QLatin1String("Zagranica")) {
             QStringList lines;
@@ -154,34 +148,32 @@ void TForm4::openTrip()
     privateLine_ = PrivateCar::settlementLine(db, TripId);
     Prywatny->setText(QStringLiteral("Samochód prywatny: ") + privateLine_);
     Prywatny->setVisible(!privateLine_.isEmpty());
-    bool hotelInvoices = false;
-    if (figures)
-        for (const auto& c : figures->currencies) hotelInvoices = hotelInvoices || c.hotelInvoices > Money();
-    fillForm(hotelInvoices);
+    fillForm(figures ? &data : nullptr, figures);
 }
 
-void TForm4::fillForm(bool abroadHasHotelInvoices)
+void TForm4::fillForm(const ForeignTrip::Data* abroad, const std::optional<ForeignTrip::Figures>& figures)
 {
     form_.clear();
     if (IBQuery2->recordCount() == 0) return;
     auto field = [this](const char* name) { return IBQuery2->fieldByName(QLatin1String(name)); };
     // How the employee travelled: the order says it; a trip entered before it, its car.
-    const auto order = TripOrder::load(db, TripId);
-    const TripOrder::Transport how = order ? order->transport
-                                           : !privateLine_.isEmpty() ? TripOrder::Transport::PrivateCar : TripOrder::Transport::CompanyCar;
+    const auto ordered = TripOrder::fromCode(field("SrodekKod").asString());
+    const TripOrder::Transport how = ordered ? *ordered
+                                             : !privateLine_.isEmpty() ? TripOrder::Transport::PrivateCar : TripOrder::Transport::CompanyCar;
     QString transport = TripOrder::name(how);
-    if (order && !order->travelClass.isEmpty()) transport += QStringLiteral(", klasa ") + order->travelClass;
+    if (const QString travelClass = field("Klasa").asString().trimmed(); !travelClass.isEmpty()) transport += QStringLiteral(", klasa ") + travelClass;
     const QString car = field("Samochod").asString().trimmed();
     if (!TripOrder::byTicket(how) && !car.isEmpty()) transport += QStringLiteral(" ") + car;
     form_.insert(QStringLiteral("Srodek"), transport);
     // A foreign trip's hotels are its invoices, whatever the trip's own hotel field says.
+    bool hotelInvoices = false;
+    if (figures)
+        for (const auto& c : figures->currencies) hotelInvoices = hotelInvoices || c.hotelInvoices > Money();
     const bool noHotel = field("ID_H").asInteger() == 1;
-    form_.insert(QStringLiteral("HotelOpis"), noHotel && abroadHasHotelInvoices ? QStringLiteral("wg faktur hotelowych (poniżej)") : field("Hotele").asString());
+    form_.insert(QStringLiteral("HotelOpis"), noHotel && hotelInvoices ? QStringLiteral("wg faktur hotelowych (poniżej)") : field("Hotele").asString());
     const auto statutory = PerDiem::load(db, TripId);
-    ForeignTrip::Data abroad;
-    const bool foreign = ForeignTrip::stored(db, TripId, &abroad).has_value();
-    const QDateTime leaving = statutory ? statutory->departure : foreign ? abroad.departure : QDateTime();
-    const QDateTime back = statutory ? statutory->arrival : foreign ? abroad.arrival : QDateTime();
+    const QDateTime leaving = statutory ? statutory->departure : abroad ? abroad->departure : QDateTime();
+    const QDateTime back = statutory ? statutory->arrival : abroad ? abroad->arrival : QDateTime();
     form_.insert(QStringLiteral("GodzWyjazdu"), leaving.isValid() ? leaving.toString(QStringLiteral("HH:mm")) : QString());
     form_.insert(QStringLiteral("GodzPowrotu"), back.isValid() ? back.toString(QStringLiteral("HH:mm")) : QString());
     form_.insert(QStringLiteral("KosztPrzejazdu"), how == TripOrder::Transport::PrivateCar ? field("ZwrotKm").asMoney().text()
@@ -191,24 +183,13 @@ void TForm4::fillForm(bool abroadHasHotelInvoices)
     // amount at today's rate), the hours and meals, or the days at the rate.
     const Money perDiem = field("Diety").asMoney();
     QStringList how_;
-    if (foreign) {
-        how_ << QStringLiteral("część krajowa %1 zł i należności za granicą w złotych (poniżej)").arg(abroad.domesticPerDiem.text());
+    if (abroad) {
+        how_ << QStringLiteral("część krajowa %1 zł i należności za granicą w złotych (poniżej)").arg(abroad->domesticPerDiem.text());
     } else if (statutory) {
         how_ << QStringLiteral("wg przepisów: ") + statutory->describe();
         try {
             const Money rate = Rates::dayRate(db);
-            if (PerDiem::amountOf(*statutory, rate) == perDiem) {
-                QStringList lines = PerDiem::statutory(statutory->departure, statutory->arrival, rate, statutory->breakfasts, statutory->lunches,
-                                                       statutory->dinners)
-                                        .breakdown;
-                how_ << lines;
-                const int nights = std::min(statutory->lumpSumNights, PerDiem::lumpSumNights(statutory->departure, statutory->arrival));
-                if (nights > 0) how_ << QStringLiteral("Ryczałt za noclegi (%1 × 150% diety): %2 zł").arg(nights).arg(PerDiem::hotelLumpSum(rate, nights).text());
-                if (statutory->localTransport) {
-                    const int days = PerDiem::startedDays(statutory->departure, statutory->arrival);
-                    how_ << QStringLiteral("Ryczałt na komunikację miejscową (%1 × 20% diety): %2 zł").arg(days).arg(PerDiem::localTransport(rate, days).text());
-                }
-            }
+            if (const PerDiem::Result computed = PerDiem::withLumpSums(*statutory, rate); computed.amount == perDiem) how_ << computed.breakdown;
         } catch (const AppError&) {
             // no current rate: the hours and meals say enough
         }
@@ -221,7 +202,10 @@ void TForm4::fillForm(bool abroadHasHotelInvoices)
     const Money balance = field("F_2").asMoney();
     form_.insert(QStringLiteral("Razem"), (balance + field("Zaliczka").asMoney()).text());
     form_.insert(QStringLiteral("Rozliczenie"), balance < Money() ? QStringLiteral("Do zwrotu przez pracownika") : QStringLiteral("Do wypłaty pracownikowi"));
-    form_.insert(QStringLiteral("KwotaRozliczenia"), (balance < Money() ? Money() - balance : balance).text());
+    // The amount to pay out or to return, in figures and in words; the form says which.
+    const Money settled = balance < Money() ? Money() - balance : balance;
+    form_.insert(QStringLiteral("KwotaRozliczenia"), settled.text());
+    form_.insert(QStringLiteral("Slownie"), settled.inWords());
     form_.insert(QStringLiteral("DoWyplaty"), balance < Money() ? QString() : balance.text());
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <memory>
 #include "platform/ui/Widgets.h"
+#include "trips/ForeignTrip.h"
 #include "trips/TripContext.h"
 
 class DataGrid;
@@ -57,7 +58,8 @@ private:
     QStringList abroadLines_;  // the part abroad, as the window and the printout show it
     QString privateLine_;      // the private car's refund, as the window and the printout show it
     QMap<QString, QString> form_;  // the settlement form's values beside the trip row (transport, hours, how the per diem came about…)
-    void fillForm(bool abroadHasHotelInvoices);
+    // `abroad` and `figures`: the part abroad as stored (none for a domestic trip).
+    void fillForm(const ForeignTrip::Data* abroad, const std::optional<ForeignTrip::Figures>& figures);
     void openInvoices();
     void openTrip();  // the trip row the printout shows, with its dates and balance
     QString tripCondition() const;

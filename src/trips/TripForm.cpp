@@ -147,19 +147,17 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     form->addRow(QStringLiteral("Miejsce"), withButton(Edit2, BitBtn1));
     form->addRow(QStringLiteral("Hotel"), withButton(Edit5, BitBtn4));
     form->addRow(QStringLiteral("&Cel podróży"), Cel);
-    auto* orderedBy = new QHBoxLayout;
-    orderedBy->addWidget(Polecil, 3);
-    orderedBy->addWidget(PolecilStanowisko, 2);
-    // A row of several boxes names its first one, so that its mnemonic reaches it.
-    auto* orderedByLabel = new QLabel(QStringLiteral("Polecenie &wydał"), this);
-    orderedByLabel->setBuddy(Polecil);
-    form->addRow(orderedByLabel, orderedBy);
-    auto* transport = new QHBoxLayout;
-    transport->addWidget(Srodek, 3);
-    transport->addWidget(Klasa, 2);
-    auto* transportLabel = new QLabel(QStringLiteral("Środek &transportu"), this);
-    transportLabel->setBuddy(Srodek);
-    form->addRow(transportLabel, transport);
+    // A row of two boxes (three parts to two): its label names the first, so that its mnemonic reaches it.
+    auto twoBoxes = [&](const QString& text, QWidget* first, QWidget* second) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(first, 3);
+        row->addWidget(second, 2);
+        auto* label = new QLabel(text, this);
+        label->setBuddy(first);
+        form->addRow(label, row);
+    };
+    twoBoxes(QStringLiteral("Polecenie &wydał"), Polecil, PolecilStanowisko);
+    twoBoxes(QStringLiteral("Środek &transportu"), Srodek, Klasa);
     auto* abroad = new QHBoxLayout;
     abroad->addWidget(ZagranicaInfo, 1);
     abroad->addWidget(ZagranicaBtn, 0, Qt::AlignTop);
@@ -292,7 +290,7 @@ void TripForm::hoursChanged()
         return;
     }
     Statutory = d;
-    Edit4->setText(PerDiem::amountOf(d, Rates::dayRate(db)).text());
+    Edit4->setText(PerDiem::withLumpSums(d, Rates::dayRate(db)).amount.text());
     showStatutory();
 }
 

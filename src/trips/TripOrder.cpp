@@ -19,6 +19,13 @@ QString code(Transport t)
 }
 }
 
+std::optional<Transport> fromCode(const QString& stored)
+{
+    for (const Transport t : transports())
+        if (code(t) == stored.trimmed()) return t;
+    return std::nullopt;
+}
+
 QList<Transport> transports()
 {
     return {Transport::CompanyCar, Transport::PrivateCar, Transport::Train, Transport::Bus, Transport::Plane, Transport::Other};
@@ -46,9 +53,7 @@ std::optional<Order> load(Database& db, qint64 trip)
     o.purpose = q.value(0, 0).asString().trimmed();
     o.orderedBy = q.value(0, 1).asString().trimmed();
     o.orderedByPosition = q.value(0, 2).asString().trimmed();
-    const QString stored = q.value(0, 3).asString().trimmed();
-    for (const Transport t : transports())
-        if (code(t) == stored) o.transport = t;
+    o.transport = fromCode(q.value(0, 3).asString()).value_or(Transport::CompanyCar);
     o.travelClass = q.value(0, 4).asString().trimmed();
     return o;
 }

@@ -19,6 +19,8 @@ struct Order {
 QList<Transport> transports();
 // "samochód służbowy", "kolej"…, as the window and the printout name it.
 QString name(Transport transport);
+// The means of transport a stored code ("kolej") names; none for an empty or unknown one.
+std::optional<Transport> fromCode(const QString& code);
 // Only a company car is chosen from the company's cars, and only it is checked for insurance and inspection.
 inline bool needsCompanyCar(Transport t) { return t == Transport::CompanyCar; }
 // Travel by a ticket (public transport, other): no car at all.

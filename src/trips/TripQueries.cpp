@@ -112,6 +112,7 @@ void TripQueries::openForSettlement(DataSet& row, qint64 trip, qint64 employee)
                                   // the employee and the order, as the settlement form names them; its attachments
                                   "p.\"Imie\" || ' ' || p.\"Nazwisko\" as \"Pracownik\", p.\"Stanowisko\", o.\"Cel\", "
                                   "trim(o.\"Polecil\" || coalesce(', ' || nullif(o.\"Polecil_Stanowisko\",''),'')) as \"Polecil\", "
+                                  "o.\"Srodek\" as \"SrodekKod\", o.\"Klasa\", "
                                   "(Select count(*) from \"Faktury\" f where f.\"ID_D\"=\"Delegacje\".\"ID_D\") as \"Zalacznikow\" from "
                                   "\"Delegacje\" JOIN \"Hotel\" ON (\"Hotel\".\"ID_H\"=\"Delegacje\".\"Hotel\" and \"Delegacje\".\"ID_D\"=? "
                                   "and \"Delegacje\".\"ID_P\"=?) LEFT JOIN \"Pracownicy\" p ON p.\"ID_P\"=\"Delegacje\".\"ID_P\" "

@@ -2,11 +2,14 @@
 #include <curl/curl.h>
 #include <atomic>
 
-// What the FTP and HTTP clients share of libcurl: its one-time set-up and the transfer callback that
-// ends a transfer once the user cancelled.
+// What the FTP and HTTP clients share of libcurl: its one-time set-up and the limits every transfer
+// keeps.
 namespace Curl {
 // Initialises libcurl once per program (first use); safe from any thread after that.
 void ensureInitialised();
-// An XFERINFOFUNCTION: non-zero (abort) once *flag (a const std::atomic_bool*, may be null) is true.
-int checkCancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+// The transfer's limits: connecting within `connectSeconds`, the whole exchange within
+// `timeLimitSeconds` (a server that accepts and stays silent, a stalled or a trickling transfer all
+// end with it), ended as soon as *cancelled (may be null) turns true; no signals (worker threads);
+// the error text into `errors` (CURL_ERROR_SIZE bytes).
+void setLimits(CURL* curl, int connectSeconds, int timeLimitSeconds, const std::atomic_bool* cancelled, char* errors);
 }

@@ -49,19 +49,11 @@ void FtpClient::download(const QStringList& folders, const QString& remoteName, 
     curl_easy_setopt(curl, CURLOPT_PASSWORD, pass.constData());
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);          // byte for byte
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(std::min(ConnectTimeoutSeconds, timeLimitSeconds)));
-    // One limit for everything: a server that accepts and stays silent, a stalled or a trickling
-    // transfer all end with it.
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(timeLimitSeconds));
+    Curl::setLimits(curl, ConnectTimeoutSeconds, timeLimitSeconds, cancelled, errors);
     QString reply;
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, recordReply);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &reply);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);               // (the debug function above sees the replies only then)
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Curl::checkCancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out);
     const CURLcode code = curl_easy_perform(curl);

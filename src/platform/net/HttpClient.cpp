@@ -21,13 +21,8 @@ Answer get(const QString& url, int timeLimitSeconds, const std::atomic_bool* can
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(std::min(15, timeLimitSeconds)));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(timeLimitSeconds));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Curl::checkCancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    const int connectSeconds = 15;
+    Curl::setLimits(curl, connectSeconds, timeLimitSeconds, cancelled, errors);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "delegacje");
