@@ -168,6 +168,32 @@ TEST_F(Operating, AnEInvoiceBringsItsItemsAndItsTotal)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEkspPoz\"")), 2);
 }
 
+// The items take the file's own line amounts (net plus the line's VAT), not net times the rate; an
+// advance invoice on part of an order is one item of its amount, named after the order's goods.
+TEST_F(Operating, AnEInvoicesItemsTakeTheFilesLineAmounts)
+{
+    struct Case { const char* file; const char* number; QStringList items; };
+    const Case cases[] = {
+        {"office_vat_lines_fa3.xml", "BM/2026/311",
+         {QStringLiteral("Papier A4=12.38"), QStringLiteral("Długopis=4.10"), QStringLiteral("Segregator=8.87"), QStringLiteral("Zszywacz=24.59")}},
+        {"advance_zal_fa3.xml", "ZAL/2026/009", {QStringLiteral("Zaliczka: Opony zimowe 205/55 R16, Wymiana opon=615.00")}},
+    };
+    ScriptedFiles files;
+    for (const Case& c : cases) {
+        files.answer = QStringLiteral(EINVOICES_DIR "/") + QLatin1String(c.file);
+        messages.answers = {true};  // add the seller
+        entry->ZPlikuClick();
+        entry->Dodaj_btnClick();
+        EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+        QStringList items;
+        DataSet rows(t.db());
+        rows.open(QStringLiteral("Select p.\"Nazwa\", p.\"Kwota\" from \"FakturyEkspPoz\" p join \"FakturyEksp\" f on f.\"ID_FE\"=p.\"ID_FE\" "
+                                 "where f.\"Nr_Fv\"='%1' order by p.\"ID_Poz\"").arg(QLatin1String(c.number)));
+        for (int r = 0; r < rows.recordCount(); ++r) items << rows.displayText(r, 0) + QLatin1Char('=') + rows.displayText(r, 1);
+        EXPECT_EQ(items, c.items) << c.file;
+    }
+}
+
 // The search window never acts on a list read for another employee, and says so when the invoice
 // it shows is gone: no success after an UPDATE or DELETE that changed nothing.
 TEST_F(Operating, TheSearchListIsReadAgainForEachEmployeeAndNeverReportsFalseSuccess)

@@ -46,18 +46,29 @@ bool fuelCode(const QString& cn)
 }
 }
 
+namespace {
+// Oils, fluids and additives sold in litres too, even where a fuel word appears in the name. Whole
+// words (a word's start for the stems): "płyn" is a fluid, "gaz płynny" is LPG.
+const QRegularExpression& notFuelWords()
+{
+    static const QRegularExpression words(
+        QStringLiteral("\\b(silnikow|przekładni|hydraul|smar|płyn(u|y|ów|em)?\\b|plyn(u|y|ow|em)?\\b|spryskiw|chłodnicz|chlodnicz|"
+                       "hamulcow|adblue\\b|ad blue\\b|mocznik|dodatek\\b|dodatki\\b|uszlachetniacz|odmrażacz|odmrazacz|"
+                       "\\d{1,2}w[- ]?\\d{2}\\b|olej\\b(?! napędowy| napedowy))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return words;
+}
+}
+
 bool EInvoice::isMotorFuel(const QString& name)
 {
-    // Oils, fluids and additives sold in litres too, even where a fuel word appears in the name.
-    static const QRegularExpression notFuel(
-        QStringLiteral("silnik|przekładn|hydraul|smar|płyn|plyn|spryskiw|chłodz|chlodz|hamulc|adblue|ad blue|mocznik|dodatek|"
-                       "uszlachetniacz|odmrażacz|\\b\\d{1,2}w[- ]?\\d{2}\\b|olej (?!napędowy|napedowy)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    // Fuel words, and the stations' own names of their petrol and diesel ("Efecta 95", "Verva ON").
     static const QRegularExpression fuel(
-        QStringLiteral("benzyn|\\bpb ?9[58]\\b|\\be ?(5|10)\\b|\\bon\\b|olej napędowy|olej napedowy|diesel|\\blpg\\b|autogaz|"
-                       "\\bcng\\b|\\blng\\b|gaz płynny|paliwo"),
+        QStringLiteral("\\bbenzyn|\\bpb ?9[58]\\b|\\be ?(5|10)\\b|\\bon\\b|\\bolej napędowy|\\bolej napedowy|\\bdiesel|\\blpg\\b|"
+                       "\\bautogaz|\\bcng\\b|\\blng\\b|\\bgaz płynny|\\bgaz plynny|\\bpaliw|"
+                       "\\b(efecta|verva|v-power|ultimate|dynamic|miles\\+?|milesplus)\\s*(9[58]|100|on|diesel|d)\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    return fuel.match(name).hasMatch() && !notFuel.match(name).hasMatch();
+    return fuel.match(name).hasMatch() && !notFuelWords().match(name).hasMatch();
 }
 
 EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why, const QStringList& currencies)
@@ -77,9 +88,18 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why, con
     QXmlStreamReader xml(&file);
     EInvoice inv;
     QStringList path_;  // the open elements, by local name
+    // An invoice line (FaWiersz), or an order line (ZamowienieWiersz) of an advance invoice, which
+    // names the goods the advance is paid for and has no invoice lines of its own.
     Item item;
-    Money itemNet;
+    std::optional<Money> itemNet, itemVat;
     double itemRate = -1;
+    QList<Item> orderItems;
+    auto lineGross = [&] {
+        // The file's own amounts: the line's gross, or its net plus its VAT; only without them the
+        // net with its rate.
+        if (item.gross != Money() || !itemNet) return;
+        item.gross = itemVat ? *itemNet + *itemVat : itemNet->times(1 + std::max(0.0, itemRate) / 100);
+    };
     bool invoice = false, hasAmount = false, hasDate = false;
     QString refused;  // the first element whose value cannot be read
     // A value the invoice's figures depend on; one that is no number refuses the whole file.
@@ -111,17 +131,19 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why, con
             const QString element = xml.name().toString();
             if (path_.isEmpty()) invoice = element == QLatin1String("Faktura");
             path_ << element;
-            if (element == QLatin1String("FaWiersz")) {
+            if (element == QLatin1String("FaWiersz") || element == QLatin1String("ZamowienieWiersz")) {
                 item = Item();
-                itemNet = Money();
+                itemNet.reset();
+                itemVat.reset();
                 itemRate = -1;
             }
             continue;
         }
         if (xml.isEndElement()) {
-            if (path_.value(path_.size() - 1) == QLatin1String("FaWiersz")) {
-                if (item.gross == Money() && itemNet != Money()) item.gross = itemNet.times(1 + std::max(0.0, itemRate) / 100);
-                inv.items << item;
+            const QString closed = path_.value(path_.size() - 1);
+            if (closed == QLatin1String("FaWiersz") || closed == QLatin1String("ZamowienieWiersz")) {
+                lineGross();
+                (closed == QLatin1String("FaWiersz") ? inv.items : orderItems) << item;
             }
             if (!path_.isEmpty()) path_.removeLast();
             continue;
@@ -150,9 +172,19 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why, con
             else if (element == QLatin1String("P_8B")) item.quantity = number(element, text);
             else if (element == QLatin1String("P_11A")) item.gross = amount(element, text);
             else if (element == QLatin1String("P_11")) itemNet = amount(element, text);
+            else if (element == QLatin1String("P_11Vat")) itemVat = amount(element, text);
             else if (element == QLatin1String("P_12")) itemRate = decimal(text).value_or(0);  // "zw", "np", "oo": no VAT added
             else if (element == QLatin1String("GTU")) item.gtu = text;
             else if (element == QLatin1String("CN")) item.cn = text;
+        } else if (inFa && parent == QLatin1String("ZamowienieWiersz")) {
+            if (element == QLatin1String("P_7Z")) item.name = text;
+            else if (element == QLatin1String("P_8AZ")) item.unit = text;
+            else if (element == QLatin1String("P_8BZ")) item.quantity = number(element, text);
+            else if (element == QLatin1String("P_11NettoZ")) itemNet = amount(element, text);
+            else if (element == QLatin1String("P_11VatZ")) itemVat = amount(element, text);
+            else if (element == QLatin1String("P_12Z")) itemRate = decimal(text).value_or(0);
+            else if (element == QLatin1String("GTUZ")) item.gtu = text;
+            else if (element == QLatin1String("CNZ")) item.cn = text;
         } else if (inSeller && parent == QLatin1String("DaneIdentyfikacyjne")) {
             if (element == QLatin1String("NIP")) inv.sellerNip = digits(text);
             else if (element == QLatin1String("Nazwa")) inv.sellerName = text;
@@ -180,6 +212,7 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why, con
     else if (inv.gross < Money())
         fail(Problem::Unreadable, QStringLiteral("Plik %1: kwota należności (element P_15) %2 jest ujemna; plik nie został odczytany.")
                                       .arg(name, inv.gross.text()));
+    if (inv.items.isEmpty()) inv.items = orderItems;  // an advance invoice: the goods of its order
     inv.ksefNumber = ksefNumberInName(path);
     return inv;
 }
@@ -222,15 +255,17 @@ bool EInvoice::isLodging() const
 
 bool EInvoice::Item::isFuel() const
 {
-    // The file's own marker wins: GTU_02 marks motor fuels, a goods code says what the item is.
-    if (gtu.trimmed().compare(QLatin1String("GTU_02"), Qt::CaseInsensitive) == 0) return true;
+    // The file's own marker wins: GTU_02 marks motor fuels (sellers put oils, fluids and AdBlue under
+    // it too: those are told by their names), a goods code says what the item is.
+    if (gtu.trimmed().compare(QLatin1String("GTU_02"), Qt::CaseInsensitive) == 0) return !notFuelWords().match(name).hasMatch();
     if (!digits(cn).isEmpty()) return fuelCode(cn);
     return isMotorFuel(name);
 }
 
 double EInvoice::litres() const
 {
-    static const QRegularExpression litre(QStringLiteral("^(l|litr|litry|litrów|dm3|dm³)\\.?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression litre(QStringLiteral("^(l|ltr|litr|litra|litry|litrów|dm3|dm³)\\.?$"), QRegularExpression::CaseInsensitiveOption);
+    if (kind == QLatin1String("ZAL")) return 0;  // an advance: nothing delivered yet
     double sum = 0;
     for (const Item& i : items)
         if (litre.match(i.unit.trimmed()).hasMatch() && i.isFuel()) sum += i.quantity;

@@ -15,7 +15,7 @@ struct EInvoice {
         QString name;      // P_7
         QString unit;      // P_8A
         double quantity = 0;  // P_8B
-        Money gross;       // P_11A, or net P_11 plus its VAT rate P_12
+        Money gross;       // P_11A, or net P_11 plus its VAT P_11Vat, or the net with its rate P_12
         QString gtu;       // GTU: the goods group marker (GTU_02: motor fuels)
         QString cn;        // CN: the combined nomenclature code
         // Motor fuel: by the GTU marker, else by the goods code, else by the item's name.
@@ -29,7 +29,7 @@ struct EInvoice {
     QString sellerNip;     // Podmiot1/DaneIdentyfikacyjne/NIP, digits only
     QString sellerName;    // Podmiot1/DaneIdentyfikacyjne/Nazwa
     QString sellerAddress1, sellerAddress2;  // Podmiot1/Adres/AdresL1, AdresL2
-    QList<Item> items;
+    QList<Item> items;     // its lines; of an advance invoice (ZAL) without lines, its order's lines
     QString ksefNumber;    // the national system's number, from the file's name (empty when it has none)
 
     // What keeps a file from being booked.
@@ -46,7 +46,8 @@ struct EInvoice {
     QString goods(int length) const;
     // A hotel invoice: an item names lodging (in Polish, English, German or French).
     bool isLodging() const;
-    // Litres of motor fuel: the quantities of fuel items measured in litres (no oil, fluid or AdBlue).
+    // Litres of motor fuel: the quantities of fuel items measured in litres (no oil, fluid or AdBlue);
+    // none on an advance invoice.
     double litres() const;
     // Whether an item's name names a motor fuel (petrol, diesel, LPG, CNG), not an oil or a fluid.
     static bool isMotorFuel(const QString& name);

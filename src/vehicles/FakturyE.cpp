@@ -226,8 +226,10 @@ void TFakturyE_Form::ZPlikuClick()
     const std::optional<EInvoice> chosen = Sellers::fillFromFile(this, db, Edit1, DateTimePicker1, CompanyId, Edit2);
     if (!chosen) return;
     const EInvoice& invoice = *chosen;
-    // The items go in with the invoice on "Dodaj"; their total is the e-invoice's (a rounding
-    // difference of the lines' VAT goes to the last one).
+    // The items go in with the invoice on "Dodaj" at the file's own line amounts; their total is the
+    // e-invoice's. A rounding difference (lines computed from net and rate, a grosz a line at most)
+    // goes to the last one; lines that do not make the total (an advance on part of an order) give
+    // way to one item of the whole amount.
     ImportedNumber = invoice.number;
     ImportedKsef = invoice.ksefNumber;
     ImportedItems.clear();
@@ -236,7 +238,11 @@ void TFakturyE_Form::ZPlikuClick()
         ImportedItems.append({item.name.left(100), item.gross});
         sum += item.gross;
     }
-    if (!ImportedItems.isEmpty()) ImportedItems.last().second += invoice.gross - sum;
+    const Money difference = invoice.gross - sum;
+    if (std::abs(difference.grosze()) > ImportedItems.size())
+        ImportedItems = {{(invoice.kind == QLatin1String("ZAL") ? QStringLiteral("Zaliczka: ") : QString()) + invoice.goods(90), invoice.gross}};
+    else if (!ImportedItems.isEmpty())
+        ImportedItems.last().second += difference;
     Dodaj_btn->setFocus();
 }
 
