@@ -15,7 +15,10 @@
 #include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSpinBox>
 #include <QStackedBarSeries>
 #include <QTabWidget>
@@ -174,7 +177,9 @@ TEST_F(Charts, EachChartHoldsTheSumsOfTheTestsOwnStatements)
         auto* bars = qobject_cast<QHorizontalBarSeries*>(w.RankingView->chart()->series().value(0));
         QList<double> shown = values(bars->barSets()[0]);
         std::reverse(shown.begin(), shown.end());
-        EXPECT_EQ(shown, (QList<double>{430.5, 300.0}));  // Orlen 250 + 180.50; the hotel's 2027 invoice is not this year's
+        // The trips of the year with all their invoices, as for places: the hotel's 300 and its 60 of
+        // 2 January 2027 for a trip begun on 30 December.
+        EXPECT_EQ(shown, (QList<double>{430.5, 360.0}));
     });
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
 }
@@ -210,4 +215,65 @@ TEST_F(Charts, AChartIsSavedAsPngAndPdfAndPrinted)
     });
     ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
     EXPECT_EQ(messages.texts(QStringLiteral("info")).size(), 2);
+}
+
+// Litres without kilometres and a consumption no car reaches (a fleet card's monthly invoice on one
+// trip) are said in the table and under the chart, not drawn.
+TEST_F(Charts, FuelNoCarBurnsAndFuelWithoutKilometresAreSaidNotDrawn)
+{
+    t.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Paliwo\"=2600.96 where \"ID_F\"=2"));  // WA 1 in March: 2640.96 l over 800 km
+    t.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Paliwo\"=25 where \"ID_F\"=4"));       // KR 2 in December: a trip without legs
+    withWindow(0, [&](TChartsForm& w) {
+        w.Rok->setValue(2026);
+        w.Zakladki->setCurrentIndex(TChartsForm::Fuel);
+        QMap<QString, QList<QPointF>> lines;
+        for (QAbstractSeries* s : w.SpalanieView->chart()->series())
+            if (auto* line = qobject_cast<QLineSeries*>(s)) lines.insert(line->name(), line->points());
+        EXPECT_EQ(lines.value(QStringLiteral("WA 1")), QList<QPointF>());
+        EXPECT_EQ(lines.value(QStringLiteral("KR 2")), (QList<QPointF>{{6, 20.0}}));
+        const int wa = w.SpalanieTabela->horizontalHeaderItem(1)->text() == QStringLiteral("WA 1") ? 1 : 2;
+        EXPECT_EQ(w.SpalanieTabela->item(2, wa)->text(), QStringLiteral("330.12 l/100 km – sprawdź (ponad 50)"));
+        EXPECT_EQ(w.SpalanieTabela->item(11, 3 - wa)->text(), QStringLiteral("25.00 l, brak km"));
+        EXPECT_TRUE(w.Objasnienie->text().contains(QStringLiteral("WA 1, marzec: 330.12 l/100 km"))) << w.Objasnienie->text().toStdString();
+        EXPECT_TRUE(w.Objasnienie->text().contains(QStringLiteral("KR 2, grudzień: 25.00 l, brak km")));
+    });
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
+}
+
+// The ranking as drawn at the picture's size: each bar's figure whole, with two decimals as the table
+// writes it; whole-number ticks for counts; the axis says its unit. Read back from the chart drawn
+// into a PDF.
+TEST_F(Charts, TheRankingsLabelsAreWholeAndItsAxisIsNamed)
+{
+    t.exec(QStringLiteral("UPDATE \"Faktury\" SET \"Kwota\"=870.33 where \"ID_F\"=1"));
+    withWindow(0, [&](TChartsForm& w) {
+        w.Rok->setValue(2026);
+        w.Zakladki->setCurrentIndex(TChartsForm::Ranking);
+        struct Case { int subject, measure; QStringList drawn; };
+        const Case cases[] = {
+            {0, 1, {QStringLiteral("1. Kraków – 1380.83 zł"), QStringLiteral("2. Gdańsk – 381.80 zł"), QStringLiteral("zł")}},
+            {0, 0, {QStringLiteral("1. Kraków – 3"), QStringLiteral("liczba delegacji"), QStringLiteral("0 1 2 3")}},
+            {1, 1, {QStringLiteral("1. Orlen S.A. – 1050.83 zł"), QStringLiteral("2. Hotel Polonia – 360.00 zł")}},
+        };
+        QTemporaryDir dir;
+        for (const Case& c : cases) {
+            w.Temat->setCurrentIndex(c.subject);
+            w.Miara->setCurrentIndex(c.measure);
+            const QString path = dir.filePath(QStringLiteral("ranking.pdf"));
+            {
+                QPdfWriter pdf(path);
+                pdf.setPageSize(QPageSize(QSizeF(760, 430), QPageSize::Point));
+                pdf.setResolution(72);
+                pdf.setPageMargins(QMarginsF());
+                QChart* chart = w.RankingView->chart();
+                chart->resize(760, 430);
+                QPainter painter(&pdf);
+                w.RankingView->scene()->render(&painter, QRectF(0, 0, 760, 430), QRectF(0, 0, 760, 430));
+            }
+            const QString text = pdfText(path).simplified();
+            for (const QString& expected : c.drawn) EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("…"))) << text.toStdString();
+        }
+    });
+    ASSERT_TRUE(messages.errors().isEmpty()) << errorsText();
 }

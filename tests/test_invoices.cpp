@@ -720,3 +720,46 @@ TEST_F(Invoices, TheSampleSetIsBookedToTheTripsOfItsDatesOnce)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")), invoices);
     EXPECT_TRUE(messages.texts(QStringLiteral("info")).value(0).startsWith(QStringLiteral("Zaksięgowano faktur: 0.")));
 }
+
+// Two files of one tax number under two names, the seller new: it is added once, under the first
+// file's name; the table says where the second goes and the booking goes there. Fuel that no car
+// burns on the chosen trip is pointed out.
+TEST_F(Invoices, TheBatchBooksToTheCompanyItShowsAndPointsOutImplausibleFuel)
+{
+    t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\") "
+                          "VALUES ('6','1','D/6','1','0','2026-04-01','2026-04-05')"));
+    t.exec(QStringLiteral("INSERT INTO \"Kilometrowka\" VALUES (90,'2026-04-01','Warszawa','Łódź',240,6,1)"));
+    QTemporaryDir dir;
+    QString first = sampleEInvoice(QStringLiteral("9990001112"));
+    QString second = first;
+    second.replace(QStringLiteral("FA/77/04/2026"), QStringLiteral("FL/04/2026"))
+        .replace(QStringLiteral("Stacja Paliw Północ Sp. z o.o."), QStringLiteral("Północ Karty Flotowe"))
+        .replace(QStringLiteral("<P_8B>48.20</P_8B>"), QStringLiteral("<P_8B>2552.76</P_8B>"));
+    ScriptedFiles files;
+    files.answers << dir.filePath(QStringLiteral("a.xml")) << dir.filePath(QStringLiteral("b.xml"));
+    Files::writeAtomically(files.answers[0], first.toUtf8());
+    Files::writeAtomically(files.answers[1], second.toUtf8());
+    TForm1& main = *windows->Form1;
+    main.CurrentEmployeeId = 1;
+    QStringList sellers, states;
+    ScriptedModal modal([&](QDialog& d) {
+        auto* w = qobject_cast<TImportEFaktur*>(&d);
+        if (!w) return 0;
+        for (int r = 0; r < w->Tabela->rowCount(); ++r) {
+            sellers << w->Tabela->item(r, 2)->text();
+            states << w->Tabela->item(r, TImportEFaktur::StatusColumn)->text();
+        }
+        w->Importuj_btnClick();
+        return int(QDialog::Accepted);
+    });
+    main.ImportEFaktur1Click();
+    EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
+    EXPECT_EQ(sellers, (QStringList{QStringLiteral("Stacja Paliw Północ Sp. z o.o. (nowa firma w słowniku)"),
+                                    QStringLiteral("Stacja Paliw Północ Sp. z o.o. (nowa firma w słowniku; w pliku: Północ Karty Flotowe)")}));
+    // 48.20 l over 240 km is 20.08 l/100 km; the fleet card's 2552.76 l is 1063.65.
+    EXPECT_EQ(states, (QStringList{QStringLiteral("nowa"), QStringLiteral("nowa; paliwo 2552.76 l: 1063.65 l/100 km – sprawdź (ponad 50)")}));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Firmy\" where \"Nip\"='9990001112'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(distinct f.\"Wystawil\") from \"Faktury\" f join \"Firmy\" c on c.\"ID_F\"=f.\"Wystawil\" "
+                                   "where c.\"Nip\"='9990001112' and c.\"Nazwa\"='Stacja Paliw Północ Sp. z o.o.'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6")), 2);
+}

@@ -40,7 +40,7 @@ void openOne(DataSet& list, Book book, qint64 key)
 
 void openTaxNumbers(DataSet& list)
 {
-    list.open(QStringLiteral("Select \"ID_F\",\"Nip\" from \"Firmy\" where \"Nip\" is not null order by \"ID_F\""));
+    list.open(QStringLiteral("Select \"ID_F\",\"Nip\",\"Nazwa\" from \"Firmy\" where \"Nip\" is not null order by \"ID_F\""));
 }
 
 void openAddress(DataSet& row, qint64 company)

@@ -22,7 +22,7 @@ void openAll(DataSet& list, Book book);
 void openSearch(DataSet& list, Book book, const Entry& start);
 // One entry (the hotel shown alone).
 void openOne(DataSet& list, Book book, qint64 key);
-// Key and tax number of every company that has one, by key.
+// Key, tax number and name of every company that has a tax number, by key.
 void openTaxNumbers(DataSet& list);
 // A company's name, street, postcode, town and tax number.
 void openAddress(DataSet& row, qint64 company);

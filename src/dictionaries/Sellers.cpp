@@ -15,9 +15,15 @@ std::optional<qint64> find(Database& db, const EInvoice& invoice)
     if (invoice.sellerNip.isEmpty()) return std::nullopt;
     DataSet companies(db);
     AddressBook::openTaxNumbers(companies);
-    for (int r = 0; r < companies.recordCount(); ++r)
-        if (EInvoice::digits(companies.value(r, 1).asString()) == invoice.sellerNip) return companies.value(r, 0).asInteger();
-    return std::nullopt;
+    // Several companies may share a tax number (a chain's branches): the one of the file's name first.
+    std::optional<qint64> first;
+    for (int r = 0; r < companies.recordCount(); ++r) {
+        if (EInvoice::digits(companies.value(r, 1).asString()) != invoice.sellerNip) continue;
+        if (companies.value(r, 2).asString().trimmed().compare(invoice.sellerName.trimmed(), Qt::CaseInsensitive) == 0)
+            return companies.value(r, 0).asInteger();
+        if (!first) first = companies.value(r, 0).asInteger();
+    }
+    return first;
 }
 
 qint64 add(Database& db, const EInvoice& invoice)

@@ -3,6 +3,7 @@
 #include "trips/TripQueries.h"
 #include "invoices/InvoiceQueries.h"
 #include "trips/ForeignTrip.h"
+#include "vehicles/Consumption.h"
 #include "dictionaries/Sellers.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
@@ -59,12 +60,18 @@ void TImportEFaktur::load(const QStringList& paths)
     // The currencies of those trips that are foreign.
     DataSet abroad(db);
     TripQueries::openUnsettledCurrenciesOf(abroad, EmployeeId);
+    // Each trip's kilometres and the litres already on it: fuel that no car burns is pointed out.
+    QHash<QString, std::pair<double, double>> distances;
+    for (int t = 0; t < trips.recordCount(); ++t) distances.insert(trips.value(t, 0).asString(), {trips.value(t, 4).asFloat(), trips.value(t, 5).asFloat()});
     QMultiHash<QString, qint64> tripsIn;
     for (int r = 0; r < abroad.recordCount(); ++r) tripsIn.insert(abroad.value(r, 1).asString().trimmed(), abroad.value(r, 0).asInteger());
     // An invoice is taken in złoty or in the currency of one of those trips.
     const QStringList currencies = tripsIn.uniqueKeys();
     rows_.clear();
     Tabela->setRowCount(0);
+    // A seller not in the dictionary is added once, under the name of the first file with its tax
+    // number; the other files with that number go to that company, and the table says so.
+    QHash<QString, QString> newSellers;
     for (const QString& path : paths) {
         Row row;
         row.path = path;
@@ -77,11 +84,16 @@ void TImportEFaktur::load(const QStringList& paths)
         QString sellerShown = row.invoice.sellerName;
         if (row.problem == EInvoice::Problem::None) {
             const std::optional<qint64> seller = Sellers::find(db, row.invoice);
+            row.seller = seller;
             row.booked = (seller && InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), row.invoice.number, *seller))
                          || (!row.ksef.isEmpty() && InvoiceRegister::ksefBooked(db, row.ksef));
             // The company the invoice will be booked to; the file's own name beside it where they differ.
             if (!seller) {
-                sellerShown = QStringLiteral("%1 (nowa firma w słowniku)").arg(row.invoice.sellerName);
+                row.newSeller = newSellers.value(row.invoice.sellerNip, row.invoice.sellerName);
+                newSellers.insert(row.invoice.sellerNip, row.newSeller);
+                sellerShown = row.newSeller.compare(row.invoice.sellerName, Qt::CaseInsensitive) == 0
+                                  ? QStringLiteral("%1 (nowa firma w słowniku)").arg(row.newSeller)
+                                  : QStringLiteral("%1 (nowa firma w słowniku; w pliku: %2)").arg(row.newSeller, row.invoice.sellerName);
             } else {
                 const QString known = TFirmy::nameOf(db, *seller);
                 sellerShown = known.compare(row.invoice.sellerName, Qt::CaseInsensitive) == 0
@@ -144,7 +156,17 @@ void TImportEFaktur::load(const QStringList& paths)
                             trips.value(t, 0).asString());
         if (matching.size() == 1) choice->setCurrentIndex(1);
         tick->setCheckState(matching.size() == 1 ? Qt::Checked : Qt::Unchecked);
-        connect(choice, &QComboBox::currentIndexChanged, this, [tick](int index) { tick->setCheckState(index > 0 ? Qt::Checked : Qt::Unchecked); });
+        auto* state = Tabela->item(r, StatusColumn);
+        const double litres = row.invoice.litres();
+        auto chosen = [tick, state, status, litres, distances, choice](int index) {
+            tick->setCheckState(index > 0 ? Qt::Checked : Qt::Unchecked);
+            const auto [km, before] = distances.value(choice->itemData(index).toString());
+            // Only a figure no car reaches: legs are often entered after the invoices.
+            const QString warning = index > 0 && Consumption::implausible(before + litres, km) ? Consumption::warning(before + litres, km) : QString();
+            state->setText(warning.isEmpty() ? status : QStringLiteral("%1; paliwo %2 l: %3").arg(status, Text::money(litres), warning));
+        };
+        chosen(choice->currentIndex());
+        connect(choice, &QComboBox::currentIndexChanged, this, chosen);
         Tabela->setCellWidget(r, TripColumn, choice);
     }
     Tabela->resizeColumnsToContents();
@@ -181,10 +203,23 @@ void TImportEFaktur::Importuj_btnClick()
     int booked = 0;
     db.action([&] {
         QSet<qint64> converted;
+        QHash<QString, qint64> added;  // sellers added by this booking, by tax number
         for (const Plan& p : plans) {
             const EInvoice& invoice = rows_[p.row].invoice;
-            const std::optional<qint64> found = Sellers::find(db, invoice);
-            const qint64 seller = found ? *found : Sellers::add(db, invoice);  // the addition joins this action
+            // To the company the table showed; a new one is added once (the addition joins this action),
+            // unless another workstation added it meanwhile.
+            qint64 seller = 0;
+            if (rows_[p.row].seller) {
+                seller = *rows_[p.row].seller;
+            } else if (added.contains(invoice.sellerNip)) {
+                seller = added.value(invoice.sellerNip);
+            } else {
+                EInvoice named = invoice;
+                named.sellerName = rows_[p.row].newSeller;
+                const std::optional<qint64> found = Sellers::find(db, named);
+                seller = found ? *found : Sellers::add(db, named);
+                added.insert(invoice.sellerNip, seller);
+            }
             if (InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), invoice.number, seller)) {
                 skipped << QStringLiteral("%1: już zaksięgowana").arg(QFileInfo(rows_[p.row].path).fileName());
                 continue;

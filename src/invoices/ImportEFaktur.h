@@ -39,6 +39,8 @@ private:
         QString currency;     // not złoty: bookable on the foreign trips in that currency only
         bool lodging = false; // in a currency: a hotel invoice, by its items' names
         QString ksef;         // the national system's number, when the file's name carries it
+        std::optional<qint64> seller;  // the dictionary's company it goes to; none: added on booking
+        QString newSeller;    // the name it is added under (the first file's of its tax number)
     };
     QList<Row> rows_;
     Database& db;

@@ -75,17 +75,19 @@ QList<CarFuel> fuelByCar(Database& db, int year, qint64 employee)
             (*it)[size_t(month - 1)] = q.value(r, 2).asFloat();
         }
     }
+    QStringList cars = litres.keys() + km.keys();
+    cars.removeDuplicates();
+    std::sort(cars.begin(), cars.end());
     QList<CarFuel> out;
-    for (auto it = km.cbegin(); it != km.cend(); ++it) {
-        CarFuel car{it.key(), {}};
+    for (const QString& name : cars) {
+        if (name.isEmpty()) continue;
+        CarFuel car{name, {}, litres.value(name), km.value(name)};
         bool any = false;
         for (size_t m = 0; m < 12; ++m) {
-            const double distance = (*it)[m], fuel = litres.value(it.key())[m];
-            if (distance <= 0 || fuel <= 0) continue;
-            car.per100km[m] = fuel / distance * 100;
-            any = true;
+            any = any || car.litres[m] > 0;
+            if (car.km[m] > 0 && car.litres[m] > 0) car.per100km[m] = car.litres[m] / car.km[m] * 100;
         }
-        if (any && !car.car.isEmpty()) out << car;
+        if (any) out << car;
     }
     return out;
 }
@@ -94,11 +96,11 @@ QStringList rankingStatements(int year, qint64 employee, Subject subject, Measur
 {
     const QString trips = ofYear(QStringLiteral("d.\"Data_Od\""), QStringLiteral("d.\"ID_P\""), year, employee);
     if (subject == Subject::Companies) {
-        const QString invoices = ofYear(QStringLiteral("f.\"Data\""), QStringLiteral("f.\"ID_P\""), year, employee);
-        return {QStringLiteral("Select first %1 trim(coalesce(c.\"Nazwa\",'(firma usunięta)')),count(*),sum(f.\"Kwota\") from \"Faktury\" f "
-                               "left join \"Firmy\" c on c.\"ID_F\"=f.\"Wystawil\" where %2 group by 1 order by %3 desc,1")
+        return {QStringLiteral("Select first %1 trim(coalesce(c.\"Nazwa\",'(firma usunięta)')),count(*),sum(f.\"Kwota\") from \"Delegacje\" d "
+                               "join \"Faktury\" f on f.\"ID_D\"=d.\"ID_D\" left join \"Firmy\" c on c.\"ID_F\"=f.\"Wystawil\" "
+                               "where %2 group by 1 order by %3 desc,1")
                     .arg(limit)
-                    .arg(invoices, measure == Measure::Count ? QStringLiteral("2") : QStringLiteral("3"))};
+                    .arg(trips, measure == Measure::Count ? QStringLiteral("2") : QStringLiteral("3"))};
     }
     // A trip's costs: its per diem, its private car's refund and its invoices; summed by place in two
     // statements, joined and ordered here (there are few places).

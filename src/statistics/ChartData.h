@@ -22,15 +22,17 @@ MonthlyCosts monthlyCosts(Database& db, int year, qint64 employee);
 
 // Fuel consumption of each car by month, in litres per 100 km: the fuel on the invoices of the
 // trips made in it that began in the month, over the kilometres of their legs (as the mileage log
-// computes a trip's). No kilometres: no figure.
+// computes a trip's). No kilometres: no figure (its litres are still given).
 struct CarFuel {
     QString car;
     std::array<std::optional<double>, 12> per100km{};
+    std::array<double, 12> litres{}, km{};  // what each month's figure is made of
 };
 QStringList fuelStatements(int year, qint64 employee);
 QList<CarFuel> fuelByCar(Database& db, int year, qint64 employee);
 
-// The places (or companies) with the most trips (or invoices) or the highest costs in a year.
+// The places (or companies) with the most trips (or invoices) or the highest costs in a year: the
+// trips begun in the year, with all their invoices, for places and companies alike.
 enum class Subject { Cities, Companies };
 enum class Measure { Count, Costs };
 struct Ranked {

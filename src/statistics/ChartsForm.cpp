@@ -1,5 +1,6 @@
 #include "statistics/ChartsForm.h"
 #include "staff/Employees.h"
+#include "vehicles/Consumption.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Progress.h"
+#include <cmath>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QBuffer>
@@ -134,6 +136,8 @@ TChartsForm::TChartsForm(Database& db, QWidget* parent) : Form(QStringLiteral("Z
     Zakladki->addTab(page(KosztyView, KosztyTabela, nullptr), QStringLiteral("&Koszty w miesiącach"));
     Zakladki->addTab(page(SpalanieView, SpalanieTabela, nullptr), QStringLiteral("&Spalanie samochodów"));
     Zakladki->addTab(page(RankingView, RankingTabela, rankingOptions), QStringLiteral("&Miejscowości i firmy"));
+    Objasnienie = new QLabel(this);
+    Objasnienie->setWordWrap(true);
     PngBtn = new QPushButton(QStringLiteral("Zapisz P&NG…"), this);
     PdfBtn = new QPushButton(QStringLiteral("Zapisz P&DF…"), this);
     DrukujBtn = new QPushButton(QStringLiteral("D&rukuj…"), this);
@@ -169,6 +173,7 @@ TChartsForm::TChartsForm(Database& db, QWidget* parent) : Form(QStringLiteral("Z
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Zakladki, 1);
+    layout->addWidget(Objasnienie);
     layout->addLayout(buttons);
     resize(980, 760);
     Ui::fitToScreen(this);
@@ -256,6 +261,7 @@ void TChartsForm::showCosts()
         operating += c.operating[m];
     }
     rows << QStringList{QStringLiteral("Razem"), perDiem.text(), trips.text(), operating.text(), (perDiem + trips + operating).text()};
+    Objasnienie->setText(QStringLiteral("Diety według miesiąca rozpoczęcia delegacji, faktury według ich dat."));
     fillTable(KosztyTabela, {QStringLiteral("Miesiąc"), QStringLiteral("Diety"), QStringLiteral("Faktury delegacji"),
                              QStringLiteral("Faktury eksploatacyjne"), QStringLiteral("Razem")},
               rows);
@@ -269,6 +275,7 @@ void TChartsForm::showFuel()
     QStringList headers{QStringLiteral("Miesiąc")};
     QList<QStringList> rows;
     for (int m = 1; m <= 12; ++m) rows << QStringList{Text::monthName(m)};
+    QStringList checks;
     double top = 0;
     for (int i = 0; i < cars.size(); ++i) {
         auto* line = new QLineSeries;
@@ -281,6 +288,14 @@ void TChartsForm::showFuel()
         line->setPointsVisible(true);
         headers << cars[i].car;
         for (int m = 0; m < 12; ++m) {
+            const double fuel = cars[i].litres[size_t(m)], km = cars[i].km[size_t(m)];
+            const QString warning = Consumption::warning(fuel, km);
+            // Litres without kilometres, or more than a car can burn, are said in the table, not drawn.
+            if (!warning.isEmpty()) {
+                rows[m] << (km > 0 ? warning : QStringLiteral("%1 l, brak km").arg(Text::money(fuel)));
+                checks << QStringLiteral("%1, %2: %3").arg(cars[i].car, Text::monthName(m + 1), rows[m].last());
+                continue;
+            }
             const auto v = cars[i].per100km[size_t(m)];
             rows[m] << (v ? Text::money(*v) : QString());
             if (!v) continue;
@@ -298,6 +313,11 @@ void TChartsForm::showFuel()
     litres->setRange(0, top > 0 ? top * 1.15 : 10);
     litres->applyNiceNumbers();
     fillTable(SpalanieTabela, headers, rows);
+    QString note = QStringLiteral("Paliwo z faktur delegacji odbytych samochodem, na kilometry ich tras, według miesiąca rozpoczęcia delegacji.");
+    if (!checks.isEmpty())
+        note += QStringLiteral("\nNie pokazano na wykresie (sprawdź faktury i trasy; miesięczna faktura karty flotowej obejmuje wiele delegacji): ")
+                + checks.join(QStringLiteral("; ")) + QLatin1Char('.');
+    Objasnienie->setText(note);
 }
 
 void TChartsForm::showRanking()
@@ -311,33 +331,49 @@ void TChartsForm::showRanking()
     QChart* chart = freshChart(RankingView, QStringLiteral("%1 – %2").arg(what, subtitle()));
     auto* set = new QBarSet(counting ? (cities ? QStringLiteral("Delegacje") : QStringLiteral("Faktury")) : QStringLiteral("Koszty (zł)"));
     set->setColor(Palette[0]);
+    // Each bar's figure stands in its name, as the table writes it: a label on the bar itself is cut
+    // by the bar's end and printed with the axis's precision.
+    auto figure = [counting](const ChartData::Ranked& r) { return counting ? QString::number(r.count) : r.costs.text() + QStringLiteral(" zł"); };
     auto* names = new QBarCategoryAxis;
+    names->setTruncateLabels(false);
+    double top = 0;
     // The first place on top.
     for (int i = int(ranked.size()) - 1; i >= 0; --i) {
-        *set << (counting ? double(ranked[i].count) : ranked[i].costs.toDouble());
-        names->append(QStringLiteral("%1. %2").arg(i + 1).arg(ranked[i].name.isEmpty() ? QStringLiteral("(bez nazwy)") : ranked[i].name));
+        const double value = counting ? double(ranked[i].count) : ranked[i].costs.toDouble();
+        *set << value;
+        top = std::max(top, value);
+        names->append(QStringLiteral("%1. %2 – %3").arg(i + 1).arg(ranked[i].name.isEmpty() ? QStringLiteral("(bez nazwy)") : ranked[i].name, figure(ranked[i])));
     }
-    connect(set, &QBarSet::hovered, this, [this, set, names, counting](bool on, int index) {
-        hovered(QStringLiteral("%1: %2").arg(names->at(index), counting ? QString::number(qint64(set->at(index))) : Text::money(set->at(index)) + QStringLiteral(" zł")),
-                on);
-    });
+    connect(set, &QBarSet::hovered, this, [this, names](bool on, int index) { hovered(names->at(index), on); });
     auto* series = new QHorizontalBarSeries;
     series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsFormat(counting ? QStringLiteral("@value") : QStringLiteral("@value zł"));
-    series->setLabelsPrecision(12);
     chart->addSeries(series);
     auto* values = new QValueAxis;
-    values->setLabelFormat(counting ? QStringLiteral("%d") : QStringLiteral("%.2f"));
+    values->setTitleText(counting ? (cities ? QStringLiteral("liczba delegacji") : QStringLiteral("liczba faktur")) : QStringLiteral("zł"));
     chart->addAxis(names, Qt::AlignLeft);
     chart->addAxis(values, Qt::AlignBottom);
     series->attachAxis(names);
     series->attachAxis(values);
-    values->applyNiceNumbers();
+    if (counting) {
+        // Whole numbers: ticks a whole step apart (1, 2, 5, 10, 20, …), never "0 0 0 0 0 1".
+        double step = 1;
+        while (top / step > 8) step *= (QString::number(step).startsWith(QLatin1Char('2')) ? 2.5 : 2);
+        values->setLabelFormat(QStringLiteral("%d"));
+        values->setRange(0, std::max(step, std::ceil(top / step) * step));
+        values->setTickType(QValueAxis::TicksDynamic);
+        values->setTickAnchor(0);
+        values->setTickInterval(step);
+    } else {
+        values->setLabelFormat(QStringLiteral("%.2f"));
+        values->setRange(0, top > 0 ? top : 1);
+        values->applyNiceNumbers();
+    }
     chart->legend()->hide();
     QList<QStringList> rows;
     for (int i = 0; i < ranked.size(); ++i)
         rows << QStringList{QStringLiteral("%1. %2").arg(i + 1).arg(ranked[i].name), QString::number(ranked[i].count), ranked[i].costs.text()};
+    Objasnienie->setText(QStringLiteral("Delegacje rozpoczęte w roku %1 z ich fakturami (także wystawionymi po końcu roku), "
+                                        "tak samo dla miejscowości i dla firm.").arg(Rok->value()));
     fillTable(RankingTabela, {cities ? QStringLiteral("Miejscowość") : QStringLiteral("Firma"), cities ? QStringLiteral("Delegacje") : QStringLiteral("Faktury"),
                               cities ? QStringLiteral("Koszty (diety, zwroty, faktury)") : QStringLiteral("Kwota faktur")},
               rows);
@@ -401,9 +437,10 @@ QString TChartsForm::document() const
     rows += QStringLiteral("</tbody>");
     return QStringLiteral("<html><head><meta charset=\"utf-8\"><style>body { font-family: sans-serif; font-size: 9pt; } "
                           "th { background-color: #e6e6e6; }</style></head><body><h2>%1</h2>"
-                          "<p><img src=\"data:image/png;base64,%2\" width=\"640\" height=\"363\"></p>"
+                          "<p><img src=\"data:image/png;base64,%2\" width=\"640\" height=\"363\"></p><p>%4</p>"
                           "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">%3</table></body></html>")
-        .arg(currentView()->chart()->title().toHtmlEscaped(), QString::fromLatin1(pngOf(currentView()).toBase64()), rows);
+        .arg(currentView()->chart()->title().toHtmlEscaped(), QString::fromLatin1(pngOf(currentView()).toBase64()), rows,
+             Objasnienie->text().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
 }
 
 void TChartsForm::PngBtnClick()

@@ -15,6 +15,7 @@ class QTableWidget;
 // stacked), the fuel consumption of each car by month, and the places or companies with the most
 // trips or the highest costs, each chart with its numbers in a table below it; saved as PNG or PDF,
 // or printed. For one employee or for all.
+class QLabel;
 class TChartsForm : public Form {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
     QComboBox* Miara;              // "liczba" / "koszty"
     QChartView* RankingView;
     QTableWidget* RankingTabela;
+    QLabel* Objasnienie;           // under the chart: how its figures are counted, what to check
     QPushButton* PngBtn;
     QPushButton* PdfBtn;
     QPushButton* DrukujBtn;

@@ -48,8 +48,10 @@ void TripQueries::openWithEmployee(DataSet& row, qint64 trip, qint64 employee)
 void TripQueries::openUnsettledOf(DataSet& list, qint64 employee)
 {
     // Only trips not yet settled: a settled trip has been handed to accounting.
-    list.open(QStringLiteral("Select \"ID_D\",\"Nr_Del\",\"Data_Od\",\"Data_Do\" from \"Delegacje\" where \"ID_P\"=? "
-                             "and \"Roz\"='0' order by \"Data_Od\""),
+    list.open(QStringLiteral("Select d.\"ID_D\",d.\"Nr_Del\",d.\"Data_Od\",d.\"Data_Do\","
+                             "(Select coalesce(sum(k.\"Kilometry\"),0) from \"Kilometrowka\" k where k.\"ID_D\"=d.\"ID_D\"),"
+                             "(Select coalesce(sum(f.\"Paliwo\"),0) from \"Faktury\" f where f.\"ID_D\"=d.\"ID_D\") "
+                             "from \"Delegacje\" d where d.\"ID_P\"=? and d.\"Roz\"='0' order by d.\"Data_Od\""),
               {employee});
 }
 
