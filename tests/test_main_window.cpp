@@ -8,6 +8,7 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/DataGrid.h"
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,28 @@ TEST_F(MainWindow, EmployeeWithoutTripsHasAnEmptyListAndZeroBalance)
     EXPECT_EQ(main->DBGrid1->cell(TForm1::ColID_D).asInteger(), 0);
     main->Check();
     EXPECT_EQ(main->IBSQL2->asInteger(), 0);
+}
+
+// At the window's own size the amounts at the right end are in view, long names or not; an empty
+// list says how to begin.
+TEST_F(MainWindow, TheAmountsStayInViewAndAnEmptyListSaysHowToBegin)
+{
+    t.exec(QStringLiteral("UPDATE \"Delegacje\" SET \"Miasto\"='Konstantynów Łódzki, Zakłady Produkcyjne Północ' where \"ID_D\"=1"));
+    main->resize(1200, 650);
+    main->show();
+    main->Pokaz();
+    QCoreApplication::processEvents();
+    DataGrid* g = main->DBGrid1;
+    int right = 0;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (!g->isColumnHidden(c)) right = std::max(right, g->columnViewportPosition(c) + g->columnWidth(c));
+    EXPECT_LE(right, g->viewport()->width());
+    EXPECT_GE(g->columnWidth(TForm1::ColMiasto), 60);
+    EXPECT_TRUE(g->emptyText().isEmpty() || g->model()->rowCount() > 0);
+
+    main->hide();
+    open(3, QStringLiteral("Nowy Pracownik"));
+    EXPECT_TRUE(g->emptyText().contains(QStringLiteral("Ctrl+N"))) << g->emptyText().toStdString();
 }
 
 TEST_F(MainWindow, CheckCountsEveryTripOfTheSelectedState)

@@ -393,7 +393,8 @@ TEST_F(Trust, TypedTextIsStoredAsTypedOrRefusedClearly)
             } else {
                 EXPECT_EQ(stored, before) << box.what << ": nothing written";
                 ASSERT_EQ(messages.errors().size(), 1) << box.what;
-                EXPECT_TRUE(messages.errors()[0].startsWith(QStringLiteral("%1: najwyżej %2 znaków.\n\n").arg(QString::fromUtf8(box.label)).arg(box.length)))
+                // The Polish sentence says everything: no English below it.
+                EXPECT_EQ(messages.errors()[0], QStringLiteral("%1: najwyżej %2 znaków.").arg(QString::fromUtf8(box.label)).arg(box.length))
                     << box.what << ": " << errorsText();
             }
         }

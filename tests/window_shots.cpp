@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextStream>
 #include <QThread>
 
@@ -46,6 +47,9 @@ void shoot(QWidget& w, const QString& name)
     file.replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
     w.grab().save(QDir(outDir).filePath(file + QStringLiteral(".png")));
     QTextStream(shotLog) << "window " << name << " " << w.width() << "x" << w.height() << "\n";
+    // Every window fits the screen it opens on, the title bar included (1366×768 is the smallest in use).
+    if (w.isWindow() && w.screen() && !w.screen()->availableGeometry().contains(w.frameGeometry()))
+        QTextStream(shotLog) << "TOO BIG for the screen: " << name << " " << w.frameGeometry().width() << "x" << w.frameGeometry().height() << "\n";
 }
 
 class Silent : public MessageSink {

@@ -82,6 +82,8 @@ TForm1::TForm1(Database& db, const MainWindows& opens, Edition edition, QWidget*
         {QStringLiteral("Hotel"), QString(), false, 30},
         {QStringLiteral("Zagranica"), QStringLiteral("Za granicą"), true, 130, F::Plain, QStringLiteral("Miasto")},
     });
+    // The amounts at the right end stay in view at the window's size; names give up width for them.
+    DBGrid1->setFitToView(true);
 
     Label1 = new QLabel(QStringLiteral("Saldo"), this);
     Label2 = new ClickableLabel(this);
@@ -293,6 +295,9 @@ void TForm1::Pokaz()
 {
     IBQuery1->close();
     IBQuery1->open(tripListSql(false, SearchResultMode == 2, SaldoCheck->isChecked()));
+    DBGrid1->setEmptyText(SaldoCheck->isChecked() ? QStringLiteral("Brak nierozliczonych delegacji w wybranym okresie.")
+                                                  : QStringLiteral("Brak nierozliczonych delegacji.\nNową delegację dodasz klawiszami Ctrl+N "
+                                                                   "(Delegacje > Nowa Delegacja)."));
 }
 
 void TForm1::PokazRoz()
@@ -300,6 +305,8 @@ void TForm1::PokazRoz()
     rememberRow();
     IBQuery1->close();
     IBQuery1->open(tripListSql(true, SearchResultMode == 1, SaldoCheck->isChecked()));
+    DBGrid1->setEmptyText(SaldoCheck->isChecked() ? QStringLiteral("Brak rozliczonych delegacji w wybranym okresie.")
+                                                  : QStringLiteral("Brak rozliczonych delegacji."));
 }
 
 void TForm1::Ustaw()

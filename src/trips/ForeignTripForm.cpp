@@ -108,10 +108,10 @@ ForeignTripForm::ForeignTripForm(Database& db, QWidget* parent) : Form(QStringLi
     buttons->addStretch();
     buttons->addWidget(OkBtn);
     buttons->addWidget(AnulujBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(Wynik, 1);
-    layout->addLayout(buttons);
+    auto* body = new QVBoxLayout;
+    body->addLayout(form);
+    body->addWidget(Wynik, 1);
+    Ui::scrolledBody(this, body, buttons);
     resize(640, 760);
 }
 

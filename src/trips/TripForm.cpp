@@ -63,6 +63,9 @@ TripForm::TripForm(const QString& caption, const QString& saveCaption, Database&
     Prywatny = new QCheckBox(QStringLiteral("samochód prywatny pracownika (zwrot za kilometry)"), this);
     PrywatnyNrRej = new QLineEdit(this);
     PrywatnyNrRej->setPlaceholderText(QStringLiteral("nr rejestracyjny"));
+    Ui::limitTyping(PrywatnyNrRej, 20);
+    // A whole registration in view ("WGM 12345X"), however wide the kind's name beside it.
+    PrywatnyNrRej->setMinimumWidth(PrywatnyNrRej->fontMetrics().horizontalAdvance(QStringLiteral("WGM 12345XY")) + 16);
     PrywatnyRodzaj = new QComboBox(this);
     for (const PrivateCar::Kind kind : PrivateCar::kinds()) PrywatnyRodzaj->addItem(PrivateCar::name(kind), int(kind));
     PrywatnyPojemnosc = new QSpinBox(this);
@@ -175,9 +178,10 @@ void TripForm::buildLayout(const QString& extraLabel, QWidget* extraRow)
     buttons->addStretch();
     buttons->addWidget(BitBtn2);
     buttons->addWidget(BitBtn3);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    auto* body = new QVBoxLayout;
+    body->addLayout(form);
+    body->addStretch();
+    Ui::scrolledBody(this, body, buttons);
     resize(640, 760);
     // Down the window as it reads: dates and hours, the calculator beside the per diem, city, hotel,
     // the order, car.

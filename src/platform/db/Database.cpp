@@ -138,10 +138,11 @@ QString Database::explain(const QString& engineText)
     static const QRegularExpression rule(QStringLiteral("^exception \\d+\\W+E_ODMOWA\\s*-\\s*(.+?)\\s*(?:-\\s*At (?:trigger|procedure) .*)?$"),
                                          QRegularExpression::DotMatchesEverythingOption);
     if (const auto r = rule.match(engineText); r.hasMatch()) return r.captured(1).trimmed();
-    QString polish;
+    // A text too long: the Polish sentence says all the engine says (it names no column).
     if (const auto m = length.match(engineText); m.hasMatch())
-        polish = QStringLiteral("Wpisany tekst jest za długi: to pole mieści najwyżej %1 znaków.").arg(m.captured(1));
-    else if (const auto c = conversion.match(engineText); c.hasMatch())
+        return QStringLiteral("Wpisany tekst jest za długi: to pole mieści najwyżej %1 znaków.").arg(m.captured(1));
+    QString polish;
+    if (const auto c = conversion.match(engineText); c.hasMatch())
         polish = QStringLiteral("Wartość „%1” nie jest poprawną liczbą ani datą.").arg(c.captured(1));
     else if (engineText.contains(QLatin1String("numeric overflow")) || engineText.contains(QLatin1String("out of range")))
         polish = QStringLiteral("Wpisana liczba jest poza dozwolonym zakresem.");
@@ -156,7 +157,8 @@ QString Database::explain(const QString& engineText)
     else if (engineText.contains(QLatin1String("no permission for")))
         polish = QStringLiteral("Brak uprawnień do tej operacji na serwerze bazy danych. Poproś administratora bazy o nadanie "
                                 "roli programu (Opcje > Użytkownicy).");
-    return polish.isEmpty() ? engineText : polish + QStringLiteral("\n\n") + engineText;
+    // The engine's words, in English, for whoever helps: below a line that says whose they are.
+    return polish.isEmpty() ? engineText : polish + QStringLiteral("\n\n") + EngineTextLine + engineText;
 }
 
 namespace {

@@ -128,9 +128,11 @@ public:
     bool defining() const { return defining_ > 0; }
     // Whether `sql` changes anything (rows, definitions, rights); a SELECT does not.
     static bool isWrite(const QString& sql);
-    // An engine error as the user reads it: a Polish sentence for what can be corrected (too long,
-    // not a number or date, out of range, locked, key taken), then the engine's own text.
+    // An engine error as the user reads it: a Polish sentence for what can be corrected (not a number
+    // or date, out of range, locked, key taken), then the engine's own text below `EngineTextLine`;
+    // the Polish sentence alone where it says everything (a text too long, the program's own rules).
     static QString explain(const QString& engineText);
+    static inline const QString EngineTextLine = QStringLiteral("Komunikat serwera bazy danych:\n");
 
 private:
     // After a lost connection outside an action: opens it again now.

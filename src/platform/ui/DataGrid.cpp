@@ -1,4 +1,6 @@
 #include "platform/ui/DataGrid.h"
+#include <QResizeEvent>
+#include <QPainter>
 #include "platform/Money.h"
 #include <QMetaMethod>
 #include "platform/Text.h"
@@ -163,6 +165,7 @@ void DataGrid::applyColumns()
         }
         setColumnWidth(i, width);
     }
+    fitColumnsToView();
     QHeaderView* header = horizontalHeader();
     for (int i = 0; i < cols.size() && i < model_->columnCount(); ++i) {
         if (cols[i].shownAfter.isEmpty()) continue;
@@ -228,4 +231,56 @@ void DataGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     QTableView::keyPressEvent(e);
+}
+
+void DataGrid::setFitToView(bool on)
+{
+    fitToView_ = on;
+    applyColumns();
+}
+
+void DataGrid::setEmptyText(const QString& text)
+{
+    emptyText_ = text;
+    viewport()->update();
+}
+
+void DataGrid::fitColumnsToView()
+{
+    if (!fitToView_ || !isVisible()) return;
+    const auto& cols = model_->columns();
+    const QFontMetrics title(horizontalHeader()->font());
+    int total = 0, room = 0;
+    QList<std::pair<int, int>> shrinkable;  // column, the width it can give up
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (isColumnHidden(i)) continue;
+        total += columnWidth(i);
+        if (i >= cols.size() || cols[i].format != GridColumn::Format::Plain) continue;
+        const int floor = std::max(60, title.horizontalAdvance(model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 16);
+        if (columnWidth(i) > floor) {
+            shrinkable.append({i, columnWidth(i) - floor});
+            room += columnWidth(i) - floor;
+        }
+    }
+    const int excess = total - viewport()->width();
+    if (excess <= 0 || room == 0) return;
+    // Each text column gives up its share of the excess, in proportion to what it can give.
+    const int take = std::min(excess, room);
+    for (const auto& [column, can] : shrinkable) setColumnWidth(column, columnWidth(column) - int(qint64(can) * take / room) - 1);
+}
+
+void DataGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    // Widths are worked out again for the new width (only when they are fitted to it).
+    if (fitToView_ && e->size().width() != e->oldSize().width()) applyColumns();
+}
+
+void DataGrid::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    if (emptyText_.isEmpty() || model_->rowCount() > 0) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
 }

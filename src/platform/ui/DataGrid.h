@@ -69,6 +69,12 @@ public:
     // An editable grid whose window lets rows go: Ctrl+Delete deletes the current row after
     // confirmation. Off unless asked for: a grid never deletes what its window offers no way to delete.
     void setDeletable(bool on) { deletable_ = on; }
+    // A list whose columns all stay in view: where they are wider than the grid, its text columns
+    // give up width (down to their titles), so that the figures at the right end are not hidden.
+    void setFitToView(bool on);
+    // What an empty list says in its middle (how to begin); nothing by default.
+    void setEmptyText(const QString& text);
+    const QString& emptyText() const { return emptyText_; }
 
 signals:
     void cellClicked(int row, int column);
@@ -80,6 +86,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     static constexpr int MaxAutoWidth = 320;
@@ -92,4 +100,7 @@ private:
     DataSetModel* model_;
     bool appendable_ = false;
     bool deletable_ = false;
+    bool fitToView_ = false;
+    QString emptyText_;
+    void fitColumnsToView();
 };

@@ -8,7 +8,7 @@
 
 namespace Ui {
 // An error text with the engine's "too long" refusal said for the box that holds the text:
-// "Numer Delegacji: najwyżej 30 znaków.", the engine's own text below. Other texts are unchanged.
+// "Numer Delegacji: najwyżej 30 znaków.", which says everything. Other texts are unchanged.
 QString explainInWindow(const QString& text);
 }
 

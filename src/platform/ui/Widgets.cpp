@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <algorithm>
@@ -182,6 +184,27 @@ void limitTyping(QLineEdit* box, int length)
     box->setProperty("columnWidth", length);
 }
 
+void scrolledBody(QWidget* window, QLayout* body, QLayout* buttons)
+{
+    auto* content = new QWidget;
+    content->setLayout(body);
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("body"));
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The body is as wide as its widest row needs; only its height scrolls.
+    area->setMinimumWidth(content->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    // A box that takes the focus below the visible part is scrolled into view.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area, content](QWidget*, QWidget* now) {
+        if (now && content->isAncestorOf(now)) area->ensureWidgetVisible(now);
+    });
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(area, 1);
+    layout->addLayout(buttons);
+}
+
 void fitToScreen(QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -203,7 +226,7 @@ QString explainInWindow(const QString& text)
 {
     // The engine names no column: the box is the one in the open windows holding a text longer
     // than the limit (the one limited to exactly that width when several are).
-    static const QRegularExpression length(QStringLiteral("expected length (\\d+)"));
+    static const QRegularExpression length(QStringLiteral("^Wpisany tekst jest za długi: to pole mieści najwyżej (\\d+) znaków\\.$"));
     const auto m = length.match(text);
     if (!m.hasMatch()) return text;
     const int limit = m.captured(1).toInt();
@@ -220,8 +243,7 @@ QString explainInWindow(const QString& text)
     if (found.size() != 1) return text;
     const QString name = nameOf(found.first());
     if (name.isEmpty()) return text;
-    const int engine = text.indexOf(QLatin1String("\n\n"));
-    return QStringLiteral("%1: najwyżej %2 znaków.").arg(name).arg(limit) + (engine >= 0 ? text.mid(engine) : QString());
+    return QStringLiteral("%1: najwyżej %2 znaków.").arg(name).arg(limit);
 }
 
 QLineEdit* displayBox(QWidget* parent)
@@ -265,6 +287,10 @@ void inLayoutOrder(QLayout* layout, QList<QWidget*>& out)
         if (QLayout* inner = item->layout()) {
             inLayoutOrder(inner, out);
         } else if (QWidget* w = item->widget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {  // a scrolled body: its contents
+                inLayoutOrder(area->widget()->layout(), out);
+                continue;
+            }
             const bool container = w->layout() && !(w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QTabWidget*>(w);
             if (container) inLayoutOrder(w->layout(), out);
             else out << w;

@@ -81,6 +81,9 @@ QLineEdit* displayBox(QWidget* parent);
 // Limits what the user types into a box to `length` characters (the column's width), while a
 // longer text put in by the program (a stored value) is shown and kept whole.
 void limitTyping(QLineEdit* box, int length);
+// Lays out a window as its body and its buttons: the body in a scroll area, so that on a small
+// screen (1366×768) it scrolls inside while the buttons stay in view. `body` has no parent yet.
+void scrolledBody(QWidget* window, QLayout* body, QLayout* buttons);
 // Shrinks a window that would not fit on its screen (a 1366×768 screen with a task bar).
 void fitToScreen(QWidget* window);
 // The caption of the label that names a box in its window ("Numer Delegacji"); empty when none.
