@@ -249,14 +249,19 @@ void DataGrid::fitColumnsToView()
 {
     if (!fitToView_ || !isVisible()) return;
     const auto& cols = model_->columns();
-    const QFontMetrics title(horizontalHeader()->font());
+    const QFontMetrics text(font()), title(horizontalHeader()->font());
+    const int sample = std::min(model_->rowCount(), 200);
     int total = 0, room = 0;
     QList<std::pair<int, int>> shrinkable;  // column, the width it can give up
     for (int i = 0; i < model_->columnCount(); ++i) {
         if (isColumnHidden(i)) continue;
         total += columnWidth(i);
         if (i >= cols.size() || cols[i].format != GridColumn::Format::Plain) continue;
-        const int floor = std::max(60, title.horizontalAdvance(model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 16);
+        // Short values (dates, numbers, registrations) stay whole; names keep at least 100 px.
+        int needed = 0;
+        for (int r = 0; r < sample; ++r)
+            needed = std::max(needed, text.horizontalAdvance(model_->data(model_->index(r, i), Qt::DisplayRole).toString()) + 12);
+        const int floor = std::max({60, std::min(needed, 100), title.horizontalAdvance(model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 16});
         if (columnWidth(i) > floor) {
             shrinkable.append({i, columnWidth(i) - floor});
             room += columnWidth(i) - floor;
