@@ -22,6 +22,9 @@
 #include "platform/ui/Widgets.h"
 #include <QLocale>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlField>
 #include <gtest/gtest.h>
 
 TEST(Text, NumbersAndMoney)
@@ -185,6 +188,55 @@ TEST(DataSet, FailedOpenLeavesTheSetClosedWithTheEngineText)
     }
     EXPECT_FALSE(set.isOpen());
     EXPECT_EQ(set.recordCount(), 0);
+}
+
+// A set's columns are described from the prepared statement itself: names, types, a decimal's
+// scale and a text's length, as the toolkit's record describes them (without its extra reads).
+TEST(DataSet, ColumnsAreDescribedFromTheStatement)
+{
+    TestDb t;
+    DataSet set(t.db());
+    set.open(QStringLiteral("Select \"Kurs\",\"Waluta\",\"Data\",cast(1.5 as numeric(18,2)) as \"Kwota zł\",count(*) as N,"
+                            "cast(2.5 as double precision) as D from \"KursyWalut\" group by 1,2,3 rows 1"));
+    QSqlQuery q(t.db().handle());
+    q.exec(set.sql());
+    const QSqlRecord rec = q.record();
+    ASSERT_EQ(set.fieldCount(), rec.count());
+    for (int c = 0; c < rec.count(); ++c) {
+        EXPECT_EQ(set.fieldName(c), c == 3 ? QStringLiteral("Kwota zł") : rec.fieldName(c)) << c;  // an alias in Polish is read whole
+        EXPECT_EQ(set.fieldType(c), rec.field(c).metaType().id()) << c;
+        EXPECT_EQ(set.fieldScale(c), rec.field(c).metaType().id() == QMetaType::Double ? rec.field(c).precision() : 0) << c;
+        EXPECT_EQ(set.fieldLength(c), rec.field(c).metaType().id() == QMetaType::QString ? rec.field(c).length() : 0) << c;
+    }
+    EXPECT_EQ(set.fieldScale(0), 10);
+    EXPECT_EQ(set.fieldScale(3), 2);
+}
+
+// Reads during one user step share a read transaction; a write (an action, another connection's
+// action, a definition) ends it, so what was written is read afterwards, and outside a step every
+// read is fresh.
+TEST(Database, AStepsReadsShareOneTransactionThatEndsBeforeAnyWrite)
+{
+    TestDb t;
+    Database other;
+    other.connect(t.path());
+    auto employees = [&](Database& db) {
+        Statement st(db);
+        st.exec(QStringLiteral("Select count(*) from \"Pracownicy\""));
+        return st.asInteger();
+    };
+    {
+        const Database::ReadStep step;
+        EXPECT_EQ(employees(t.db()), 0);
+        other.action([&] { Statement(other).exec(QStringLiteral("INSERT INTO \"Pracownicy\" VALUES (1,'Jan','Kowalski','x')")); });
+        EXPECT_EQ(employees(t.db()), 1);  // the other connection's action ended the shared read
+        t.db().define([&] { Statement(t.db()).exec(QStringLiteral("create table X (N integer)")); });
+        EXPECT_EQ(employees(t.db()), 1);
+    }
+    // The definition was committed on its own, not kept in a read transaction.
+    other.disconnect();
+    t.db().disconnect();
+    EXPECT_TRUE(isql(t.path(), QStringLiteral("select count(*) from rdb$relations where rdb$relation_name='X';")).contains(QLatin1String("1")));
 }
 
 TEST(Database, ActionCommitsWholeOrRollsBackWhole)

@@ -18,6 +18,7 @@ public:
     void restart();
     bool running() const { return why.isEmpty(); }
     QString connection(const QString& path) const;
+    quint16 portNumber() const { return port; }
 
     QString why;  // why it is not running
 

@@ -6,7 +6,66 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <cmath>
+#include <ibase.h>
+#include <vector>
+
+namespace {
+struct Columns {
+    QStringList names;
+    QVector<int> scales, types, lengths;
+};
+
+// The result's columns as the prepared statement describes them: names, types, a decimal's scale,
+// a text's length. The client keeps this from the statement's preparing: no request to the server.
+// (The driver's own record() asks the server once more for every decimal column: a round trip each
+// over a slow link.) Nothing when the statement cannot be described; the record is asked then.
+std::optional<Columns> describe(const QSqlQuery& q)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || h.metaType().sizeOf() != int(sizeof(isc_stmt_handle))) return std::nullopt;
+    isc_stmt_handle stmt = *static_cast<const isc_stmt_handle*>(h.data());
+    if (!stmt) return std::nullopt;
+    std::vector<char> memory;
+    XSQLDA* da = nullptr;
+    for (short n = 32;;) {
+        memory.assign(XSQLDA_LENGTH(n), 0);
+        da = reinterpret_cast<XSQLDA*>(memory.data());
+        da->version = SQLDA_VERSION1;
+        da->sqln = n;
+        ISC_STATUS_ARRAY status;
+        if (isc_dsql_describe(status, &stmt, SQL_DIALECT_V6, da)) return std::nullopt;
+        if (da->sqld <= da->sqln) break;
+        n = da->sqld;
+    }
+    Columns c;
+    for (int i = 0; i < da->sqld; ++i) {
+        const XSQLVAR& v = da->sqlvar[i];
+        c.names << QString::fromUtf8(v.aliasname, v.aliasname_length).simplified();
+        int type = QMetaType::UnknownType;
+        switch (v.sqltype & ~1) {
+        case SQL_VARYING:
+        case SQL_TEXT: type = QMetaType::QString; break;
+        case SQL_SHORT:
+        case SQL_LONG: type = v.sqlscale < 0 ? QMetaType::Double : QMetaType::Int; break;
+        case SQL_INT64: type = v.sqlscale < 0 ? QMetaType::Double : QMetaType::LongLong; break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE: type = QMetaType::Double; break;
+        case SQL_TIMESTAMP: type = QMetaType::QDateTime; break;
+        case SQL_TYPE_TIME: type = QMetaType::QTime; break;
+        case SQL_TYPE_DATE: type = QMetaType::QDate; break;
+        case SQL_BLOB: type = QMetaType::QByteArray; break;
+        case SQL_BOOLEAN: type = QMetaType::Bool; break;
+        default: type = QMetaType::UnknownType; break;
+        }
+        c.types << type;
+        c.scales << (type == QMetaType::Double ? std::abs(int(v.sqlscale)) : 0);
+        c.lengths << (type == QMetaType::QString ? int(v.sqllen) : 0);
+    }
+    return c;
+}
+}
 
 QString Field::asString() const
 {
@@ -88,18 +147,22 @@ void DataSet::open(const QString& sql, const QVariantList& params)
     sql_ = sql;
     QSqlQuery q;
     if (!db_.execute(q, sql, params)) db_.failed(q.lastError());  // a read inside an action waits no longer than a write
-    const QSqlRecord rec = q.record();
-    QStringList names;
-    QVector<int> scales, types, lengths;
-    for (int i = 0; i < rec.count(); ++i) {
-        names << rec.fieldName(i);
-        const QSqlField f = rec.field(i);
-        scales << (f.metaType().id() == QMetaType::Double ? qMax(0, f.precision()) : 0);
-        types << f.metaType().id();
-        lengths << (f.metaType().id() == QMetaType::QString ? qMax(0, f.length()) : 0);
+    std::optional<Columns> described = describe(q);
+    if (!described) {
+        const QSqlRecord rec = q.record();
+        described = Columns();
+        for (int i = 0; i < rec.count(); ++i) {
+            described->names << rec.fieldName(i);
+            const QSqlField f = rec.field(i);
+            described->scales << (f.metaType().id() == QMetaType::Double ? qMax(0, f.precision()) : 0);
+            described->types << f.metaType().id();
+            described->lengths << (f.metaType().id() == QMetaType::QString ? qMax(0, f.length()) : 0);
+        }
     }
+    const QStringList& names = described->names;
+    const QVector<int>&scales = described->scales, &types = described->types, &lengths = described->lengths;
     QVector<QVector<QVariant>> rows;
-    const int n = rec.count();
+    const int n = int(names.size());
     while (q.next()) {
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i) row[i] = q.value(i);

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QCoreApplication>
+#include <QTimer>
 #include <chrono>
 #include <condition_variable>
 #include <ibase.h>
@@ -113,6 +115,44 @@ void Database::disarmLockWatch()
 
 namespace {
 QAtomicInt connectionCounter;
+// This thread's user steps in progress, and its connections holding a shared read transaction.
+thread_local int readSteps = 0;
+thread_local QList<Database*> readers;
+}
+
+Database::ReadStep::ReadStep() { ++readSteps; }
+
+Database::ReadStep::~ReadStep()
+{
+    if (--readSteps == 0) endReads();
+}
+
+void Database::endReads()
+{
+    const QList<Database*> holding = readers;
+    for (Database* db : holding) db->endRead();
+}
+
+void Database::beginRead()
+{
+    if (reading_ || actionDepth_ > 0 || readSteps == 0) return;
+    QSqlDatabase db = handle();
+    if (!db.transaction()) return;  // the statement runs in its own transaction, as outside a step
+    reading_ = true;
+    readers << this;
+    // Ended when the program waits for the user again: nothing is held while a window stands open.
+    if (readers.size() == 1 && QCoreApplication::instance()) QTimer::singleShot(0, [] { endReads(); });
+}
+
+void Database::endRead()
+{
+    if (!reading_) return;
+    reading_ = false;
+    readers.removeAll(this);
+    if (QSqlDatabase::contains(connectionName_)) {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isOpen()) db.commit();  // it read only: a failure leaves nothing behind
+    }
 }
 
 Database::Database(Credentials credentials)
@@ -126,6 +166,7 @@ Database::~Database()
         disconnect();
     } catch (...) {
     }
+    readers.removeAll(this);
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
@@ -258,12 +299,17 @@ bool Database::execute(QSqlQuery& q, const QString& sql, const QVariantList& par
     const bool write = isWrite(sql);
     if (write && actionDepth_ == 0 && defining_ == 0)
         throw AppError(QStringLiteral("Błąd programu: zapis poza operacją użytkownika został odrzucony.\n\n") + sql);
+    // A definition commits on its own, never inside the shared read transaction; a read in a step joins it.
+    if (write && actionDepth_ == 0) endReads();
+    else if (!write) beginRead();
     q = QSqlQuery(handle());
     q.setForwardOnly(true);
     bool ok = false;
     watched([&] { ok = run(q, sql, params); });
     if (ok || write || actionDepth_ > 0 || !isLostConnection(q.lastError())) return ok;
     lost_ = true;  // handle() opens the connection again
+    reading_ = false;
+    readers.removeAll(this);
     q = QSqlQuery(handle());
     q.setForwardOnly(true);
     return run(q, sql, params);
@@ -292,6 +338,7 @@ void Database::disconnect()
     if (!QSqlDatabase::contains(connectionName_)) return;
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (!db.isOpen()) return;
+    endRead();
     rollback();
     db.close();
 }
@@ -307,6 +354,8 @@ QSqlDatabase Database::handle() const
         // The connection died with the server: open it again with the same name and login.
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         db.close();
+        reading_ = false;
+        readers.removeAll(const_cast<Database*>(this));
         if (!db.open())
             throw AppError(QStringLiteral("Nie można ponownie połączyć się z serwerem bazy danych. Sprawdź, czy serwer działa, "
                                           "i spróbuj jeszcze raz.\n\n")
@@ -350,6 +399,7 @@ int Database::openActions_ = 0;
 
 void Database::begin()
 {
+    endReads();  // the action reads what is there now, and so do the reads after it
     QSqlDatabase db = handle();
     if (!db.transaction()) {
         // Nothing has happened yet: a connection lost with a restarted server is opened again and the action goes on.

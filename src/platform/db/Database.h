@@ -134,7 +134,25 @@ public:
     static QString explain(const QString& engineText);
     static inline const QString EngineTextLine = QStringLiteral("Komunikat serwera bazy danych:\n");
 
+    // One user step (a window being shown, a button's handler): the reads made during it share one
+    // read transaction instead of each starting and committing its own, two round trips fewer a
+    // statement over a network. The transaction ends with the outermost step, when the program next
+    // waits for the user (the event loop runs), and before any write; polling outside a step reads
+    // fresh each time as before.
+    class ReadStep {
+    public:
+        ReadStep();
+        ~ReadStep();
+        ReadStep(const ReadStep&) = delete;
+        ReadStep& operator=(const ReadStep&) = delete;
+    };
+    // Ends the shared read transactions of this thread's connections.
+    static void endReads();
+
 private:
+    void beginRead();
+    void endRead();
+    mutable bool reading_ = false;  // a shared read transaction is open (see ReadStep)
     // After a lost connection outside an action: opens it again now.
     void reconnectAfter(const QSqlError& error);
     void begin();

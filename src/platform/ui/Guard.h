@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Error.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Messages.h"
 #include <QCursor>
 #include <QGuiApplication>
@@ -17,6 +18,8 @@ QString explainInWindow(const QString& text);
 template <class F>
 void guard(F&& handler)
 {
+    // One user step: its reads share one read transaction.
+    const Database::ReadStep step;
     try {
         handler();
     } catch (const AppError& e) {
