@@ -56,8 +56,8 @@ TEST(Start, CreatesTheWindowsInOrderAndConnectsToTheDatabaseInConf)
     EXPECT_TRUE(app.db.isConnected());
     EXPECT_EQ(app.db.name(), t.path());
     EXPECT_TRUE(app.messages.boxes.empty());
-    // The main window was created with an empty list for employee 0.
-    EXPECT_TRUE(app.windows.Form1->IBQuery1->isOpen());
+    // The main window was created without reading anything: nobody's list is there to read yet.
+    EXPECT_FALSE(app.windows.Form1->IBQuery1->isOpen());
     EXPECT_EQ(app.windows.Form1->IBQuery1->recordCount(), 0);
     EXPECT_EQ(app.windows.Form1->Edit_Saldo->text(), QStringLiteral("0.00"));
 }

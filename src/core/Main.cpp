@@ -366,9 +366,9 @@ void TForm1::FormCreate()
     showEmployeeName();
     DesignClicks = 0;
     IBQuery1->close();
-    // Before an employee is chosen there may be no connection yet; the list is empty either way.
-    if (!db.isConnected() && CurrentEmployeeId == 0) {
-        Edit_Saldo->setText(QStringLiteral("0"));
+    // Before an employee is chosen there is nobody's list to read (and there may be no connection yet).
+    if (CurrentEmployeeId == 0) {
+        Edit_Saldo->setText(Money().text());
         return;
     }
     IBQuery1->open(tripListSql(false, false, false));

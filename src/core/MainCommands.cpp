@@ -57,6 +57,8 @@
 
 bool TForm1::tripGuard()
 {
+    // Trips on the list are trips there are; only an empty list (perhaps a filtered one) asks the database.
+    if (IBQuery1->isOpen() && IBQuery1->recordCount() > 0) return true;
     Check();
     if (IBSQL2->asInteger() == 0) {
         Messages::info(QStringLiteral("Brak Delegacji"));

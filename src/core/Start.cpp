@@ -147,6 +147,8 @@ void TForm7::repairCollation()
 
 void TForm7::FormCreate()
 {
+    // The login's checks are one step: their reads share one transaction.
+    const Database::ReadStep step;
     // conf.txt holds the database name, byte for byte: a file path or host:path.
     QFile file(QStringLiteral("conf.txt"));
     if (!file.open(QIODevice::ReadOnly))
@@ -202,7 +204,8 @@ void TForm7::FormShow()
     Report::setCommonValue(QStringLiteral("NazwaFirmy"), Company::name(db));
     showEmployees();
     // The check runs once the window and its list are on screen; it never holds up the start.
-    if (Conf::updateCheck(db) && !UpdatePending) {
+    // Asked only of a build with an update server (the switch is read once the server is known).
+    if (IdFTP1.configured() && Conf::updateCheck(db) && !UpdatePending) {
         UpdatePending = true;
         QTimer::singleShot(UpdateDelayMs, this, guarded([this] { UpdateCheck(); }));
     }

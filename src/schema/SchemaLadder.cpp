@@ -160,15 +160,25 @@ void SchemaLadder::climb(const QString& lastStep)
 
     try {
         read_ = Read::Quoted;
-        if (!Catalog::tableExists(db_, QStringLiteral("Conf"))) {
+        // The ladder's state in one read: the version row, when its table is there (an up-to-date
+        // database costs one statement here, a round trip or two over a network).
+        std::optional<double> version;
+        try {
+            DataSet row(db_);
+            row.open(QStringLiteral("Select \"Ver\" from \"Conf\" where \"ID_C\"=1"));
+            if (row.recordCount() > 0) version = row.value(0, 0).asFloat();
+        } catch (const AppError&) {
+            if (Catalog::tableExists(db_, QStringLiteral("Conf"))) throw;  // not the missing table: said as it is
             announce(QLatin1String("0.9"));
             exec(QLatin1String(ConfDdl));
         }
         // The version row comes after its table is committed; a start cut off between them adds it now.
-        Statement versionRow(db_);
-        versionRow.exec(QStringLiteral("Select count(*) from \"Conf\" where \"ID_C\"=1;"));
-        if (versionRow.asInteger() == 0) exec(QStringLiteral("Insert INTO \"Conf\" (\"ID_C\",\"Ver\") Values (1,0.9);"));
-        readVersion();
+        if (!version) {
+            exec(QStringLiteral("Insert INTO \"Conf\" (\"ID_C\",\"Ver\") Values (1,0.9);"));
+            readVersion();
+        } else {
+            version_ = *version;
+        }
         stopAfter("0.9");
         // Before any step writes a text: an older database's texts become UTF8 (and its names get the
         // Polish order), so nothing is ever stored in two encodings.

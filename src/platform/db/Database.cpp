@@ -140,6 +140,8 @@ void Database::beginRead()
     if (!db.transaction()) return;  // the statement runs in its own transaction, as outside a step
     reading_ = true;
     readers << this;
+    // Over a network a step may take a while: the wait cursor shows until it ends.
+    if (onServer()) indicateBusy(true);
     // Ended when the program waits for the user again: nothing is held while a window stands open.
     if (readers.size() == 1 && QCoreApplication::instance()) QTimer::singleShot(0, [] { endReads(); });
 }
@@ -149,6 +151,7 @@ void Database::endRead()
     if (!reading_) return;
     reading_ = false;
     readers.removeAll(this);
+    if (onServer()) indicateBusy(false);
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen()) db.commit();  // it read only: a failure leaves nothing behind
@@ -235,11 +238,13 @@ void Database::setFlag(FlagScope scope, const QString& name, const QString& valu
 
 bool Database::isAdministrator()
 {
+    if (administrator_) return *administrator_;
     Statement st(*this);
     st.exec(QStringLiteral("select iif(current_user = 'SYSDBA' or current_role = 'RDB$ADMIN' "
                            "or current_user = (select first 1 trim(rdb$owner_name) from rdb$relations where rdb$relation_name = 'RDB$DATABASE'), 1, 0) "
                            "from rdb$database"));
-    return st.asInteger() == 1;
+    administrator_ = st.asInteger() == 1;
+    return *administrator_;
 }
 
 bool Database::mayUseProgram()
@@ -308,6 +313,7 @@ bool Database::execute(QSqlQuery& q, const QString& sql, const QVariantList& par
     watched([&] { ok = run(q, sql, params); });
     if (ok || write || actionDepth_ > 0 || !isLostConnection(q.lastError())) return ok;
     lost_ = true;  // handle() opens the connection again
+    if (reading_ && onServer()) indicateBusy(false);
     reading_ = false;
     readers.removeAll(this);
     q = QSqlQuery(handle());
@@ -318,6 +324,8 @@ bool Database::execute(QSqlQuery& q, const QString& sql, const QVariantList& par
 void Database::connect(const QString& name)
 {
     disconnect();
+    administrator_.reset();
+    settings_.clear();
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
                           ? QSqlDatabase::database(connectionName_, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
@@ -354,6 +362,7 @@ QSqlDatabase Database::handle() const
         // The connection died with the server: open it again with the same name and login.
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         db.close();
+        if (reading_ && onServer()) indicateBusy(false);
         reading_ = false;
         readers.removeAll(const_cast<Database*>(this));
         if (!db.open())

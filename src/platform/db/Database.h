@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+#include <optional>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -28,6 +30,7 @@ public:
     // The role that holds the program's rights on a server database; a connection to a server uses it.
     static constexpr const char* ProgramRole = "DELEGACJE";
     // Whether the logged-in user administers the database: SYSDBA, its owner, or a holder of RDB$ADMIN.
+    // Asked once a connection (a login's rights do not change while it lasts).
     bool isAdministrator();
     // Whether the user works through the program's role (or administers the database).
     bool mayUseProgram();
@@ -148,11 +151,15 @@ public:
     };
     // Ends the shared read transactions of this thread's connections.
     static void endReads();
+    // The settings read on this connection (see Settings): read once, kept while it lasts.
+    QHash<QString, QString>& knownSettings() { return settings_; }
 
 private:
     void beginRead();
     void endRead();
-    mutable bool reading_ = false;  // a shared read transaction is open (see ReadStep)
+    mutable bool reading_ = false;
+    std::optional<bool> administrator_;  // of this connection, once asked
+    QHash<QString, QString> settings_;  // a shared read transaction is open (see ReadStep)
     // After a lost connection outside an action: opens it again now.
     void reconnectAfter(const QSqlError& error);
     void begin();
