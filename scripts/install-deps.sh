@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake ninja-build dpkg-dev
   qt6-base-dev libqt6sql6-ibase qt6-charts-dev
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libmstch-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev ca-certificates
+  libmstch-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev libssl-dev ca-certificates
   qt6-translations-l10n
   libgtest-dev poppler-utils python3-pyftpdlib fonts-dejavu-core
 )

@@ -198,6 +198,7 @@ void TForm1::buildMenus()
     EdytujFakture1 = item(invoices, "EdytujFakture1", QStringLiteral("Edytuj Fakturę"), &TForm1::EdytujFaktur1Click);
     UsuFaktur1 = item(invoices, "UsuFaktur1", QStringLiteral("Usuń Fakturę"), &TForm1::UsuFaktur1Click);
     ImportEFaktur1 = item(invoices, "ImportEFaktur1", QStringLiteral("Import e-faktur…"), &TForm1::ImportEFaktur1Click);
+    PobierzKsef1 = item(invoices, "PobierzKsef1", QStringLiteral("Pobierz z KSeF…"), &TForm1::PobierzKsef1Click);
     Zmiedelegacj1 = item(invoices, "Zmiedelegacj1", QStringLiteral("Zmień delegację"), &TForm1::Zmiedelegacj1Click);
     PokaFaktury2 = item(invoices, "PokaFaktury2", QStringLiteral("Pokaż Faktury"), &TForm1::PokaFaktury2Click);
 
@@ -234,6 +235,7 @@ void TForm1::buildMenus()
     Aktualizacje1 = item(Opcje2, "Aktualizacje1", QStringLiteral("Aktualizacje"), &TForm1::Aktualizacje1Click);
     Aktualizacje1->setCheckable(true);
     NazwaFirmy1 = item(Opcje2, "NazwaFirmy1", QStringLiteral("Nazwa firmy…"), &TForm1::NazwaFirmy1Click);
+    Ksef1 = item(Opcje2, "Ksef1", QStringLiteral("KSeF…"), &TForm1::Ksef1Click);
     Uzytkownicy1 = item(Opcje2, "Uzytkownicy1", QStringLiteral("Użytkownicy…"), &TForm1::Uzytkownicy1Click);
     Uzytkownicy1->setVisible(false);  // an administrator of a server database sees it
     connect(Opcje2, &QMenu::aboutToShow, this, guarded([this] { Opcje2Click(); }));

@@ -110,6 +110,8 @@ public:
     QAction* EwidencjaVat1;  // "Ewidencja przebiegu (VAT)"
     QAction* Zestawienia1;   // "Zestawienia" > "Wykresy kosztów, spalania, miejscowości…"
     QAction* ImportEFaktur1;     // "Faktury" > "Import e-faktur…"
+    QAction* PobierzKsef1;       // "Faktury" > "Pobierz z KSeF…"
+    QAction* Ksef1;              // "Opcje" > "KSeF…"
     qint64 SelectedTripId = 0;     // the trip the list returns to after it is read again
     int SearchResultMode = 0;       // 1: settled list, 2: unsettled list limited to SearchResultTripId
     qint64 SearchResultTripId = 0;
@@ -230,6 +232,10 @@ public:
     void EwidencjaVat1Click();
     void Zestawienia1Click();
     void ImportEFaktur1Click();
+    void PobierzKsef1Click();
+    void Ksef1Click();
+    // The e-invoice files in the import table, booked onto the employee's trips as the user ticks.
+    void importEInvoices(const QStringList& files);
     void SamochodClick();
     void Staw1Click();
     void DietyZagraniczne1Click();

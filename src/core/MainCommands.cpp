@@ -42,6 +42,7 @@
 #include "trips/Edycja_DEL.h"
 #include "trips/Kilometrowka.h"
 #include "trips/Nowa_DEL.h"
+#include "invoices/KsefForms.h"
 #include "trips/PerDiem.h"
 #include "trips/Roz_Del.h"
 #include "trips/Szukanie_del.h"
@@ -317,7 +318,24 @@ void TForm1::SzukajFaktur1Click()
 
 void TForm1::ImportEFaktur1Click()
 {
-    const QStringList files = EInvoice::chooseMany(this);
+    importEInvoices(EInvoice::chooseMany(this));
+}
+
+void TForm1::PobierzKsef1Click()
+{
+    TKsefFetchForm fetch(db, this);
+    if (ModalHost::show(fetch) != QDialog::Accepted) return;
+    importEInvoices(fetch.Files);
+}
+
+void TForm1::Ksef1Click()
+{
+    TKsefSettingsForm settings(db, this);
+    ModalHost::show(settings);
+}
+
+void TForm1::importEInvoices(const QStringList& files)
+{
     if (files.isEmpty()) return;
     TImportEFaktur window(db, CurrentEmployeeId, this);
     {

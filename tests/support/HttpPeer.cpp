@@ -39,6 +39,12 @@ void HttpPeer::answer(const QString& path, const Reply& reply)
     replies_.insert(path, reply);
 }
 
+void HttpPeer::setHandler(std::function<std::optional<Reply>(const Request&)> handler)
+{
+    QMutexLocker lock(&mutex_);
+    handler_ = std::move(handler);
+}
+
 QStringList HttpPeer::requests() const
 {
     QMutexLocker lock(&mutex_);
@@ -68,22 +74,45 @@ void HttpPeer::handle(int client)
         if (n <= 0) return;
         request.append(buffer, n);
     }
-    const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
-    const QString path = line.size() > 1 ? QString::fromUtf8(line[1]) : QString();
+    const qsizetype headEnd = request.indexOf("\r\n\r\n");
+    const QList<QByteArray> lines = request.left(headEnd).split('\n');
+    const QList<QByteArray> line = lines.value(0).trimmed().split(' ');
+    Request asked;
+    asked.method = line.value(0);
+    asked.path = line.size() > 1 ? QString::fromUtf8(line[1]) : QString();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0) asked.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    asked.body = request.mid(headEnd + 4);
+    const qsizetype length = asked.headers.value("content-length", "0").toLongLong();
+    while (asked.body.size() < length) {
+        pollfd p{client, POLLIN, 0};
+        if (::poll(&p, 1, 2000) <= 0) return;
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) return;
+        asked.body.append(buffer, n);
+    }
+    const QString path = asked.path;
     Reply reply{404, "404 NotFound - Not Found"};
+    std::function<std::optional<Reply>(const Request&)> handler;
     {
         QMutexLocker lock(&mutex_);
         requests_ << path;
         reply = replies_.value(path, reply);
+        handler = handler_;
     }
+    if (handler)
+        if (const std::optional<Reply> handled = handler(asked)) reply = *handled;
     // A delay is waited out in steps, so that a test that gave up ends the peer promptly.
     for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMs);
          std::chrono::steady_clock::now() < until && !stop_;)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const QByteArray body = reply.cutOff ? reply.body.left(reply.body.size() / 2) : reply.body;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status == 200 ? " OK" : " Error") + "\r\n"
-                      "Content-Type: application/json; charset=utf-8\r\nConnection: close\r\nContent-Length: "
-                      + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+                      "Content-Type: " + reply.contentType + "\r\nConnection: close\r\n";
+    for (const QByteArray& h : reply.headers) head += h + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
     const QByteArray all = head + body;
     ::send(client, all.constData(), size_t(all.size()), MSG_NOSIGNAL);
 }

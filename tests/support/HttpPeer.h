@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
 // A small HTTP/1.1 server on loopback, on a thread of its own, for the tests of the program's web
@@ -17,7 +19,18 @@ public:
         QByteArray body;
         int delayMs = 0;
         bool cutOff = false;  // sends the headers and half the body, then closes
+        QList<QByteArray> headers;  // more header lines ("Retry-After: 2")
+        QByteArray contentType = "application/json; charset=utf-8";
     };
+    struct Request {
+        QByteArray method;
+        QString path;  // with its query
+        QMap<QByteArray, QByteArray> headers;  // by lower-case name
+        QByteArray body;
+    };
+    // Answers every request it returns a reply for (a service with state of its own); the replies set
+    // by `answer` serve the rest.
+    void setHandler(std::function<std::optional<Reply>(const Request&)> handler);
     HttpPeer();
     ~HttpPeer();
     HttpPeer(const HttpPeer&) = delete;
@@ -37,6 +50,7 @@ private:
     std::atomic_bool stop_{false};
     mutable QMutex mutex_;
     QMap<QString, Reply> replies_;
+    std::function<std::optional<Reply>(const Request&)> handler_;
     QStringList requests_;
     std::thread thread_;
 };
