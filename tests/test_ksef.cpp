@@ -10,6 +10,7 @@
 #include "invoices/KsefForms.h"
 #include "platform/Error.h"
 #include "platform/db/Settings.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDirIterator>
@@ -184,26 +185,84 @@ private:
     int polls_ = 0;
 };
 
+// A purchase invoice as a seller sends it to the system: its lines (name, unit, quantity, gross),
+// notes (a fuel card's registration), kind and currency.
+QByteArray invoiceXml(const QString& seller, const QString& number, const QString& day, const QList<std::tuple<QString, QString, QString, QString>>& lines,
+                      const QString& notes = QString(), const QString& kind = QStringLiteral("VAT"), const QString& currency = QStringLiteral("PLN"))
+{
+    QString rows;
+    double total = 0;
+    int n = 0;
+    for (const auto& [name, unit, quantity, gross] : lines) {
+        rows += QStringLiteral("<FaWiersz><NrWierszaFa>%1</NrWierszaFa><P_7>%2</P_7><P_8A>%3</P_8A><P_8B>%4</P_8B><P_11A>%5</P_11A><P_12>23</P_12></FaWiersz>")
+                    .arg(++n).arg(name, unit, quantity, gross);
+        total += gross.toDouble();
+    }
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Faktura xmlns=\"http://crd.gov.pl/wzor/2025/06/25/13775/\">"
+               "<Naglowek><KodFormularza kodSystemowy=\"FA (3)\" wersjaSchemy=\"1-0E\">FA</KodFormularza><WariantFormularza>3</WariantFormularza></Naglowek>"
+               "<Podmiot1><DaneIdentyfikacyjne><NIP>%1</NIP><Nazwa>Sprzedawca %1</Nazwa></DaneIdentyfikacyjne>"
+               "<Adres><KodKraju>PL</KodKraju><AdresL1>ul. Długa 5</AdresL1><AdresL2>80-831 Gdańsk</AdresL2></Adres></Podmiot1>"
+               "<Podmiot2><DaneIdentyfikacyjne><NIP>5250000000</NIP><Nazwa>Nabywca</Nazwa></DaneIdentyfikacyjne></Podmiot2>"
+               "<Fa><KodWaluty>%2</KodWaluty><P_1>%3</P_1><P_2>%4</P_2><P_15>%5</P_15><RodzajFaktury>%6</RodzajFaktury>%7%8</Fa></Faktura>")
+        .arg(seller, currency, day, number, QString::number(total, 'f', 2), kind,
+             notes.isEmpty() ? QString() : QStringLiteral("<DodatkowyOpis><Klucz>Karta</Klucz><Wartosc>%1</Wartosc></DodatkowyOpis>").arg(notes), rows)
+        .toUtf8();
+}
+
 class Ksef_ : public AppFixture {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        t.addEmployee(1, QStringLiteral("Jan"), QStringLiteral("Kowalski"), QStringLiteral("Handlowiec"));
+        t.addEmployee(2, QStringLiteral("Anna"), QStringLiteral("Nowak"), QStringLiteral("Serwis"));
+        t.addCar(1, QStringLiteral("Skoda"), QStringLiteral("Octavia"), QStringLiteral("1968"), QStringLiteral("2021"), QStringLiteral("WA 12345"));
+        t.addCar(2, QStringLiteral("Toyota"), QStringLiteral("Corolla"), QStringLiteral("1798"), QStringLiteral("2022"), QStringLiteral("KR 7T123"));
+        // Jan's trip in the Skoda, Anna's trip by train over the same days, Anna's trip to Berlin.
+        t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\",\"Samochod\") "
+                              "VALUES ('6','1','D/6','1','0','2026-04-01','2026-04-05','WA 12345')"));
         t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\") "
-                              "VALUES ('6','1','D/6','1','0','2026-04-01','2026-04-05')"));
+                              "VALUES ('7','2','A/7','1','0','2026-04-03','2026-04-06')"));
+        t.exec(QStringLiteral("INSERT INTO \"Delegacje\" (\"ID_D\",\"ID_P\",\"Nr_Del\",\"Hotel\",\"Roz\",\"Data_Od\",\"Data_Do\") "
+                              "VALUES ('8','2','A/8','1','0','2026-04-20','2026-04-23')"));
+        t.exec(QStringLiteral("INSERT INTO \"DelegacjeZagraniczne\" (\"ID_D\",\"Panstwo\",\"Waluta\") VALUES (8,'Niemcy','EUR')"));
+        // The euro hotel is converted with the trip at the last table before the settlement day.
+        for (int back = 1; back <= 4; ++back)
+            t.exec(QStringLiteral("INSERT INTO \"KursyWalut\" (\"ID_KW\",\"Data\",\"Waluta\",\"Kurs\",\"Tabela\") VALUES (%1,'%2','EUR',4.25,'%1/A/NBP/2026')")
+                       .arg(back)
+                       .arg(QDate::currentDate().addDays(-back).toString(Qt::ISODate)));
         t.db().action([&] { Ksef::storeConfig(t.db(), {QStringLiteral("test"), ksef.address(), Nip}); });
-        for (int i = 1; i <= 3; ++i) {
-            QString xml = sampleEInvoice(QStringLiteral("5840252914"));
-            xml.replace(QStringLiteral("FA/77/04/2026"), QStringLiteral("FA/%1/04/2026").arg(i));
-            ksef.invoices.insert(ksefNumber(QStringLiteral("5840252914"), QStringLiteral("20260403"), i), xml.toUtf8());
-        }
-        ksef.invoices.insert(ksefNumber(QStringLiteral("5840252914"), QStringLiteral("20260403"), 4), "<Faktura><Fa>");  // broken
+        auto add = [&](int n, const QString& day, const QByteArray& xml) {
+            ksef.invoices.insert(ksefNumber(QStringLiteral("5840252914"), QString(day).remove(QLatin1Char('-')), n), xml);
+        };
+        using L = std::tuple<QString, QString, QString, QString>;
+        add(1, QStringLiteral("2026-04-02"), invoiceXml(QStringLiteral("7010000001"), QStringLiteral("H/1"), QStringLiteral("2026-04-02"),
+                                                        {L{QStringLiteral("Nocleg ze śniadaniem"), QStringLiteral("doba"), QStringLiteral("1"), QStringLiteral("320.00")}}));
+        add(2, QStringLiteral("2026-04-03"), invoiceXml(QStringLiteral("7740000002"), QStringLiteral("PC/1"), QStringLiteral("2026-04-03"),
+                                                        {L{QStringLiteral("EFECTA 95"), QStringLiteral("l"), QStringLiteral("40.00"), QStringLiteral("250.00")}},
+                                                        QStringLiteral("Karta flotowa 7001, pojazd WA12345")));
+        add(3, QStringLiteral("2026-04-03"), invoiceXml(QStringLiteral("7740000002"), QStringLiteral("PC/2"), QStringLiteral("2026-04-03"),
+                                                        {L{QStringLiteral("Verva ON"), QStringLiteral("ltr"), QStringLiteral("30.00"), QStringLiteral("190.00")}},
+                                                        QStringLiteral("Pojazd: KR-7T123")));
+        add(4, QStringLiteral("2026-04-04"), invoiceXml(QStringLiteral("5260250274"), QStringLiteral("IC/4"), QStringLiteral("2026-04-04"),
+                                                        {L{QStringLiteral("Bilet PKP Intercity Warszawa – Kraków"), QStringLiteral("szt."), QStringLiteral("1"), QStringLiteral("169.00")}}));
+        add(5, QStringLiteral("2026-04-05"), invoiceXml(QStringLiteral("7010000001"), QStringLiteral("KOR/H/1"), QStringLiteral("2026-04-05"),
+                                                        {L{QStringLiteral("Nocleg ze śniadaniem"), QStringLiteral("doba"), QStringLiteral("1"), QStringLiteral("-20.00")}},
+                                                        QString(), QStringLiteral("KOR")));
+        add(6, QStringLiteral("2026-04-21"), invoiceXml(QStringLiteral("7010000009"), QStringLiteral("B/6"), QStringLiteral("2026-04-21"),
+                                                        {L{QStringLiteral("Hotel Berlin Mitte, Übernachtung"), QStringLiteral("Nacht"), QStringLiteral("2"), QStringLiteral("240.00")}},
+                                                        QString(), QStringLiteral("VAT"), QStringLiteral("EUR")));
+        for (int i = 7; i <= 30; ++i)
+            add(i, QStringLiteral("2026-04-08"), invoiceXml(QStringLiteral("5270000006"), QStringLiteral("BM/%1").arg(i), QStringLiteral("2026-04-08"),
+                                                            {L{QStringLiteral("Papier A4"), QStringLiteral("ryza"), QStringLiteral("5"), QStringLiteral("89.50")}}));
         windows->Form1->CurrentEmployeeId = 1;
     }
-    // "Pobierz z KSeF…" with `token`; the import table's states, in order (empty: nothing fetched).
-    QStringList fetch(const QString& token)
+    // "Pobierz z KSeF…" with `token`: the import table's visible rows as "state | trip" (empty:
+    // nothing fetched); `script` may change the table before "Importuj".
+    QStringList fetch(const QString& token, const std::function<void(TImportEFaktur&)>& script = {})
     {
-        QStringList states;
+        QStringList rows;
         ScriptedModal modal([&](QDialog& d) {
             if (auto* f = qobject_cast<TKsefFetchForm*>(&d)) {
                 f->Od->setDate(QDate(2026, 4, 1));
@@ -213,53 +272,82 @@ protected:
                 return f->result();
             }
             if (auto* w = qobject_cast<TImportEFaktur*>(&d)) {
-                for (int r = 0; r < w->Tabela->rowCount(); ++r) states << w->Tabela->item(r, TImportEFaktur::StatusColumn)->text();
+                for (int r = 0; r < w->Tabela->rowCount(); ++r) {
+                    if (w->Tabela->isRowHidden(r)) continue;
+                    const auto* choice = qobject_cast<QComboBox*>(w->Tabela->cellWidget(r, TImportEFaktur::TripColumn));
+                    const bool ticked = w->Tabela->item(r, TImportEFaktur::TickColumn)->checkState() == Qt::Checked;
+                    rows << w->Tabela->item(r, TImportEFaktur::StatusColumn)->text()
+                                + (choice && ticked ? QStringLiteral(" | ") + choice->currentText().section(QLatin1Char(' '), 0, 2) : QString());
+                }
+                if (script) script(*w);
                 w->Importuj_btnClick();
                 return int(QDialog::Accepted);
             }
             return 0;
         });
         windows->Form1->PobierzKsef1Click();
-        return states;
+        return rows;
     }
     KsefPeer ksef;
 };
 }
 
-// A month of purchase invoices is fetched (the token encrypted with the service's key, a wait for
-// "too many requests", an access token renewed between the pages), shown in the import table and
-// booked once; fetched again, they are already booked. The token is in no file and not in the database.
-TEST_F(Ksef_, AMonthIsFetchedBookedOnceAndTheTokenIsKeptNowhere)
+// A month of 30 purchase invoices is fetched (the token encrypted with the service's key, a wait for
+// "too many requests", an access token renewed between the pages) and what belongs to trips and cars
+// is proposed: the hotel and the Skoda's fuel on Jan's trip in it, the Toyota's fuel (no trip of it
+// that day) on its operating costs, the train ticket to be chosen between two employees' trips, the
+// euro hotel on the trip to Berlin; the office paper waits behind "pokaż wszystkie". Booked in one
+// action, fetched again: already booked. The token is in no file and not in the database.
+TEST_F(Ksef_, AMonthIsFetchedTheTripAndCarOnesProposedBookedOnceAndTheTokenKeptNowhere)
 {
-    const QStringList states = fetch(Token);
+    int all = 0;
+    const QStringList rows = fetch(Token, [&](TImportEFaktur& w) {
+        w.Wszystkie->setChecked(true);
+        for (int r = 0; r < w.Tabela->rowCount(); ++r) all += w.Tabela->isRowHidden(r) ? 0 : 1;
+        // The ticket: Anna's train trip.
+        for (int r = 0; r < w.Tabela->rowCount(); ++r)
+            if (w.Tabela->item(r, 3)->text() == QLatin1String("IC/4")) {
+                auto* choice = qobject_cast<QComboBox*>(w.Tabela->cellWidget(r, TImportEFaktur::TripColumn));
+                choice->setCurrentIndex(choice->findText(QStringLiteral("Nowak Anna: A/7"), Qt::MatchStartsWith));
+            }
+    });
     EXPECT_TRUE(messages.errors().isEmpty()) << errorsText();
     EXPECT_EQ(ksef.tokenSeen, Token);
-    EXPECT_EQ(states, (QStringList{"nowa", "nowa", "nowa", "nieczytelna"}));
-    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6")), 3);
-    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyKSeF\" where \"Tabela\"='Faktury'")), 3);
+    EXPECT_EQ(rows, (QStringList{"nowa; nocleg | Kowalski Jan: D/6", "nowa; paliwo, WA 12345 | Kowalski Jan: D/6",
+                                 "nowa; paliwo, KR 7T123 | koszty eksploatacji: KR", "nowa; bilet", "korekta",
+                                 "nowa, w EUR, nocleg | Nowak Anna: A/8"}));
+    EXPECT_EQ(all, 30);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6 and \"ID_P\"=1")), 2);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6 and \"Paliwo\"=40")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=7 and \"ID_P\"=2 and \"Nr_Fv\"='IC/4'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=8 and \"ID_P\"=2")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyEksp\" where \"ID_S\"=2 and \"Nr_Fv\"='PC/2' and \"Kwota\"=190")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"FakturyKSeF\"")), 5);
     EXPECT_TRUE(ksef.asked.contains(QStringLiteral("POST /v2/auth/token/refresh")));
-    EXPECT_EQ(ksef.asked.filter(QStringLiteral("/invoices/query/metadata")).size(), 4);  // 429, page 0, 401, page 1
+    EXPECT_TRUE(ksef.asked.filter(QStringLiteral("/invoices/query/metadata")).size() >= 17);  // 15 pages of 2, a 429 and a 401
 
-    // Again: all are already booked, nothing is written twice.
+    // Again: the booked ones are already booked, nothing is written twice.
     ksef.expireOnce = false;
-    EXPECT_EQ(fetch(Token), (QStringList{"już zaksięgowana", "już zaksięgowana", "już zaksięgowana", "nieczytelna"}));
-    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\" where \"ID_D\"=6")), 3);
+    const int invoices = count(QStringLiteral("Select count(*) from \"Faktury\"")) + count(QStringLiteral("Select count(*) from \"FakturyEksp\""));
+    EXPECT_EQ(fetch(Token).filter(QStringLiteral("już zaksięgowana")).size(), 5);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")) + count(QStringLiteral("Select count(*) from \"FakturyEksp\"")), invoices);
 
     // The token is nowhere: not in the working folder's files, not in the database file.
     t.db().disconnect();
     windows->Form1->hide();
+    const QByteArray secret = Token.section(QLatin1Char('|'), 2).toUtf8();
     QDirIterator files(QDir::currentPath(), QDir::Files, QDirIterator::Subdirectories);
     int read = 0;
     while (files.hasNext()) {
         QFile f(files.next());
         if (!f.open(QIODevice::ReadOnly)) continue;
         ++read;
-        EXPECT_FALSE(f.readAll().contains(Token.section(QLatin1Char('|'), 2).toUtf8())) << f.fileName().toStdString();
+        EXPECT_FALSE(f.readAll().contains(secret)) << f.fileName().toStdString();
     }
     QFile database(t.path());
     ASSERT_TRUE(database.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(database.readAll().contains(Token.section(QLatin1Char('|'), 2).toUtf8()));
-    EXPECT_GT(read, 3);
+    EXPECT_FALSE(database.readAll().contains(secret));
+    EXPECT_GT(read, 30);
 }
 
 // A wrong token is refused with the service's reason in Polish (the token itself never in a

@@ -1,4 +1,5 @@
 #pragma once
+#include "invoices/ImportEFaktur.h"
 #include "trips/TripQueries.h"
 #include <memory>
 #include "platform/Edition.h"
@@ -235,7 +236,7 @@ public:
     void PobierzKsef1Click();
     void Ksef1Click();
     // The e-invoice files in the import table, booked onto the employee's trips as the user ticks.
-    void importEInvoices(const QStringList& files);
+    void importEInvoices(const QStringList& files, TImportEFaktur::Scope scope = TImportEFaktur::Scope::Employee);
     void SamochodClick();
     void Staw1Click();
     void DietyZagraniczne1Click();

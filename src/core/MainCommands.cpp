@@ -325,7 +325,8 @@ void TForm1::PobierzKsef1Click()
 {
     TKsefFetchForm fetch(db, this);
     if (ModalHost::show(fetch) != QDialog::Accepted) return;
-    importEInvoices(fetch.Files);
+    // The company's purchases: onto any employee's trips and the cars' costs.
+    importEInvoices(fetch.Files, TImportEFaktur::Scope::Company);
 }
 
 void TForm1::Ksef1Click()
@@ -334,10 +335,10 @@ void TForm1::Ksef1Click()
     ModalHost::show(settings);
 }
 
-void TForm1::importEInvoices(const QStringList& files)
+void TForm1::importEInvoices(const QStringList& files, TImportEFaktur::Scope scope)
 {
     if (files.isEmpty()) return;
-    TImportEFaktur window(db, CurrentEmployeeId, this);
+    TImportEFaktur window(db, CurrentEmployeeId, this, scope);
     {
         WaitCursor wait;
         window.load(files);

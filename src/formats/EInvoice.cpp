@@ -185,6 +185,9 @@ EInvoice EInvoice::read(const QString& path, Problem* problem, QString* why, con
             else if (element == QLatin1String("P_12Z")) itemRate = decimal(text).value_or(0);
             else if (element == QLatin1String("GTUZ")) item.gtu = text;
             else if (element == QLatin1String("CNZ")) item.cn = text;
+        } else if ((inFa && parent == QLatin1String("DodatkowyOpis") && element == QLatin1String("Wartosc"))
+                   || (path_.value(1) == QLatin1String("Stopka") && (element == QLatin1String("StopkaFaktury") || element == QLatin1String("Informacje")))) {
+            inv.notes << text;
         } else if (inSeller && parent == QLatin1String("DaneIdentyfikacyjne")) {
             if (element == QLatin1String("NIP")) inv.sellerNip = digits(text);
             else if (element == QLatin1String("Nazwa")) inv.sellerName = text;
@@ -284,4 +287,50 @@ QString EInvoice::ksefNumberInName(const QString& path)
         for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80 ? quint8((crc << 1) ^ 0x07) : quint8(crc << 1);
     }
     return QStringLiteral("%1").arg(uint(crc), 2, 16, QLatin1Char('0')).toUpper() == m.captured(2) ? m.captured(0) : QString();
+}
+
+EInvoice::Purpose EInvoice::purpose() const
+{
+    if (litres() > 0) return Purpose::Fuel;
+    if (isLodging()) return Purpose::Lodging;
+    const auto any = [this](const char* pattern) {
+        const QRegularExpression words(QString::fromUtf8(pattern), QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        for (const Item& i : items)
+            if (words.match(i.name).hasMatch()) return true;
+        return false;
+    };
+    if (any("\\bautostrad|\\bopłata drogowa|\\bop[łl]ata za przejazd|\\be-toll|\\bviatoll|\\bwinieta|\\bmyto\\b")) return Purpose::Toll;
+    if (any("\\bparking|\\bpostój|\\bpostoj|\\bstrefa płatnego")) return Purpose::Parking;
+    if (any("\\bbilet|\\bpkp\\b|intercity|\\bic\\b|polregio|\\bkoleje?\\b|flixbus|\\bprzejazd|\\blot\\b|\\bprzelot|\\bairline|\\bflight|\\bticket|\\btaxi|\\btaksówk"))
+        return Purpose::Ticket;
+    if (any("\\bobiad|\\bkolacj|\\bśniadani|\\bposiłek|\\bposiłki|\\brestauracj|\\blunch|\\bdanie|\\bgastronom"))
+        return Purpose::Meal;
+    return Purpose::Other;
+}
+
+QString EInvoice::purposeName(Purpose p)
+{
+    switch (p) {
+    case Purpose::Fuel: return QStringLiteral("paliwo");
+    case Purpose::Lodging: return QStringLiteral("nocleg");
+    case Purpose::Ticket: return QStringLiteral("bilet");
+    case Purpose::Parking: return QStringLiteral("parking");
+    case Purpose::Toll: return QStringLiteral("opłata drogowa");
+    case Purpose::Meal: return QStringLiteral("posiłek");
+    case Purpose::Other: break;
+    }
+    return QStringLiteral("inne");
+}
+
+QString EInvoice::registrationIn(const QStringList& registrations) const
+{
+    static const QRegularExpression noise(QStringLiteral("[\\s-]"));
+    QString text = notes.join(QLatin1Char(' '));
+    for (const Item& i : items) text += QLatin1Char(' ') + i.name;
+    text = text.toUpper().remove(noise);
+    for (const QString& r : registrations) {
+        const QString plain = r.toUpper().remove(noise);
+        if (plain.size() >= 4 && text.contains(plain)) return r;
+    }
+    return QString();
 }

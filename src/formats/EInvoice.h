@@ -31,6 +31,15 @@ struct EInvoice {
     QString sellerAddress1, sellerAddress2;  // Podmiot1/Adres/AdresL1, AdresL2
     QList<Item> items;     // its lines; of an advance invoice (ZAL) without lines, its order's lines
     QString ksefNumber;    // the national system's number, from the file's name (empty when it has none)
+    QStringList notes;     // free texts: Fa/DodatkowyOpis values, Fa/Adnotacje…, Stopka/Informacje (a card's registration)
+
+    // What a purchase is for, as a trip or a car sees it: by its lines' names (fuel by the fuel rule).
+    enum class Purpose { Fuel, Lodging, Ticket, Parking, Toll, Meal, Other };
+    Purpose purpose() const;
+    static QString purposeName(Purpose p);  // "paliwo", "nocleg", "bilet", "parking", "opłata drogowa", "posiłek", "inne"
+    // The first of `registrations` (as the cars are registered) found in the invoice's notes or lines,
+    // compared without spaces and dashes; empty when none.
+    QString registrationIn(const QStringList& registrations) const;
 
     // What keeps a file from being booked.
     enum class Problem { None, Unreadable, NotInvoice, NotPln, Correction };

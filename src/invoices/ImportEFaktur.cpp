@@ -3,7 +3,11 @@
 #include "trips/TripQueries.h"
 #include "invoices/InvoiceQueries.h"
 #include "trips/ForeignTrip.h"
+#include "vehicles/Cars.h"
 #include "vehicles/Consumption.h"
+#include "vehicles/CostInvoiceStore.h"
+#include <QCheckBox>
+#include <cmath>
 #include "dictionaries/Sellers.h"
 #include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
@@ -22,9 +26,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TImportEFaktur::TImportEFaktur(Database& db, qint64 employee, QWidget* parent)
-    : Form(QStringLiteral("Import e-faktur"), parent), EmployeeId(employee), db(db)
+TImportEFaktur::TImportEFaktur(Database& db, qint64 employee, QWidget* parent, Scope scope)
+    : Form(QStringLiteral("Import e-faktur"), parent), EmployeeId(employee), scope(scope), db(db)
 {
+    Wszystkie = new QCheckBox(QStringLiteral("pokaż &wszystkie (także zakupy bez delegacji i samochodu)"), this);
+    Wszystkie->setVisible(scope == Scope::Company);
+    connect(Wszystkie, &QCheckBox::toggled, this, [this] { showRows(); });
     Label1 = new QLabel(QStringLiteral("Zaznacz faktury do zaksięgowania i wybierz ich delegacje:"), this);
     Tabela = new QTableWidget(0, 8, this);
     Tabela->setHorizontalHeaderLabels({QString(), QStringLiteral("Plik"), QStringLiteral("Sprzedawca"), QStringLiteral("Numer"),
@@ -42,6 +49,7 @@ TImportEFaktur::TImportEFaktur(Database& db, qint64 employee, QWidget* parent)
     connect(Koniec_btn, &QPushButton::clicked, this, [this] { reject(); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Importuj_btn);
+    buttons->addWidget(Wszystkie);
     buttons->addStretch();
     buttons->addWidget(Koniec_btn);
     auto* layout = new QVBoxLayout(this);
@@ -55,13 +63,30 @@ TImportEFaktur::TImportEFaktur(Database& db, qint64 employee, QWidget* parent)
 void TImportEFaktur::load(const QStringList& paths)
 {
     // Only trips not yet settled: a settled trip has been handed to accounting.
+    const bool company = scope == Scope::Company;
+    const qint64 whose = company ? 0 : EmployeeId;
     DataSet trips(db);
-    TripQueries::openUnsettledOf(trips, EmployeeId);
+    TripQueries::openUnsettledOf(trips, whose);
     // The currencies of those trips that are foreign.
     DataSet abroad(db);
-    TripQueries::openUnsettledCurrenciesOf(abroad, EmployeeId);
+    TripQueries::openUnsettledCurrenciesOf(abroad, whose);
+    // The company cars, by registration: a fuel invoice names one.
+    QStringList registrations;
+    QHash<QString, qint64> carKeys;
+    if (company) {
+        DataSet cars(db);
+        Cars::openChoice(cars);
+        for (int r = 0; r < cars.recordCount(); ++r) {
+            const QString registration = cars.value(r, 1).asString().trimmed();
+            if (registration.isEmpty()) continue;
+            registrations << registration;
+            carKeys.insert(registration, cars.value(r, 2).asInteger());
+        }
+    }
     // Each trip's kilometres and the litres already on it: fuel that no car burns is pointed out.
     QHash<QString, std::pair<double, double>> distances;
+    tripOwner_.clear();
+    for (int t = 0; t < trips.recordCount(); ++t) tripOwner_.insert(trips.value(t, 0).asInteger(), trips.value(t, 6).asInteger());
     for (int t = 0; t < trips.recordCount(); ++t) distances.insert(trips.value(t, 0).asString(), {trips.value(t, 4).asFloat(), trips.value(t, 5).asFloat()});
     QMultiHash<QString, qint64> tripsIn;
     for (int r = 0; r < abroad.recordCount(); ++r) tripsIn.insert(abroad.value(r, 1).asString().trimmed(), abroad.value(r, 0).asInteger());
@@ -101,6 +126,10 @@ void TImportEFaktur::load(const QStringList& paths)
                                   : QStringLiteral("%1 (w pliku: %2)").arg(known, row.invoice.sellerName);
             }
         }
+        if (company && row.problem == EInvoice::Problem::None) {
+            row.purpose = row.invoice.purpose();
+            if (row.purpose == EInvoice::Purpose::Fuel) row.registration = row.invoice.registrationIn(registrations);
+        }
         rows_ << row;
         const int r = Tabela->rowCount();
         Tabela->insertRow(r);
@@ -123,6 +152,9 @@ void TImportEFaktur::load(const QStringList& paths)
             status = row.booked              ? QStringLiteral("już zaksięgowana")
                      : row.currency.isEmpty() ? QStringLiteral("nowa")
                                               : QStringLiteral("nowa, w %1%2").arg(row.currency, row.lodging ? QStringLiteral(", nocleg") : QString());
+            if (company && !(row.lodging && !row.currency.isEmpty()))  // a hotel in a currency says so already
+                status += QStringLiteral("; ") + EInvoice::purposeName(row.purpose)
+                          + (row.registration.isEmpty() ? QString() : QStringLiteral(", ") + row.registration);
             break;
         case EInvoice::Problem::NotPln: status = QStringLiteral("brak delegacji w %1").arg(row.invoice.currency); break;
         case EInvoice::Problem::NotInvoice: status = QStringLiteral("nie jest fakturą"); break;
@@ -149,13 +181,25 @@ void TImportEFaktur::load(const QStringList& paths)
         for (int t = 0; t < trips.recordCount(); ++t) {
             if (!row.currency.isEmpty() && !tripsIn.contains(row.currency, trips.value(t, 0).asInteger())) continue;
             const QDate from = trips.value(t, 2).asDate(), to = trips.value(t, 3).asDate();
-            (row.invoice.date >= from && row.invoice.date <= to ? matching : others) << t;
+            bool holds = row.invoice.date >= from && row.invoice.date <= to;
+            // Fuel of a named car goes onto that car's trip only.
+            if (!row.registration.isEmpty() && trips.value(t, 8).asString().compare(row.registration, Qt::CaseInsensitive) != 0) holds = false;
+            (holds ? matching : others) << t;
         }
-        for (int t : matching + others)
-            choice->addItem(QStringLiteral("%1 (%2 – %3)").arg(trips.value(t, 1).asString(), trips.value(t, 2).asString(), trips.value(t, 3).asString()),
-                            trips.value(t, 0).asString());
-        if (matching.size() == 1) choice->setCurrentIndex(1);
-        tick->setCheckState(matching.size() == 1 ? Qt::Checked : Qt::Unchecked);
+        auto tripName = [&](int t) {
+            const QString trip = QStringLiteral("%1 (%2 – %3)").arg(trips.value(t, 1).asString(), trips.value(t, 2).asString(), trips.value(t, 3).asString());
+            return company ? trips.value(t, 7).asString() + QStringLiteral(": ") + trip : trip;
+        };
+        for (int t : matching + others) choice->addItem(tripName(t), trips.value(t, 0).asString());
+        // A named car without a trip of the day: its operating costs.
+        const bool toCar = !row.registration.isEmpty() && matching.isEmpty();
+        if (!row.registration.isEmpty())
+            choice->insertItem(1, QStringLiteral("koszty eksploatacji: %1").arg(row.registration),
+                               QStringLiteral("car:%1").arg(carKeys.value(row.registration)));
+        const bool forTrips = !company || row.purpose != EInvoice::Purpose::Other;
+        const int proposed = toCar ? 1 : matching.size() == 1 && forTrips ? choice->findData(trips.value(matching.first(), 0).asString()) : 0;
+        choice->setCurrentIndex(proposed);
+        tick->setCheckState(proposed > 0 ? Qt::Checked : Qt::Unchecked);
         auto* state = Tabela->item(r, StatusColumn);
         const double litres = row.invoice.litres();
         auto chosen = [tick, state, status, litres, distances, choice](int index) {
@@ -173,11 +217,27 @@ void TImportEFaktur::load(const QStringList& paths)
     // Long company names and reasons are elided (the whole reason is the cell's tool tip), the state stays in view.
     Tabela->setColumnWidth(2, std::min(Tabela->columnWidth(2), 300));
     Tabela->setColumnWidth(TripColumn, std::min(Tabela->columnWidth(TripColumn), 420));
+    showRows();
+}
+
+void TImportEFaktur::showRows()
+{
+    // For the company, purchases of no trip or car wait behind "pokaż wszystkie".
+    int hidden = 0;
+    for (int r = 0; r < rows_.size(); ++r) {
+        const bool other = scope == Scope::Company && rows_[r].problem == EInvoice::Problem::None && !rows_[r].booked
+                           && rows_[r].purpose == EInvoice::Purpose::Other;
+        Tabela->setRowHidden(r, other && !Wszystkie->isChecked());
+        if (other && !Wszystkie->isChecked()) ++hidden;
+    }
+    if (scope == Scope::Company)
+        Label1->setText(hidden ? QStringLiteral("Zaznacz faktury do zaksięgowania i wybierz ich delegacje (ukryte zakupy bez delegacji i samochodu: %1):").arg(hidden)
+                               : QStringLiteral("Zaznacz faktury do zaksięgowania i wybierz ich delegacje:"));
 }
 
 void TImportEFaktur::Importuj_btnClick()
 {
-    struct Plan { int row; qint64 trip; };
+    struct Plan { int row; qint64 trip; qint64 car; };
     QList<Plan> plans;
     QStringList skipped;
     for (int r = 0; r < rows_.size(); ++r) {
@@ -189,7 +249,8 @@ void TImportEFaktur::Importuj_btnClick()
             skipped << QStringLiteral("%1: nie wybrano delegacji").arg(QFileInfo(rows_[r].path).fileName());
             continue;
         }
-        plans << Plan{r, trip.toLongLong()};
+        if (trip.startsWith(QLatin1String("car:"))) plans << Plan{r, 0, trip.mid(4).toLongLong()};
+        else plans << Plan{r, trip.toLongLong(), 0};
     }
     for (int r = 0; r < rows_.size(); ++r) {
         if (!Tabela->item(r, TickColumn) || Tabela->item(r, TickColumn)->checkState() == Qt::Checked) continue;
@@ -220,12 +281,29 @@ void TImportEFaktur::Importuj_btnClick()
                 seller = found ? *found : Sellers::add(db, named);
                 added.insert(invoice.sellerNip, seller);
             }
-            if (InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), invoice.number, seller)) {
+            const Row& row = rows_[p.row];
+            if (InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), invoice.number, seller)
+                || InvoiceRegister::numberBooked(db, QStringLiteral("FakturyEksp"), invoice.number, seller)
+                || (!row.ksef.isEmpty() && InvoiceRegister::ksefBooked(db, row.ksef))) {
                 skipped << QStringLiteral("%1: już zaksięgowana").arg(QFileInfo(rows_[p.row].path).fileName());
                 continue;
             }
-            const Row& row = rows_[p.row];
-            const qint64 key = InvoiceQueries::insert(db, {EmployeeId, p.trip, seller, invoice.goods(100), invoice.gross,
+            if (p.car) {
+                // A company car's fuel outside its trips: its operating costs, with the invoice's lines.
+                QList<QPair<QString, Money>> items;
+                Money sum;
+                for (const EInvoice::Item& i : invoice.items) {
+                    items.append({i.name.left(100), i.gross});
+                    sum += i.gross;
+                }
+                if (std::abs((invoice.gross - sum).grosze()) > items.size()) items = {{invoice.goods(100), invoice.gross}};
+                else if (!items.isEmpty()) items.last().second += invoice.gross - sum;
+                const qint64 key = CostInvoiceStore::add(db, {EmployeeId, invoice.number, invoice.date, 1, seller, Money(), p.car, QStringLiteral("0")}, items);
+                if (!row.ksef.isEmpty()) InvoiceRegister::keepKsefNumber(db, row.ksef, QStringLiteral("FakturyEksp"), key);
+                ++booked;
+                continue;
+            }
+            const qint64 key = InvoiceQueries::insert(db, {tripOwner_.value(p.trip, EmployeeId), p.trip, seller, invoice.goods(100), invoice.gross,
                                                            Money::parse(Text::money(invoice.litres())), invoice.number, invoice.date,
                                                            row.currency, row.lodging});
             if (!row.ksef.isEmpty()) InvoiceRegister::keepKsefNumber(db, row.ksef, QStringLiteral("Faktury"), key);

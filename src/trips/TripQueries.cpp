@@ -50,18 +50,20 @@ void TripQueries::openUnsettledOf(DataSet& list, qint64 employee)
     // Only trips not yet settled: a settled trip has been handed to accounting.
     list.open(QStringLiteral("Select d.\"ID_D\",d.\"Nr_Del\",d.\"Data_Od\",d.\"Data_Do\","
                              "(Select coalesce(sum(k.\"Kilometry\"),0) from \"Kilometrowka\" k where k.\"ID_D\"=d.\"ID_D\"),"
-                             "(Select coalesce(sum(f.\"Paliwo\"),0) from \"Faktury\" f where f.\"ID_D\"=d.\"ID_D\") "
-                             "from \"Delegacje\" d where d.\"ID_P\"=? and d.\"Roz\"='0' order by d.\"Data_Od\""),
-              {employee});
+                             "(Select coalesce(sum(f.\"Paliwo\"),0) from \"Faktury\" f where f.\"ID_D\"=d.\"ID_D\"),"
+                             "d.\"ID_P\",trim(p.\"Nazwisko\") || ' ' || trim(p.\"Imie\"),trim(d.\"Samochod\") "
+                             "from \"Delegacje\" d left join \"Pracownicy\" p on p.\"ID_P\"=d.\"ID_P\" "
+                             "where (d.\"ID_P\"=? or ?=0) and d.\"Roz\"='0' order by d.\"Data_Od\""),
+              {employee, employee});
 }
 
 void TripQueries::openUnsettledCurrenciesOf(DataSet& list, qint64 employee)
 {
     list.open(QStringLiteral("Select z.\"ID_D\",z.\"Waluta\" from \"DelegacjeZagraniczne\" z join \"Delegacje\" d on d.\"ID_D\"=z.\"ID_D\" "
-                             "where d.\"ID_P\"=? and d.\"Roz\"='0' union "
+                             "where (d.\"ID_P\"=? or ?=0) and d.\"Roz\"='0' union "
                              "Select e.\"ID_D\",e.\"Waluta\" from \"DelegacjeEtapy\" e join \"Delegacje\" d on d.\"ID_D\"=e.\"ID_D\" "
-                             "where d.\"ID_P\"=? and d.\"Roz\"='0'"),
-              {employee, employee});
+                             "where (d.\"ID_P\"=? or ?=0) and d.\"Roz\"='0'"),
+              {employee, employee, employee, employee});
 }
 
 void TripQueries::remove(Database& db, qint64 trip)

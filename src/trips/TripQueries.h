@@ -86,8 +86,9 @@ QString mainCountSql(qint64 employee, bool settled);
 Money balanceOf(Database& db, qint64 trip);
 // The trip's number with the employee's first name and surname, when the trip is the employee's.
 void openWithEmployee(DataSet& row, qint64 trip, qint64 employee);
-// The employee's trips not yet settled: key, number, first and last day, the kilometres of its legs
-// and the litres of its invoices, by first day.
+// The employee's trips not yet settled (every employee's for 0): key, number, first and last day,
+// the kilometres of its legs, the litres of its invoices, the employee's key and name, the car, by
+// first day.
 void openUnsettledOf(DataSet& list, qint64 employee);
 // The currencies of those of them that go abroad: trip key, currency (every stage's).
 void openUnsettledCurrenciesOf(DataSet& list, qint64 employee);
