@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include <QDeadlineTimer>
 #include "FirebirdServer.h"
+#include "LatencyProxy.h"
 #include "WindowWalk.h"
 #include "Schema.h"
 #include "app/Windows.h"
@@ -524,6 +525,37 @@ TEST_F(OnServer, AfterTheServerRestartsTheProgramConnectsAgain)
     QStringList saved;
     for (numbers.first(); !numbers.eof(); numbers.next()) saved << numbers.field(0).asString();
     EXPECT_EQ(saved, (QStringList{QStringLiteral("A/1"), QStringLiteral("C/1"), QStringLiteral("D/1")}));
+}
+
+// A link that stops passing anything (a VPN gone with its connections open): a read and a save are
+// given up after the set silence, in Polish, with nothing saved; once the link is back the next step
+// connects again.
+TEST_F(OnServer, AServerThatStopsAnsweringIsGivenUpInPolish)
+{
+    db.disconnect();
+    LatencyProxy link(server->portNumber());
+    Database remote(ServerLogin);
+    remote.ServerSilenceSeconds = 2;
+    remote.connect(QStringLiteral("127.0.0.1/%1:%2").arg(link.port()).arg(t.path()));
+    EXPECT_EQ(trips(remote), 0);
+    link.setFrozen(true);
+    for (const bool save : {false, true}) {
+        QElapsedTimer waited;
+        waited.start();
+        QString said;
+        try {
+            if (save) remote.action([&] { insertTrip(remote, QStringLiteral("A/1")); });
+            else trips(remote);
+        } catch (const AppError& e) {
+            said = e.text();
+        }
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Serwer bazy danych nie odpowiada od 2 s"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("nie została zapisana")));
+        EXPECT_LT(waited.elapsed(), 10000);
+    }
+    link.setFrozen(false);
+    remote.action([&] { insertTrip(remote, QStringLiteral("B/1")); });
+    EXPECT_EQ(trips(remote), 1);
 }
 
 // On a server the program asks for a person's login ("Logowanie"): a wrong password is said in

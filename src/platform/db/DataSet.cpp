@@ -145,6 +145,7 @@ void DataSet::open(const QString& sql, const QVariantList& params)
 {
     close();
     sql_ = sql;
+    const Database::ServerCall call(db_);  // the rows are fetched after the statement: one exchange
     QSqlQuery q;
     if (!db_.execute(q, sql, params)) db_.failed(q.lastError());  // a read inside an action waits no longer than a write
     std::optional<Columns> described = describe(q);

@@ -6,6 +6,11 @@
 #include <QSqlError>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QSet>
+#include <QFile>
+#include <QDir>
 #include <QCoreApplication>
 #include <QTimer>
 #include <chrono>
@@ -91,6 +96,123 @@ struct Database::LockWatch {
         }
     }
 };
+
+// A thread that cuts the connection to a server that has stopped answering: once the deadline of an
+// exchange passes, the process's TCP connections to the server's port are shut down, so that the
+// client library's wait for an answer ends with a broken connection (it has no time limit of its own).
+struct Database::SilenceWatch {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool armed = false, quit = false, fired = false;
+    std::chrono::steady_clock::time_point deadline;
+    int port = 0;
+    std::thread thread{[this] { run(); }};
+
+    ~SilenceWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            quit = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!quit) {
+            if (!armed) {
+                changed.wait(lock);
+            } else if (changed.wait_until(lock, deadline) == std::cv_status::timeout && armed) {
+                cut(port);
+                armed = false;
+                fired = true;
+            }
+        }
+    }
+    // Shuts down the process's established TCP connections to `remotePort` (found by their inodes
+    // in /proc/net/tcp*, then among the process's descriptors).
+    static void cut(int remotePort)
+    {
+        QSet<QByteArray> inodes;
+        for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+            QFile f{QString::fromLatin1(table)};
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            f.readLine();
+            while (!f.atEnd()) {
+                const QList<QByteArray> cols = f.readLine().simplified().split(' ');
+                if (cols.size() < 10 || cols[3] != "01") continue;  // established only
+                if (cols[2].mid(cols[2].lastIndexOf(':') + 1).toInt(nullptr, 16) == remotePort) inodes.insert(cols[9]);
+            }
+        }
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            char target[128] = {};
+            const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1);
+            const QByteArray link(target, n > 0 ? n : 0);  // "socket:[inode]"
+            if (link.startsWith("socket:[") && inodes.contains(link.mid(8).chopped(1))) ::shutdown(fd.toInt(), SHUT_RDWR);
+        }
+    }
+    void arm(int seconds, int remotePort)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            port = remotePort;
+            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+            armed = true;
+            fired = false;
+        }
+        changed.notify_all();
+    }
+    bool disarm()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        armed = false;
+        return fired;
+    }
+    bool hasFired()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return fired;
+    }
+    void forget()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        fired = false;
+    }
+};
+
+bool Database::silencedNow() const { return silenced_ || (silenceWatch_ && silenceWatch_->hasFired()); }
+
+void Database::failSilenced() const
+{
+    silenced_ = false;
+    if (silenceWatch_) silenceWatch_->forget();  // said once: a later failure is its own
+    lost_ = true;
+    throw AppError(QStringLiteral("Serwer bazy danych nie odpowiada od %1 s (połączenie sieciowe przerwane albo serwer zatrzymany). "
+                                  "Ta operacja nie została zapisana; wpisane dane zostały w oknie. Sprawdź połączenie z siecią "
+                                  "(VPN) i spróbuj ponownie: program połączy się od nowa.")
+                       .arg(ServerSilenceSeconds));
+}
+
+Database::ServerCall::ServerCall(Database& db) : db_(db)
+{
+    // Only a server's exchanges, outside the definitions (the ladder's may take long on a big database).
+    if (db_.serverCalls_++ > 0 || !db_.onServer() || db_.defining_ > 0 || db_.ServerSilenceSeconds <= 0) return;
+    const QString name = db_.name_;
+    const int slash = name.indexOf(QLatin1Char('/')), colon = name.indexOf(QLatin1Char(':'));
+    const int port = slash > 0 && slash < colon ? name.mid(slash + 1, colon - slash - 1).toInt() : 3050;
+    if (!db_.silenceWatch_) db_.silenceWatch_ = std::make_unique<SilenceWatch>();
+    db_.silenceWatch_->arm(db_.ServerSilenceSeconds, port);
+    db_.silenced_ = false;
+    armed_ = true;
+}
+
+Database::ServerCall::~ServerCall()
+{
+    --db_.serverCalls_;
+    if (armed_ && db_.silenceWatch_->disarm()) db_.silenced_ = true;
+}
 
 void Database::setBusyIndicator(std::function<void(bool)> indicator) { busyIndicator() = std::move(indicator); }
 
@@ -263,6 +385,7 @@ bool Database::isLoginRefused(const QString& engineText)
 void Database::failed(const QSqlError& error) const
 {
     const QString text = engineText(error);
+    if (silencedNow()) failSilenced();
     if (!isLostConnection(error)) fail(error);
     lost_ = true;
     throw AppError(QStringLiteral("Połączenie z serwerem bazy danych zostało przerwane (na przykład serwer uruchomiono ponownie). "
@@ -310,8 +433,11 @@ bool Database::execute(QSqlQuery& q, const QString& sql, const QVariantList& par
     q = QSqlQuery(handle());
     q.setForwardOnly(true);
     bool ok = false;
-    watched([&] { ok = run(q, sql, params); });
-    if (ok || write || actionDepth_ > 0 || !isLostConnection(q.lastError())) return ok;
+    {
+        const ServerCall call(*this);
+        watched([&] { ok = run(q, sql, params); });
+    }
+    if (ok || write || actionDepth_ > 0 || silencedNow() || !isLostConnection(q.lastError())) return ok;
     lost_ = true;  // handle() opens the connection again
     if (reading_ && onServer()) indicateBusy(false);
     reading_ = false;
@@ -365,7 +491,8 @@ QSqlDatabase Database::handle() const
         if (reading_ && onServer()) indicateBusy(false);
         reading_ = false;
         readers.removeAll(const_cast<Database*>(this));
-        if (!db.open())
+        if (!db.open() && silencedNow()) failSilenced();
+        if (!db.isOpen())
             throw AppError(QStringLiteral("Nie można ponownie połączyć się z serwerem bazy danych. Sprawdź, czy serwer działa, "
                                           "i spróbuj jeszcze raz.\n\n")
                            + engineText(db.lastError()));
@@ -409,6 +536,7 @@ int Database::openActions_ = 0;
 void Database::begin()
 {
     endReads();  // the action reads what is there now, and so do the reads after it
+    const ServerCall call(*this);
     QSqlDatabase db = handle();
     if (!db.transaction()) {
         // Nothing has happened yet: a connection lost with a restarted server is opened again and the action goes on.
@@ -423,6 +551,7 @@ void Database::begin()
 
 void Database::commit()
 {
+    const ServerCall call(*this);
     QSqlDatabase db = handle();
     if (!db.commit()) failed(db.lastError());  // rollback() follows through action()'s handler
     actionDepth_ = 0;

@@ -19,6 +19,21 @@ public:
     // Inside an action, a statement that waits this long for a row another workstation is
     // changing is cancelled: the action fails with a Polish message instead of freezing the program.
     int LockWaitSeconds = 5;
+    // A server that has not answered a request for this long is given up: its connection is cut
+    // and the step fails with a Polish message (not after the operating system's own hours).
+    int ServerSilenceSeconds = 15;
+
+    // One exchange with a server (a statement with its rows, a commit): watched for silence.
+    class ServerCall {
+    public:
+        explicit ServerCall(Database& db);
+        ~ServerCall();
+        ServerCall(const ServerCall&) = delete;
+        ServerCall& operator=(const ServerCall&) = delete;
+    private:
+        Database& db_;
+        bool armed_ = false;
+    };
 
     // Connects as `credentials` (the embedded engine's account unless given).
     explicit Database(Credentials credentials = Credentials::embedded());
@@ -155,6 +170,9 @@ public:
     QHash<QString, QString>& knownSettings() { return settings_; }
 
 private:
+    // Whether the server's silence cut the last exchange; its Polish message.
+    bool silencedNow() const;
+    [[noreturn]] void failSilenced() const;
     void beginRead();
     void endRead();
     mutable bool reading_ = false;
@@ -170,6 +188,10 @@ private:
     void disarmLockWatch();
     struct LockWatch;
     std::unique_ptr<LockWatch> lockWatch_;
+    struct SilenceWatch;
+    std::unique_ptr<SilenceWatch> silenceWatch_;
+    int serverCalls_ = 0;     // ServerCall nesting
+    mutable bool silenced_ = false;  // the last exchange was cut for the server's silence
     Credentials credentials_;
     QString connectionName_;
     mutable bool lost_ = false;  // the server dropped the connection: the next use opens it again

@@ -7,6 +7,7 @@
 
 void Statement::exec(const QString& sql, const QVariantList& params)
 {
+    const Database::ServerCall call(db_);
     QSqlQuery q;
     if (!db_.execute(q, sql, params)) db_.failed(q.lastError());
     value_ = QVariant();

@@ -18,6 +18,8 @@ public:
     ~LatencyProxy();
     unsigned short port() const { return port_; }
     void setRoundTripMs(int ms) { delayUs_ = ms * 500; }
+    // A frozen link passes nothing on (a VPN that went down with the connections still open).
+    void setFrozen(bool frozen) { frozen_ = frozen; }
     long roundTrips() const { return roundTrips_; }
 
 private:
@@ -29,6 +31,7 @@ private:
     std::atomic<int> delayUs_{0};
     std::atomic<long> roundTrips_{0};
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> frozen_{false};
     std::thread acceptor_;
     std::mutex threadsMutex_;
     std::vector<std::thread> threads_;

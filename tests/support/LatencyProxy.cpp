@@ -112,6 +112,7 @@ void LatencyProxy::pump(std::shared_ptr<Connection> c, bool toServer)
             queue.pop_front();
             lock.unlock();
             std::this_thread::sleep_until(chunk.due);
+            while (frozen_ && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             size_t sent = 0;
             while (sent < chunk.bytes.size()) {
                 const ssize_t n = ::send(to, chunk.bytes.data() + sent, chunk.bytes.size() - sent, MSG_NOSIGNAL);
