@@ -275,6 +275,7 @@ void Database::endRead()
     readers.removeAll(this);
     if (onServer()) indicateBusy(false);
     if (QSqlDatabase::contains(connectionName_)) {
+        const ServerCall call(*this);
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen()) db.commit();  // it read only: a failure leaves nothing behind
     }
@@ -474,6 +475,7 @@ void Database::disconnect()
     if (!db.isOpen()) return;
     endRead();
     rollback();
+    const ServerCall call(*this);  // a silent server does not hold the program up at its end either
     db.close();
 }
 
@@ -566,6 +568,7 @@ void Database::rollback()
     --openActions_;
     indicateBusy(false);
     if (QSqlDatabase::contains(connectionName_)) {
+        const ServerCall call(*this);
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen()) db.rollback();
     }
