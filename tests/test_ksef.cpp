@@ -329,7 +329,11 @@ TEST_F(Ksef_, AMonthIsFetchedTheTripAndCarOnesProposedBookedOnceAndTheTokenKeptN
     // Again: the booked ones are already booked, nothing is written twice.
     ksef.expireOnce = false;
     const int invoices = count(QStringLiteral("Select count(*) from \"Faktury\"")) + count(QStringLiteral("Select count(*) from \"FakturyEksp\""));
+    messages.boxes.clear();
     EXPECT_EQ(fetch(Token).filter(QStringLiteral("już zaksięgowana")).size(), 5);
+    const QString summary = messages.texts(QStringLiteral("info")).value(0);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Zaksięgowano faktur: 0."))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("zakupy bez delegacji i samochodu (ukryte): 24"))) << summary.toStdString();
     EXPECT_EQ(count(QStringLiteral("Select count(*) from \"Faktury\"")) + count(QStringLiteral("Select count(*) from \"FakturyEksp\"")), invoices);
 
     // The token is nowhere: not in the working folder's files, not in the database file.

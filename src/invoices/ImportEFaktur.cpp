@@ -252,8 +252,14 @@ void TImportEFaktur::Importuj_btnClick()
         if (trip.startsWith(QLatin1String("car:"))) plans << Plan{r, 0, trip.mid(4).toLongLong()};
         else plans << Plan{r, trip.toLongLong(), 0};
     }
+    int hidden = 0;
     for (int r = 0; r < rows_.size(); ++r) {
         if (!Tabela->item(r, TickColumn) || Tabela->item(r, TickColumn)->checkState() == Qt::Checked) continue;
+        // Purchases of no trip or car, not shown: counted, not listed one by one.
+        if (Tabela->isRowHidden(r)) {
+            ++hidden;
+            continue;
+        }
         // The reason it was not booked: why it was refused, already booked, or left unticked.
         const Row& row = rows_[r];
         const QString reason = row.problem != EInvoice::Problem::None ? Tabela->item(r, StatusColumn)->text()
@@ -312,6 +318,7 @@ void TImportEFaktur::Importuj_btnClick()
         }
         for (const qint64 trip : converted) ForeignTrip::convert(db, trip, QDate(), false);
     });
+    if (hidden) skipped << QStringLiteral("zakupy bez delegacji i samochodu (ukryte): %1").arg(hidden);
     Messages::info(QStringLiteral("Zaksięgowano faktur: %1.").arg(booked)
                    + (skipped.isEmpty() ? QString() : QStringLiteral("\nPominięte:\n") + skipped.join(QLatin1Char('\n'))));
     accept();
