@@ -23,7 +23,9 @@
 #include <QTabWidget>
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Polish.h"
+#include "invoices/ImportEFaktur.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,5 +177,13 @@ int main(int argc, char** argv)
     charts.DrukujBtnClick();
     // The chart's PDF, to be looked at as a page (pdftoppm).
     ReportExport::write(ReportExport::Format::Pdf, charts.document(), QDir(outDir).filePath(QStringLiteral("zestawienie.pdf")));
+    charts.hide();
+    // The import table as the whole company's (the invoices fetched from KSeF), with every purchase shown.
+    TImportEFaktur company(db, windows.Form1->CurrentEmployeeId, nullptr, TImportEFaktur::Scope::Company);
+    company.load(noFiles.openMany(nullptr, QString(), QString(), QString()));
+    company.show();
+    shoot(company, QStringLiteral("Import e-faktur (firma)"));
+    company.Wszystkie->setChecked(true);
+    shoot(company, QStringLiteral("Import e-faktur (firma, wszystkie)"));
     return 0;
 }

@@ -56,7 +56,7 @@ TImportEFaktur::TImportEFaktur(Database& db, qint64 employee, QWidget* parent, S
     layout->addWidget(Label1);
     layout->addWidget(Tabela, 1);
     layout->addLayout(buttons);
-    resize(1200, 440);
+    resize(1320, 460);
     Ui::fitToScreen(this);
 }
 
@@ -215,8 +215,9 @@ void TImportEFaktur::load(const QStringList& paths)
     }
     Tabela->resizeColumnsToContents();
     // Long company names and reasons are elided (the whole reason is the cell's tool tip), the state stays in view.
-    Tabela->setColumnWidth(2, std::min(Tabela->columnWidth(2), 300));
-    Tabela->setColumnWidth(TripColumn, std::min(Tabela->columnWidth(TripColumn), 420));
+    Tabela->setColumnWidth(1, std::min(Tabela->columnWidth(1), 170));
+    Tabela->setColumnWidth(2, std::min(Tabela->columnWidth(2), 240));
+    Tabela->setColumnWidth(TripColumn, std::min(Tabela->columnWidth(TripColumn), 340));
     showRows();
 }
 
