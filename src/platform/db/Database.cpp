@@ -38,17 +38,17 @@ isc_db_handle nativeHandle(const QSqlDatabase& db)
 }
 }
 
-// A thread that cancels the connection's running statement once its deadline passes (the engine's
-// own way to end a wait for a locked row, which the driver's transactions would wait for forever).
-struct Database::LockWatch {
+// A thread that runs an action once a deadline passes, unless disarmed before: the lock watch
+// cancels a statement waiting for a locked row, the silence watch cuts a server that stopped answering.
+struct Database::Watch {
     std::mutex mutex;
     std::condition_variable changed;
     bool armed = false, quit = false, fired = false;
     std::chrono::steady_clock::time_point deadline;
-    isc_db_handle handle = 0;
+    std::function<void()> action;
     std::thread thread{[this] { run(); }};
 
-    ~LockWatch()
+    ~Watch()
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -64,106 +64,24 @@ struct Database::LockWatch {
             if (!armed) {
                 changed.wait(lock);
             } else if (changed.wait_until(lock, deadline) == std::cv_status::timeout && armed) {
-                ISC_STATUS_ARRAY status;
-                fb_cancel_operation(status, &handle, fb_cancel_raise);
+                action();
                 armed = false;
                 fired = true;
             }
         }
     }
-    void arm(isc_db_handle h, int seconds)
+    void arm(int seconds, std::function<void()> onExpiry)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            handle = h;
+            action = std::move(onExpiry);
             deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
             armed = true;
             fired = false;
         }
         changed.notify_all();
     }
-    // Stops the watch; once it returns the watch cannot fire for this statement. A cancel raised
-    // just as the statement finished would stay pending and hit the next statement: it is withdrawn.
-    void disarm()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        armed = false;
-        if (fired) {
-            ISC_STATUS_ARRAY status;
-            fb_cancel_operation(status, &handle, fb_cancel_disable);
-            fb_cancel_operation(status, &handle, fb_cancel_enable);
-            fired = false;
-        }
-    }
-};
-
-// A thread that cuts the connection to a server that has stopped answering: once the deadline of an
-// exchange passes, the process's TCP connections to the server's port are shut down, so that the
-// client library's wait for an answer ends with a broken connection (it has no time limit of its own).
-struct Database::SilenceWatch {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool armed = false, quit = false, fired = false;
-    std::chrono::steady_clock::time_point deadline;
-    int port = 0;
-    std::thread thread{[this] { run(); }};
-
-    ~SilenceWatch()
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            quit = true;
-        }
-        changed.notify_all();
-        thread.join();
-    }
-    void run()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!quit) {
-            if (!armed) {
-                changed.wait(lock);
-            } else if (changed.wait_until(lock, deadline) == std::cv_status::timeout && armed) {
-                cut(port);
-                armed = false;
-                fired = true;
-            }
-        }
-    }
-    // Shuts down the process's established TCP connections to `remotePort` (found by their inodes
-    // in /proc/net/tcp*, then among the process's descriptors).
-    static void cut(int remotePort)
-    {
-        QSet<QByteArray> inodes;
-        for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-            QFile f{QString::fromLatin1(table)};
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            f.readLine();
-            while (!f.atEnd()) {
-                const QList<QByteArray> cols = f.readLine().simplified().split(' ');
-                if (cols.size() < 10 || cols[3] != "01") continue;  // established only
-                if (cols[2].mid(cols[2].lastIndexOf(':') + 1).toInt(nullptr, 16) == remotePort) inodes.insert(cols[9]);
-            }
-        }
-        const QDir fds(QStringLiteral("/proc/self/fd"));
-        for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
-            char target[128] = {};
-            const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1);
-            const QByteArray link(target, n > 0 ? n : 0);  // "socket:[inode]"
-            if (link.startsWith("socket:[") && inodes.contains(link.mid(8).chopped(1))) ::shutdown(fd.toInt(), SHUT_RDWR);
-        }
-    }
-    void arm(int seconds, int remotePort)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            port = remotePort;
-            deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-            armed = true;
-            fired = false;
-        }
-        changed.notify_all();
-    }
+    // Stops the watch (once it returns, it cannot fire for this arming); whether it fired.
     bool disarm()
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -182,11 +100,37 @@ struct Database::SilenceWatch {
     }
 };
 
-bool Database::silencedNow() const { return silenced_ || (silenceWatch_ && silenceWatch_->hasFired()); }
+namespace {
+// Shuts down the process's established TCP connections to `remotePort` (found by their inodes in
+// /proc/net/tcp*, then among the process's descriptors), so that the client library's wait for an
+// answer ends with a broken connection (it has no time limit of its own).
+void cutConnections(int remotePort)
+{
+    QSet<QByteArray> inodes;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile f{QString::fromLatin1(table)};
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        f.readLine();
+        while (!f.atEnd()) {
+            const QList<QByteArray> cols = f.readLine().simplified().split(' ');
+            if (cols.size() < 10 || cols[3] != "01") continue;  // established only
+            if (cols[2].mid(cols[2].lastIndexOf(':') + 1).toInt(nullptr, 16) == remotePort) inodes.insert(cols[9]);
+        }
+    }
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[128] = {};
+        const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1);
+        const QByteArray link(target, n > 0 ? n : 0);  // "socket:[inode]"
+        if (link.startsWith("socket:[") && inodes.contains(link.mid(8).chopped(1))) ::shutdown(fd.toInt(), SHUT_RDWR);
+    }
+}
+}
+
+bool Database::silencedNow() const { return silenceWatch_ && silenceWatch_->hasFired(); }
 
 void Database::failSilenced() const
 {
-    silenced_ = false;
     if (silenceWatch_) silenceWatch_->forget();  // said once: a later failure is its own
     lost_ = true;
     throw AppError(QStringLiteral("Serwer bazy danych nie odpowiada od %1 s (połączenie sieciowe przerwane albo serwer zatrzymany). "
@@ -202,16 +146,15 @@ Database::ServerCall::ServerCall(Database& db) : db_(db)
     const QString name = db_.name_;
     const int slash = name.indexOf(QLatin1Char('/')), colon = name.indexOf(QLatin1Char(':'));
     const int port = slash > 0 && slash < colon ? name.mid(slash + 1, colon - slash - 1).toInt() : 3050;
-    if (!db_.silenceWatch_) db_.silenceWatch_ = std::make_unique<SilenceWatch>();
-    db_.silenceWatch_->arm(db_.ServerSilenceSeconds, port);
-    db_.silenced_ = false;
+    if (!db_.silenceWatch_) db_.silenceWatch_ = std::make_unique<Watch>();
+    db_.silenceWatch_->arm(db_.ServerSilenceSeconds, [port] { cutConnections(port); });
     armed_ = true;
 }
 
 Database::ServerCall::~ServerCall()
 {
     --db_.serverCalls_;
-    if (armed_ && db_.silenceWatch_->disarm()) db_.silenced_ = true;
+    if (armed_) db_.silenceWatch_->disarm();  // a cut exchange stays known until said or armed again
 }
 
 void Database::setBusyIndicator(std::function<void(bool)> indicator) { busyIndicator() = std::move(indicator); }
@@ -226,13 +169,23 @@ void Database::armLockWatch()
 {
     const isc_db_handle h = nativeHandle(handle());
     if (!h) return;
-    if (!lockWatch_) lockWatch_ = std::make_unique<LockWatch>();
-    lockWatch_->arm(h, LockWaitSeconds);
+    if (!lockWatch_) lockWatch_ = std::make_unique<Watch>();
+    lockWatch_->arm(LockWaitSeconds, [connection = isc_db_handle(h)]() mutable {
+        ISC_STATUS_ARRAY status;
+        fb_cancel_operation(status, &connection, fb_cancel_raise);
+    });
 }
 
 void Database::disarmLockWatch()
 {
-    if (lockWatch_) lockWatch_->disarm();
+    // A cancel raised just as the statement finished would stay pending and hit the next statement:
+    // it is withdrawn.
+    if (!lockWatch_ || !lockWatch_->disarm()) return;
+    isc_db_handle h = nativeHandle(QSqlDatabase::database(connectionName_, false));
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &h, fb_cancel_disable);
+    fb_cancel_operation(status, &h, fb_cancel_enable);
+    lockWatch_->forget();
 }
 
 namespace {

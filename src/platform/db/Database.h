@@ -186,12 +186,10 @@ private:
     void ensureConnected() const;
     void armLockWatch();
     void disarmLockWatch();
-    struct LockWatch;
-    std::unique_ptr<LockWatch> lockWatch_;
-    struct SilenceWatch;
-    std::unique_ptr<SilenceWatch> silenceWatch_;
+    struct Watch;
+    std::unique_ptr<Watch> lockWatch_;     // a statement in an action waiting for a locked row
+    std::unique_ptr<Watch> silenceWatch_;  // a server that stopped answering
     int serverCalls_ = 0;     // ServerCall nesting
-    mutable bool silenced_ = false;  // the last exchange was cut for the server's silence
     Credentials credentials_;
     QString connectionName_;
     mutable bool lost_ = false;  // the server dropped the connection: the next use opens it again
