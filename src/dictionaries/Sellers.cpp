@@ -10,20 +10,39 @@
 #include <QRegularExpression>
 
 namespace Sellers {
+Directory::Directory(Database& db)
+{
+    DataSet companies(db);
+    AddressBook::openTaxNumbers(companies);
+    for (int r = 0; r < companies.recordCount(); ++r)
+        companies_ << Company{companies.value(r, 0).asInteger(), EInvoice::digits(companies.value(r, 1).asString()),
+                              companies.value(r, 2).asString().trimmed()};
+}
+
+std::optional<qint64> Directory::find(const EInvoice& invoice) const
+{
+    if (invoice.sellerNip.isEmpty()) return std::nullopt;
+    // Several companies may share a tax number (a chain's branches): the one of the file's name first.
+    std::optional<qint64> first;
+    for (const Company& c : companies_) {
+        if (c.nip != invoice.sellerNip) continue;
+        if (c.name.compare(invoice.sellerName.trimmed(), Qt::CaseInsensitive) == 0) return c.key;
+        if (!first) first = c.key;
+    }
+    return first;
+}
+
+QString Directory::name(qint64 key) const
+{
+    for (const Company& c : companies_)
+        if (c.key == key) return c.name;
+    return QString();
+}
+
 std::optional<qint64> find(Database& db, const EInvoice& invoice)
 {
     if (invoice.sellerNip.isEmpty()) return std::nullopt;
-    DataSet companies(db);
-    AddressBook::openTaxNumbers(companies);
-    // Several companies may share a tax number (a chain's branches): the one of the file's name first.
-    std::optional<qint64> first;
-    for (int r = 0; r < companies.recordCount(); ++r) {
-        if (EInvoice::digits(companies.value(r, 1).asString()) != invoice.sellerNip) continue;
-        if (companies.value(r, 2).asString().trimmed().compare(invoice.sellerName.trimmed(), Qt::CaseInsensitive) == 0)
-            return companies.value(r, 0).asInteger();
-        if (!first) first = companies.value(r, 0).asInteger();
-    }
-    return first;
+    return Directory(db).find(invoice);
 }
 
 qint64 add(Database& db, const EInvoice& invoice)

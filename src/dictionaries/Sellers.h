@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <optional>
 #include "formats/EInvoice.h"
@@ -10,7 +11,20 @@ class QWidget;
 
 // The seller of an e-invoice in the company dictionary `Firmy`, found by its tax number.
 namespace Sellers {
-// The company with the seller's tax number (compared as digits); nothing when none.
+// The companies' tax numbers, read once for many files.
+class Directory {
+public:
+    explicit Directory(Database& db);
+    // The company with the seller's tax number (compared as digits), the one of the file's name
+    // first where several share it; nothing when none.
+    std::optional<qint64> find(const EInvoice& invoice) const;
+    // The name of a company found.
+    QString name(qint64 key) const;
+private:
+    struct Company { qint64 key; QString nip, name; };
+    QList<Company> companies_;
+};
+// The same for one file.
 std::optional<qint64> find(Database& db, const EInvoice& invoice);
 // Adds the seller (name, street, postcode and town from the address); its key.
 qint64 add(Database& db, const EInvoice& invoice);

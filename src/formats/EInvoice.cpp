@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <cstdlib>
 
 QString EInvoice::digits(const QString& text)
 {
@@ -244,6 +245,23 @@ QString EInvoice::goods(int length) const
     QString all = names.join(QStringLiteral(", "));
     if (all.size() > length) all = all.left(length - 1) + QStringLiteral("…");
     return all;
+}
+
+QList<QPair<QString, Money>> EInvoice::costItems() const
+{
+    QList<QPair<QString, Money>> out;
+    Money sum;
+    for (const Item& i : items) {
+        out.append({i.name.left(100), i.gross});
+        sum += i.gross;
+    }
+    const Money difference = gross - sum;
+    if (std::abs(difference.grosze()) > out.size()) {
+        const QString prefix = kind == QLatin1String("ZAL") ? QStringLiteral("Zaliczka: ") : QString();
+        return {{prefix + goods(100 - int(prefix.size())), gross}};
+    }
+    if (!out.isEmpty()) out.last().second += difference;
+    return out;
 }
 
 bool EInvoice::isLodging() const

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Money.h"
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -53,6 +55,11 @@ struct EInvoice {
     static QStringList chooseMany(QWidget* parent);
     // The item names joined, cut to `length` characters with "…".
     QString goods(int length) const;
+    // The items as an operating-cost invoice books them (names of at most 100 characters, the file's
+    // own line amounts) adding up to the invoice's amount: a rounding difference (lines computed from
+    // net and rate, a grosz a line at most) goes to the last one; lines that do not make the total (an
+    // advance on part of an order) give way to one item of the whole amount.
+    QList<QPair<QString, Money>> costItems() const;
     // A hotel invoice: an item names lodging (in Polish, English, German or French).
     bool isLodging() const;
     // Litres of motor fuel: the quantities of fuel items measured in litres (no oil, fluid or AdBlue);

@@ -7,9 +7,7 @@
 #include "vehicles/Consumption.h"
 #include "vehicles/CostInvoiceStore.h"
 #include <QCheckBox>
-#include <cmath>
 #include "dictionaries/Sellers.h"
-#include "dictionaries/Slow_Firm.h"
 #include "platform/Text.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -97,6 +95,7 @@ void TImportEFaktur::load(const QStringList& paths)
     // A seller not in the dictionary is added once, under the name of the first file with its tax
     // number; the other files with that number go to that company, and the table says so.
     QHash<QString, QString> newSellers;
+    const Sellers::Directory sellers(db);
     for (const QString& path : paths) {
         Row row;
         row.path = path;
@@ -108,7 +107,7 @@ void TImportEFaktur::load(const QStringList& paths)
         }
         QString sellerShown = row.invoice.sellerName;
         if (row.problem == EInvoice::Problem::None) {
-            const std::optional<qint64> seller = Sellers::find(db, row.invoice);
+            const std::optional<qint64> seller = sellers.find(row.invoice);
             row.seller = seller;
             row.booked = (seller && InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), row.invoice.number, *seller))
                          || (!row.ksef.isEmpty() && InvoiceRegister::ksefBooked(db, row.ksef));
@@ -120,7 +119,7 @@ void TImportEFaktur::load(const QStringList& paths)
                                   ? QStringLiteral("%1 (nowa firma w słowniku)").arg(row.newSeller)
                                   : QStringLiteral("%1 (nowa firma w słowniku; w pliku: %2)").arg(row.newSeller, row.invoice.sellerName);
             } else {
-                const QString known = TFirmy::nameOf(db, *seller);
+                const QString known = sellers.name(*seller);
                 sellerShown = known.compare(row.invoice.sellerName, Qt::CaseInsensitive) == 0
                                   ? known
                                   : QStringLiteral("%1 (w pliku: %2)").arg(known, row.invoice.sellerName);
@@ -289,23 +288,16 @@ void TImportEFaktur::Importuj_btnClick()
                 added.insert(invoice.sellerNip, seller);
             }
             const Row& row = rows_[p.row];
+            // The register covers trip and operating-cost invoices alike.
             if (InvoiceRegister::numberBooked(db, QStringLiteral("Faktury"), invoice.number, seller)
-                || InvoiceRegister::numberBooked(db, QStringLiteral("FakturyEksp"), invoice.number, seller)
                 || (!row.ksef.isEmpty() && InvoiceRegister::ksefBooked(db, row.ksef))) {
                 skipped << QStringLiteral("%1: już zaksięgowana").arg(QFileInfo(rows_[p.row].path).fileName());
                 continue;
             }
             if (p.car) {
                 // A company car's fuel outside its trips: its operating costs, with the invoice's lines.
-                QList<QPair<QString, Money>> items;
-                Money sum;
-                for (const EInvoice::Item& i : invoice.items) {
-                    items.append({i.name.left(100), i.gross});
-                    sum += i.gross;
-                }
-                if (std::abs((invoice.gross - sum).grosze()) > items.size()) items = {{invoice.goods(100), invoice.gross}};
-                else if (!items.isEmpty()) items.last().second += invoice.gross - sum;
-                const qint64 key = CostInvoiceStore::add(db, {EmployeeId, invoice.number, invoice.date, 1, seller, Money(), p.car, QStringLiteral("0")}, items);
+                const qint64 key = CostInvoiceStore::add(db, {EmployeeId, invoice.number, invoice.date, 1, seller, Money(), p.car, QStringLiteral("0")},
+                                                         invoice.costItems());
                 if (!row.ksef.isEmpty()) InvoiceRegister::keepKsefNumber(db, row.ksef, QStringLiteral("FakturyEksp"), key);
                 ++booked;
                 continue;

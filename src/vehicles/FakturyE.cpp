@@ -226,23 +226,10 @@ void TFakturyE_Form::ZPlikuClick()
     const std::optional<EInvoice> chosen = Sellers::fillFromFile(this, db, Edit1, DateTimePicker1, CompanyId, Edit2);
     if (!chosen) return;
     const EInvoice& invoice = *chosen;
-    // The items go in with the invoice on "Dodaj" at the file's own line amounts; their total is the
-    // e-invoice's. A rounding difference (lines computed from net and rate, a grosz a line at most)
-    // goes to the last one; lines that do not make the total (an advance on part of an order) give
-    // way to one item of the whole amount.
+    // The items go in with the invoice on "Dodaj", as the e-invoice's lines make its total.
     ImportedNumber = invoice.number;
     ImportedKsef = invoice.ksefNumber;
-    ImportedItems.clear();
-    Money sum;
-    for (const EInvoice::Item& item : invoice.items) {
-        ImportedItems.append({item.name.left(100), item.gross});
-        sum += item.gross;
-    }
-    const Money difference = invoice.gross - sum;
-    if (std::abs(difference.grosze()) > ImportedItems.size())
-        ImportedItems = {{(invoice.kind == QLatin1String("ZAL") ? QStringLiteral("Zaliczka: ") : QString()) + invoice.goods(90), invoice.gross}};
-    else if (!ImportedItems.isEmpty())
-        ImportedItems.last().second += difference;
+    ImportedItems = invoice.costItems();
     Dodaj_btn->setFocus();
 }
 
