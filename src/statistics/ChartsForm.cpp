@@ -355,9 +355,9 @@ void TChartsForm::showRanking()
     series->attachAxis(names);
     series->attachAxis(values);
     if (counting) {
-        // Whole numbers: ticks a whole step apart (1, 2, 5, 10, 20, …), never "0 0 0 0 0 1".
+        // Whole numbers: ticks a whole step apart (1, 2, 5, 10, 20, 50, …), never "0 0 0 0 0 1".
         double step = 1;
-        while (top / step > 8) step *= (QString::number(step).startsWith(QLatin1Char('2')) ? 2.5 : 2);
+        for (int i = 0; top / step > 8; ++i) step *= i % 3 == 1 ? 2.5 : 2;
         values->setLabelFormat(QStringLiteral("%d"));
         values->setRange(0, std::max(step, std::ceil(top / step) * step));
         values->setTickType(QValueAxis::TicksDynamic);
