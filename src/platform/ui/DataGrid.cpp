@@ -153,19 +153,24 @@ void DataGrid::applyColumns()
     const QFontMetrics text(font()), title(horizontalHeader()->font());
     const int sample = std::min(model_->rowCount(), 200);
     const GridColumn plain;  // a grid that shows every field of its set
+    // The width below which a text column is not narrowed to fit the view: short values (dates,
+    // numbers, registrations) stay whole, names keep at least 100 px, titles stay readable.
+    QVector<int> floors(model_->columnCount(), 0);
     for (int i = 0; i < model_->columnCount(); ++i) {
         const GridColumn& c = i < cols.size() ? cols[i] : plain;
         setColumnHidden(i, !c.visible);
         int width = c.width;
         if (c.visible) {
-            int needed = title.horizontalAdvance(model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 16;
+            const int titled = title.horizontalAdvance(model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 16;
+            int content = 0;
             for (int r = 0; r < sample; ++r)
-                needed = std::max(needed, text.horizontalAdvance(model_->data(model_->index(r, i), Qt::DisplayRole).toString()) + 12);
-            width = std::max(width, std::min(needed, MaxAutoWidth));
+                content = std::max(content, text.horizontalAdvance(model_->data(model_->index(r, i), Qt::DisplayRole).toString()) + 12);
+            width = std::max(width, std::min(std::max(titled, content), MaxAutoWidth));
+            if (i < cols.size() && c.format == GridColumn::Format::Plain) floors[i] = std::max({60, std::min(content, 100), titled});
         }
         setColumnWidth(i, width);
     }
-    fitColumnsToView();
+    fitColumnsToView(floors);
     QHeaderView* header = horizontalHeader();
     for (int i = 0; i < cols.size() && i < model_->columnCount(); ++i) {
         if (cols[i].shownAfter.isEmpty()) continue;
@@ -245,26 +250,17 @@ void DataGrid::setEmptyText(const QString& text)
     viewport()->update();
 }
 
-void DataGrid::fitColumnsToView()
+void DataGrid::fitColumnsToView(const QVector<int>& floors)
 {
     if (!fitToView_ || !isVisible()) return;
-    const auto& cols = model_->columns();
-    const QFontMetrics text(font()), title(horizontalHeader()->font());
-    const int sample = std::min(model_->rowCount(), 200);
     int total = 0, room = 0;
     QList<std::pair<int, int>> shrinkable;  // column, the width it can give up
     for (int i = 0; i < model_->columnCount(); ++i) {
         if (isColumnHidden(i)) continue;
         total += columnWidth(i);
-        if (i >= cols.size() || cols[i].format != GridColumn::Format::Plain) continue;
-        // Short values (dates, numbers, registrations) stay whole; names keep at least 100 px.
-        int needed = 0;
-        for (int r = 0; r < sample; ++r)
-            needed = std::max(needed, text.horizontalAdvance(model_->data(model_->index(r, i), Qt::DisplayRole).toString()) + 12);
-        const int floor = std::max({60, std::min(needed, 100), title.horizontalAdvance(model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) + 16});
-        if (columnWidth(i) > floor) {
-            shrinkable.append({i, columnWidth(i) - floor});
-            room += columnWidth(i) - floor;
+        if (floors.value(i) > 0 && columnWidth(i) > floors[i]) {
+            shrinkable.append({i, columnWidth(i) - floors[i]});
+            room += columnWidth(i) - floors[i];
         }
     }
     const int excess = total - viewport()->width();

@@ -102,5 +102,5 @@ private:
     bool deletable_ = false;
     bool fitToView_ = false;
     QString emptyText_;
-    void fitColumnsToView();
+    void fitColumnsToView(const QVector<int>& floors);
 };
