@@ -1,4 +1,5 @@
 #include "HttpPeer.h"
+#include "Loopback.h"
 #include <QMutexLocker>
 #include <arpa/inet.h>
 #include <chrono>
@@ -9,18 +10,9 @@
 
 HttpPeer::HttpPeer()
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int yes = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listener_, 8);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    unsigned short port = 0;
+    listener_ = Loopback::listen(port, 8);
+    port_ = port;
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -54,9 +46,7 @@ QStringList HttpPeer::requests() const
 void HttpPeer::serve()
 {
     while (!stop_) {
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0) continue;
-        const int client = ::accept(listener_, nullptr, nullptr);
+        const int client = Loopback::accept(listener_, 50);
         if (client < 0) continue;
         handle(client);
         ::close(client);
@@ -65,15 +55,19 @@ void HttpPeer::serve()
 
 void HttpPeer::handle(int client)
 {
-    QByteArray request;
-    char buffer[4096];
-    while (!request.contains("\r\n\r\n")) {
+    // What the client sends next, within 2 s; false when it sent nothing more.
+    auto receive = [client](QByteArray& into) {
+        char buffer[4096];
         pollfd p{client, POLLIN, 0};
-        if (::poll(&p, 1, 2000) <= 0) return;
+        if (::poll(&p, 1, 2000) <= 0) return false;
         const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) return;
-        request.append(buffer, n);
-    }
+        if (n <= 0) return false;
+        into.append(buffer, n);
+        return true;
+    };
+    QByteArray request;
+    while (!request.contains("\r\n\r\n"))
+        if (!receive(request)) return;
     const qsizetype headEnd = request.indexOf("\r\n\r\n");
     const QList<QByteArray> lines = request.left(headEnd).split('\n');
     const QList<QByteArray> line = lines.value(0).trimmed().split(' ');
@@ -86,13 +80,8 @@ void HttpPeer::handle(int client)
     }
     asked.body = request.mid(headEnd + 4);
     const qsizetype length = asked.headers.value("content-length", "0").toLongLong();
-    while (asked.body.size() < length) {
-        pollfd p{client, POLLIN, 0};
-        if (::poll(&p, 1, 2000) <= 0) return;
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) return;
-        asked.body.append(buffer, n);
-    }
+    while (asked.body.size() < length)
+        if (!receive(asked.body)) return;
     const QString path = asked.path;
     Reply reply{404, "404 NotFound - Not Found"};
     std::function<std::optional<Reply>(const Request&)> handler;

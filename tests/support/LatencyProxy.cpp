@@ -1,4 +1,5 @@
 #include "LatencyProxy.h"
+#include "Loopback.h"
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -34,17 +35,7 @@ int connectTo(unsigned short port)
 
 LatencyProxy::LatencyProxy(unsigned short targetPort) : target_(targetPort)
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int on = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listener_, 16);
-    socklen_t len = sizeof a;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    listener_ = Loopback::listen(port_);
     acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -70,9 +61,7 @@ LatencyProxy::~LatencyProxy()
 void LatencyProxy::acceptLoop()
 {
     while (!stopping_) {
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        const int client = ::accept(listener_, nullptr, nullptr);
+        const int client = Loopback::accept(listener_, 100);
         if (client < 0) continue;
         const int on = 1;
         ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
